@@ -38,7 +38,8 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift maps the 64-bit draw onto the span without the bias of a plain modulo.
-    const unsigned __int128 wide = static_cast<unsigned __int128>(NextRaw()) * span;
+    __extension__ using Wide = unsigned __int128;
+    const Wide wide = static_cast<Wide>(NextRaw()) * span;
     return static_cast<int32_t>(minInclusive + static_cast<int64_t>(wide >> 64));
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Maps the handles of a template's objects to those of its copy, so that references inside a cloned
+// hierarchy point into the copy rather than back into the template.
+class RefRemap {
+public:
+    void Add(Handle from, Handle to) { map_[Key(from)] = to; }
+    template <class T>
+    void Apply(Ref<T>& ref) const {
+        auto it = map_.find(Key(ref.GetHandle()));
+        if (it != map_.end()) ref = Ref<T>(static_cast<T*>(Object::Resolve(it->second)));
+    }
+
+private:
+    static uint64_t Key(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+    std::unordered_map<uint64_t, Handle> map_;
+};
+
+// Where fields of a component come from when a scene or prefab file is read; used for messages that
+// name the file and the object path.
+struct LoadContext {
+    std::string file;
+    std::string objectPath;
+};
+
+// A part of a game object. The game object owns its components; the transform is always the first.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject* GetGameObject() const { return gameObject_; }
+    Transform* GetTransform() const;
+    template <class T>
+    T* GetComponent() const;
+
+    // A copy for Instantiate; the copy belongs to no game object until added to one.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // The name the component has in scene and prefab files.
+    virtual std::string_view TypeName() const = 0;
+    // Reads the component's fields from a scene or prefab file. Unknown members are ignored; members of
+    // the wrong type keep their value and are logged with the file and object path.
+    virtual void LoadFields(const nlohmann::json& fields, const LoadContext& context);
+    // After a hierarchy was cloned: point references into the template at the copy instead.
+    virtual void RemapReferences(const RefRemap& remap);
+
+protected:
+    void DestroyNow() override;
+    void MarkDestroyPending() override;
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine
+
+// Declares the clone and the file name of a component class; put it first in the class body.
+#define LANEKEEP_COMPONENT(Type)                                                      \
+public:                                                                               \
+    std::unique_ptr<engine::Component> Clone() const override {                       \
+        return std::make_unique<Type>(*this);                                         \
+    }                                                                                 \
+    std::string_view TypeName() const override { return #Type; }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object, local to its parent, and the parent-child structure:
+// the children themselves are owned by the game object, in sibling order.
+class Transform : public Component {
+    LANEKEEP_COMPONENT(Transform)
+
+public:
+    Transform() = default;
+    Transform(const Transform& other) = default;
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e.x, e.y, e.z)); }
+    Vector3 LossyScale() const;
+
+    Matrix4x4 LocalMatrix() const { return Matrix4x4::TRS(localPosition_, localRotation_, localScale_); }
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    // Turns the forward axis toward the target point; nothing happens when the target is here.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::Up());
+    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::Up());
+
+    Transform* Parent() const;
+    // Null moves the object to the root of its scene. With `worldPositionStays` the world position,
+    // rotation and scale are kept; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root() const;
+    bool IsChildOf(const Transform* ancestor) const;
+
+    int32_t ChildCount() const;
+    // Null (and a log line) for an index out of range.
+    Transform* GetChild(int32_t index) const;
+    int32_t GetSiblingIndex() const;
+    void SetSiblingIndex(int32_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // The descendant at a '/'-separated path of child names (inactive ones included); null when absent.
+    Transform* Find(std::string_view path) const;
+
+    void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
+
+protected:
+    // Called after any change of the local values or of the parent (rect transforms re-lay themselves).
+    virtual void OnTransformChanged() {}
+
+private:
+    friend class GameObject;
+
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace engine

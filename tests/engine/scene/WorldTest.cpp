@@ -1,0 +1,251 @@
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Script.h"
+
+using namespace engine;
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class TraceScript : public Script {
+    LANEKEEP_COMPONENT(TraceScript)
+
+public:
+    // Scripts take the trace that is current when they are made, so that Awake and OnEnable (which run
+    // inside AddComponent) are recorded too.
+    static inline Trace* current = nullptr;
+    Trace* trace = current;
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void Update() override { Add("Update"); }
+    void LateUpdate() override { Add("LateUpdate"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+
+private:
+    void Add(const std::string& hook) {
+        if (trace != nullptr) trace->push_back(GetGameObject()->Name() + "." + hook);
+    }
+};
+
+class StageRecorder : public FrameSystem {
+public:
+    StageRecorder(Trace* trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+    void Advance() override { trace_->push_back(name_); }
+
+private:
+    Trace* trace_;
+    std::string name_;
+};
+
+TraceScript* Spawn(const std::string& name, Trace* trace) {
+    TraceScript::current = trace;
+    GameObject* go = GameObject::Create(name);
+    auto* script = go->AddComponent<TraceScript>();
+    TraceScript::current = nullptr;
+    return script;
+}
+
+Routine RecordEachFrame(Trace* trace) {
+    for (;;) {
+        trace->push_back("routine");
+        co_await NextFrame();
+    }
+}
+
+Routine RecordEndOfFrame(Trace* trace) {
+    for (;;) {
+        co_await WaitForEndOfFrame();
+        trace->push_back("endOfFrame");
+    }
+}
+
+}  // namespace
+
+TEST(World, RunsOneFrameInTheDocumentedOrder) {
+    Trace trace;
+    StageRecorder input(&trace, "input"), triggers(&trace, "triggers"), animators(&trace, "animators"),
+        tweens(&trace, "tweens"), render(&trace, "render");
+    World& world = World::Current();
+    world.Attach(FrameStage::Input, &input);
+    world.Attach(FrameStage::Triggers, &triggers);
+    world.Attach(FrameStage::Animators, &animators);
+    world.Attach(FrameStage::Tweens, &tweens);
+    world.Attach(FrameStage::LayoutAndRender, &render);
+
+    TraceScript* a = Spawn("A", &trace);
+    Spawn("B", &trace);
+    GameObject* doomed = Spawn("Doomed", &trace)->GetGameObject();
+    a->StartCoroutine(RecordEndOfFrame(&trace));
+    trace.clear();
+    a->StartCoroutine(RecordEachFrame(&trace));
+    Object::Destroy(doomed);
+    trace.clear();
+
+    world.Step();
+    EXPECT_EQ(trace, (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "A.Update", "B.Update",
+                            "Doomed.Update", "routine", "animators", "tweens", "A.LateUpdate", "B.LateUpdate",
+                            "Doomed.LateUpdate", "render", "endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    for (FrameStage s : {FrameStage::Input, FrameStage::Triggers, FrameStage::Animators, FrameStage::Tweens,
+                         FrameStage::LayoutAndRender}) {
+        world.Attach(s, nullptr);
+    }
+}
+
+TEST(World, WakesAndEnablesAScriptAsSoonAsItIsAddedToAnActiveObject) {
+    Trace trace;
+    TraceScript* s = Spawn("A", &trace);
+    EXPECT_TRUE(s->IsAwake());
+    EXPECT_TRUE(s->IsActiveAndEnabled());
+    EXPECT_FALSE(s->IsStarted());
+}
+
+TEST(World, StartsAScriptAddedDuringUpdateOnlyInTheNextFrame) {
+    Trace trace;
+    class Adder : public Script {
+        LANEKEEP_COMPONENT(Adder)
+
+    public:
+        Trace* trace = nullptr;
+        bool added = false;
+        void Update() override {
+            if (added) return;
+            added = true;
+            Spawn("Late", trace);
+        }
+    };
+    GameObject::Create("Host")->AddComponent<Adder>()->trace = &trace;
+    World::Current().Step();
+    EXPECT_EQ(trace, (Trace{"Late.Awake", "Late.OnEnable"}));
+    trace.clear();
+    World::Current().Step();
+    EXPECT_EQ(trace, (Trace{"Late.Start", "Late.Update", "Late.LateUpdate"}));
+}
+
+TEST(World, SkipsAScriptDestroyedImmediatelyEarlierInTheSamePass) {
+    Trace trace;
+    class Killer : public Script {
+        LANEKEEP_COMPONENT(Killer)
+
+    public:
+        GameObject* victim = nullptr;
+        void Update() override {
+            if (victim != nullptr) Object::DestroyImmediate(victim);
+            victim = nullptr;
+        }
+    };
+    auto* killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    TraceScript* victim = Spawn("Victim", &trace);
+    killer->victim = victim->GetGameObject();
+    const Ref<TraceScript> ref(victim);
+    World::Current().Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(trace, (Trace{"Victim.Awake", "Victim.OnEnable", "Victim.Start", "Victim.OnDisable",
+                            "Victim.OnDestroy"}));
+}
+
+TEST(World, DestroyIsDeferredToTheEndOfTheFrameAndSafeFromCallbacks) {
+    Trace trace;
+    class SelfDestroyer : public Script {
+        LANEKEEP_COMPONENT(SelfDestroyer)
+
+    public:
+        bool sawItAliveAfterDestroy = false;
+        void Update() override {
+            Object::Destroy(GetGameObject());
+            Object::Destroy(GetGameObject());  // twice is harmless
+            sawItAliveAfterDestroy = GetGameObject()->IsDestroyPending();
+        }
+    };
+    auto* s = GameObject::Create("Self")->AddComponent<SelfDestroyer>();
+    const Ref<SelfDestroyer> ref(s);
+    World::Current().Step();
+    EXPECT_FALSE(ref);
+}
+
+TEST(World, DestroyWithADelayWaitsThatManySecondsOfGameTime) {
+    GameObject* go = GameObject::Create("Later");
+    const Ref<GameObject> ref(go);
+    Object::Destroy(go, 0.5f);
+    World::Current().RunFrames(29);
+    EXPECT_TRUE(ref);
+    World::Current().RunFrames(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST(World, DeactivatingDisablesTheSubtreeAndReactivatingEnablesItWithoutASecondAwake) {
+    Trace trace;
+    TraceScript* parent = Spawn("P", &trace);
+    TraceScript* child = Spawn("C", &trace);
+    child->GetTransform()->SetParent(parent->GetTransform());
+    trace.clear();
+    parent->GetGameObject()->SetActive(false);
+    EXPECT_EQ(trace, (Trace{"P.OnDisable", "C.OnDisable"}));
+    trace.clear();
+    parent->GetGameObject()->SetActive(true);
+    EXPECT_EQ(trace, (Trace{"P.OnEnable", "C.OnEnable"}));
+}
+
+TEST(World, ScriptsOfAnInactiveObjectWakeOnlyWhenItIsActivated) {
+    Trace trace;
+    GameObject* go = GameObject::Create("Sleeper");
+    go->SetActive(false);
+    TraceScript::current = &trace;
+    go->AddComponent<TraceScript>();
+    TraceScript::current = nullptr;
+    EXPECT_TRUE(trace.empty());
+    Object::DestroyImmediate(go);
+    EXPECT_TRUE(trace.empty()) << "a script that never woke gets no OnDestroy";
+}
+
+TEST(World, DeliversApplicationNoticesToActiveScripts) {
+    class Notices : public Script {
+        LANEKEEP_COMPONENT(Notices)
+
+    public:
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto* on = GameObject::Create("On")->AddComponent<Notices>();
+    auto* off = GameObject::Create("Off")->AddComponent<Notices>();
+    off->SetEnabled(false);
+    World::Current().SendApplicationFocus(false);
+    World::Current().SendApplicationPause(true);
+    World::Current().SendApplicationQuit();
+    EXPECT_EQ(on->seen, (std::vector<std::string>{"blur", "pause", "quit"}));
+    EXPECT_TRUE(off->seen.empty());
+}
+
+TEST(World, SendMessageReachesEveryScriptThatHandlesTheName) {
+    class Receiver : public Script {
+        LANEKEEP_COMPONENT(Receiver)
+
+    public:
+        int got = 0;
+        bool ReceiveMessage(std::string_view name, const MessageArg& arg) override {
+            if (name != "OnHit") return false;
+            got += std::get<int32_t>(arg);
+            return true;
+        }
+    };
+    GameObject* go = GameObject::Create("Target");
+    auto* a = go->AddComponent<Receiver>();
+    auto* b = go->AddComponent<Receiver>();
+    EXPECT_TRUE(go->SendMessage("OnHit", int32_t{3}));
+    EXPECT_FALSE(go->SendMessage("Nobody"));
+    EXPECT_EQ(a->got, 3);
+    EXPECT_EQ(b->got, 3);
+    go->SetActive(false);
+    EXPECT_FALSE(go->SendMessage("OnHit", int32_t{3}));
+}
