@@ -1,1 +1,129 @@
-int main() { return 0; }
+// lanekeep: the game in a window, or headless for tests, simulation and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/input/InputScript.h"
+#include "framework/GameBootstrap.h"
+#include "framework/GameMain.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: lanekeep [options]
+
+  --headless               run without a window
+  --frames N               frames to run headless (default 120)
+  --seed N                 seed of the random generator
+  --data-dir DIR           where the saved game, settings and log live
+  --content DIR            the content folder
+  --language zh|en         the language of the texts
+  --input FILE             scripted taps, drags, keys and waits (headless)
+  --screenshot FILE        write a PNG of the last frame
+  --screenshot-every N     also write one every N frames (FILE-<frame>.png)
+  --debug                  enable the keyboard test shortcuts
+  --help                   show this text
+)";
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    int32_t frames = 120;
+    int32_t screenshotEvery = 0;
+    std::string input;
+    std::string screenshot;
+    GameStartOptions start;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "lanekeep: %s needs a value\n", arg.c_str());
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        auto number = [&](int64_t min) -> std::optional<int64_t> {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            const auto parsed = engine::ParseLong(*text);
+            if (!parsed || *parsed < min) {
+                std::fprintf(stderr, "lanekeep: %s expects a whole number of at least %lld\n", arg.c_str(),
+                             static_cast<long long>(min));
+                return std::nullopt;
+            }
+            return parsed;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--debug") {
+            GameMain::debugShortcuts = true;
+        } else if (arg == "--frames") {
+            auto n = number(1);
+            if (!n) return std::nullopt;
+            o.frames = static_cast<int32_t>(std::min<int64_t>(*n, INT32_MAX));
+        } else if (arg == "--screenshot-every") {
+            auto n = number(1);
+            if (!n) return std::nullopt;
+            o.screenshotEvery = static_cast<int32_t>(std::min<int64_t>(*n, INT32_MAX));
+        } else if (arg == "--seed") {
+            auto n = number(0);
+            if (!n) return std::nullopt;
+            o.start.seed = static_cast<uint64_t>(*n);
+        } else if (arg == "--data-dir" || arg == "--content" || arg == "--language" || arg == "--input" ||
+                   arg == "--screenshot") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--data-dir") o.start.dataDir = *v;
+            if (arg == "--content") o.start.contentDir = *v;
+            if (arg == "--language") o.start.language = *v;
+            if (arg == "--input") o.input = *v;
+            if (arg == "--screenshot") o.screenshot = *v;
+        } else {
+            std::fprintf(stderr, "lanekeep: unknown option %s\n%s", arg.c_str(), kUsage);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseArguments(argc, argv);
+    if (!options) return 2;
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!GameBootstrap::Start(options->start))
+        engine::Log::Warning("start-up: the game starts with missing content");
+
+    engine::InputScript script;
+    if (!options->input.empty()) {
+        const auto text = engine::ReadWholeFile(options->input);
+        if (!text) {
+            engine::Log::Error("--input: cannot read " + options->input);
+            return 2;
+        }
+        script = engine::InputScript::Parse(*text, options->input);
+    }
+    if (!options->headless) engine::Log::Warning("this build has no window yet; running headless");
+    engine::HeadlessOptions run;
+    run.frames = options->frames;
+    run.input = options->input.empty() ? nullptr : &script;
+    run.screenshot = options->screenshot;
+    run.screenshotEvery = options->screenshotEvery;
+    const int32_t ran = engine::RunHeadless(run);
+    engine::Log::Info("ran " + std::to_string(ran) + " frames");
+    return 0;
+}

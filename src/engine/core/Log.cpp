@@ -19,10 +19,14 @@ std::ofstream& LogFile() {
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -56,11 +60,19 @@ void Log::OpenFile(const std::string& path) {
     if (!file.is_open()) Write(LogLevel::Warning, "log: cannot open " + path);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { gMinimum = level; }
-LogLevel Log::MinimumLevel() { return gMinimum; }
+void Log::SetMinimumLevel(LogLevel level) {
+    gMinimum = level;
+}
+LogLevel Log::MinimumLevel() {
+    return gMinimum;
+}
 
-LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
-LogCapture::~LogCapture() { gCapture = previous_; }
+LogCapture::LogCapture() : previous_(gCapture) {
+    gCapture = this;
+}
+LogCapture::~LogCapture() {
+    gCapture = previous_;
+}
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
     for (const LogRecord& r : records_) {
@@ -78,7 +90,8 @@ bool LogCapture::Has(std::string_view text) const {
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (const LogRecord& r : records_) n += r.level == level ? 1 : 0;
+    for (const LogRecord& r : records_)
+        n += r.level == level ? 1 : 0;
     return n;
 }
 

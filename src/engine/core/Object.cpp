@@ -55,13 +55,21 @@ void Release(Handle handle) {
 
 }  // namespace
 
-Object::Object() { Register(); }
+Object::Object() {
+    Register();
+}
 
-Object::Object(std::string name) : name_(std::move(name)) { Register(); }
+Object::Object(std::string name) : name_(std::move(name)) {
+    Register();
+}
 
-Object::Object(const Object& other) : name_(other.name_) { Register(); }
+Object::Object(const Object& other) : name_(other.name_) {
+    Register();
+}
 
-Object::~Object() { Release(handle_); }
+Object::~Object() {
+    Release(handle_);
+}
 
 void Object::Register() {
     handle_ = Acquire(this);
@@ -75,7 +83,9 @@ Object* Object::Resolve(Handle handle) {
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-size_t Object::LiveCount() { return GetRegistry().live; }
+size_t Object::LiveCount() {
+    return GetRegistry().live;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (object == nullptr) return;

@@ -22,7 +22,9 @@ std::unique_ptr<RandomSource>& Source() {
 
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Source() = std::make_unique<SeededSource>(seed); }
+void Random::InitState(uint64_t seed) {
+    Source() = std::make_unique<SeededSource>(seed);
+}
 
 void Random::SetSource(std::unique_ptr<RandomSource> source) {
     if (source) {
@@ -32,7 +34,9 @@ void Random::SetSource(std::unique_ptr<RandomSource> source) {
     }
 }
 
-uint64_t Random::NextRaw() { return Source()->Next(); }
+uint64_t Random::NextRaw() {
+    return Source()->Next();
+}
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

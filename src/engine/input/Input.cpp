@@ -32,7 +32,9 @@ size_t Index(KeyCode key) {
 
 }  // namespace
 
-void Input::Queue(const InputEvent& event) { State().queued.push_back(event); }
+void Input::Queue(const InputEvent& event) {
+    State().queued.push_back(event);
+}
 
 void Input::BeginFrame() {
     InputState& s = State();
@@ -62,16 +64,26 @@ void Input::BeginFrame() {
                 s.pointerHeld = false;
                 s.pointer = e.position;
                 break;
-            case InputEvent::Kind::PointerMove: s.pointer = e.position; break;
+            case InputEvent::Kind::PointerMove:
+                s.pointer = e.position;
+                break;
         }
     }
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
-bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && State().down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return key != KeyCode::None && State().held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return key != KeyCode::None && State().up[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return key != KeyCode::None && State().down[Index(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return key != KeyCode::None && State().held[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return key != KeyCode::None && State().up[Index(key)];
+}
 
 bool Input::AnyKey() {
     for (size_t i = 1; i < kKeyCount; ++i) {
@@ -87,11 +99,23 @@ bool Input::AnyKeyDown() {
     return State().pointerDown;
 }
 
-bool Input::GetMouseButtonDown(int32_t button) { return button == 0 && State().pointerDown; }
-bool Input::GetMouseButton(int32_t button) { return button == 0 && State().pointerHeld; }
-bool Input::GetMouseButtonUp(int32_t button) { return button == 0 && State().pointerUp; }
-Vector2 Input::MousePosition() { return State().pointer; }
-int32_t Input::TouchCount() { return State().pointerHeld || State().pointerDown ? 1 : 0; }
-const std::vector<InputEvent>& Input::FrameEvents() { return State().frame; }
+bool Input::GetMouseButtonDown(int32_t button) {
+    return button == 0 && State().pointerDown;
+}
+bool Input::GetMouseButton(int32_t button) {
+    return button == 0 && State().pointerHeld;
+}
+bool Input::GetMouseButtonUp(int32_t button) {
+    return button == 0 && State().pointerUp;
+}
+Vector2 Input::MousePosition() {
+    return State().pointer;
+}
+int32_t Input::TouchCount() {
+    return State().pointerHeld || State().pointerDown ? 1 : 0;
+}
+const std::vector<InputEvent>& Input::FrameEvents() {
+    return State().frame;
+}
 
 }  // namespace engine

@@ -12,15 +12,16 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, Frames, Seconds, RealSeconds, EndOfFrame, Until, Child };
     Kind kind = Kind::None;
-    int64_t startFrame = 0;    // a wait never ends in the frame it began
-    int64_t untilFrame = 0;    // Frames: the first frame it may resume in
-    double untilTime = 0.0;    // Seconds (scaled) and RealSeconds: the clock value to reach
+    int64_t startFrame = 0;           // a wait never ends in the frame it began
+    int64_t untilFrame = 0;           // Frames: the first frame it may resume in
+    double untilTime = 0.0;           // Seconds (scaled) and RealSeconds: the clock value to reach
     std::function<bool()> predicate;  // Until: resumes once it returns true
-    uint32_t child = 0;        // Child: resumes once that routine has ended
+    uint32_t child = 0;               // Child: resumes once that routine has ended
 };
 
 // A routine: a C++20 coroutine that runs on a host script, one step per frame or wait.
-//   engine::Routine Blink(engine::Ref<Image> image) { while (image) { ...; co_await engine::WaitForSeconds(0.5f); } }
+//   engine::Routine Blink(engine::Ref<Image> image) { while (image) { ...; co_await
+//   engine::WaitForSeconds(0.5f); } }
 // Parameters are values or Refs, never references; no capturing lambda is itself a routine, and every
 // Ref is re-checked after each co_await. Start it with Script::StartCoroutine; its first step runs inside
 // that call.
@@ -30,7 +31,9 @@ public:
         RoutineWait wait;
         bool failed = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

@@ -13,7 +13,9 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 uint32_t RoutineScheduler::Add(Script* host, Routine::Handle handle) {
     const uint32_t id = ++nextId_;
@@ -67,10 +69,13 @@ void RoutineScheduler::StopAll(const Script* host) {
     for (const auto& [id, entry] : entries_) {
         if (entry.host.Get() == host) ids.push_back(id);
     }
-    for (uint32_t id : ids) Stop(Coroutine{id});
+    for (uint32_t id : ids)
+        Stop(Coroutine{id});
 }
 
-bool RoutineScheduler::IsRunning(Coroutine routine) const { return entries_.count(routine.id) != 0; }
+bool RoutineScheduler::IsRunning(Coroutine routine) const {
+    return entries_.count(routine.id) != 0;
+}
 
 bool RoutineScheduler::Resume(uint32_t id) {
     auto it = entries_.find(id);
@@ -106,13 +111,20 @@ bool RoutineScheduler::IsDue(const Entry& entry, bool endOfFrame) const {
     if (wait.kind == RoutineWait::Kind::EndOfFrame) return false;
     if (Time::FrameCount() <= wait.startFrame) return false;
     switch (wait.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::Frames: return Time::FrameCount() >= wait.untilFrame;
-        case RoutineWait::Kind::Seconds: return Time::ElapsedPrecise() + kTimeSlack >= wait.untilTime;
-        case RoutineWait::Kind::RealSeconds: return Time::UnscaledElapsedPrecise() + kTimeSlack >= wait.untilTime;
-        case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
-        case RoutineWait::Kind::Child: return entries_.count(wait.child) == 0;
-        case RoutineWait::Kind::EndOfFrame: return false;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::Frames:
+            return Time::FrameCount() >= wait.untilFrame;
+        case RoutineWait::Kind::Seconds:
+            return Time::ElapsedPrecise() + kTimeSlack >= wait.untilTime;
+        case RoutineWait::Kind::RealSeconds:
+            return Time::UnscaledElapsedPrecise() + kTimeSlack >= wait.untilTime;
+        case RoutineWait::Kind::Until:
+            return !wait.predicate || wait.predicate();
+        case RoutineWait::Kind::Child:
+            return entries_.count(wait.child) == 0;
+        case RoutineWait::Kind::EndOfFrame:
+            return false;
     }
     return true;
 }
@@ -121,13 +133,15 @@ void RoutineScheduler::ResumeDue() {
     if (entries_.empty()) return;
     std::vector<uint32_t> batch;
     batch.reserve(entries_.size());
-    for (const auto& [id, entry] : entries_) batch.push_back(id);
+    for (const auto& [id, entry] : entries_)
+        batch.push_back(id);
     for (uint32_t id : batch) {
         auto it = entries_.find(id);
         if (it == entries_.end()) continue;
         Script* host = it->second.host.Get();
-        const bool hosted = !it->second.host.GetHandle() || (host != nullptr && host->GetGameObject() != nullptr &&
-                                                              host->GetGameObject()->ActiveInHierarchy());
+        const bool hosted =
+            !it->second.host.GetHandle() || (host != nullptr && host->GetGameObject() != nullptr &&
+                                             host->GetGameObject()->ActiveInHierarchy());
         if (!hosted) {
             Erase(it);
             continue;
@@ -149,7 +163,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Clear() {
-    while (!entries_.empty()) Erase(entries_.begin());
+    while (!entries_.empty())
+        Erase(entries_.begin());
 }
 
 // ---- Routine and its awaitables
@@ -227,4 +242,3 @@ WaitAwaiter WaitWhile(std::function<bool()> predicate) {
 }
 
 }  // namespace engine
-

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform* Component::GetTransform() const { return gameObject_ != nullptr ? gameObject_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return gameObject_ != nullptr ? gameObject_->GetTransform() : nullptr;
+}
 
 void Component::LoadFields(const nlohmann::json& /*fields*/, const LoadContext& /*context*/) {}
 
@@ -19,7 +21,8 @@ void Component::DestroyNow() {
     GameObject* owner = gameObject_;
     if (owner == nullptr) return;
     if (owner->GetTransform() == this) {
-        Log::Error("Destroying the transform would leave '" + owner->Name() + "' without one; destroy the object");
+        Log::Error("Destroying the transform would leave '" + owner->Name() +
+                   "' without one; destroy the object");
         return;
     }
     if (auto* script = dynamic_cast<Script*>(this)) {

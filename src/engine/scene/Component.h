@@ -72,9 +72,11 @@ private:
 }  // namespace engine
 
 // Declares the clone and the file name of a component class; put it first in the class body.
-#define LANEKEEP_COMPONENT(Type)                                                      \
-public:                                                                               \
-    std::unique_ptr<engine::Component> Clone() const override {                       \
-        return std::make_unique<Type>(*this);                                         \
-    }                                                                                 \
-    std::string_view TypeName() const override { return #Type; }
+#define LANEKEEP_COMPONENT(Type)                                \
+public:                                                         \
+    std::unique_ptr<engine::Component> Clone() const override { \
+        return std::make_unique<Type>(*this);                   \
+    }                                                           \
+    std::string_view TypeName() const override {                \
+        return #Type;                                           \
+    }

@@ -19,7 +19,8 @@ void CollectScripts(const GameObject& object, std::vector<Ref<Script>>& out, boo
         if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
     }
     Transform* t = object.GetTransform();
-    for (int32_t i = 0; i < t->ChildCount(); ++i) CollectScripts(*t->GetChild(i)->GetGameObject(), out, onlyActive);
+    for (int32_t i = 0; i < t->ChildCount(); ++i)
+        CollectScripts(*t->GetChild(i)->GetGameObject(), out, onlyActive);
 }
 
 }  // namespace
@@ -119,7 +120,8 @@ void GameObject::Deactivate() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    for (auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -127,7 +129,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     raw->SetName(Name());
     components_.push_back(std::move(component));
-    if (auto* script = dynamic_cast<Script*>(raw); script != nullptr && ActiveInHierarchy()) WakeAndEnable(*script);
+    if (auto* script = dynamic_cast<Script*>(raw); script != nullptr && ActiveInHierarchy())
+        WakeAndEnable(*script);
     return raw;
 }
 
@@ -169,7 +172,8 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 
 void GameObject::MarkDestroyPending() {
     destroyPending_ = true;
-    for (auto& child : children_) child->MarkDestroyPending();
+    for (auto& child : children_)
+        child->MarkDestroyPending();
 }
 
 void GameObject::DestroyNow() {
@@ -240,7 +244,8 @@ void FindAll(const GameObject& object, const Pred& pred, std::vector<GameObject*
     if (!object.ActiveInHierarchy()) return;
     if (pred(object)) out.push_back(const_cast<GameObject*>(&object));
     Transform* t = object.GetTransform();
-    for (int32_t i = 0; i < t->ChildCount(); ++i) FindAll(*t->GetChild(i)->GetGameObject(), pred, out);
+    for (int32_t i = 0; i < t->ChildCount(); ++i)
+        FindAll(*t->GetChild(i)->GetGameObject(), pred, out);
 }
 
 }  // namespace
@@ -255,14 +260,16 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
             for (GameObject* root : scene->GetRootGameObjects()) {
                 if (root->Name() != rootName || !root->ActiveInHierarchy()) continue;
                 Transform* found = root->GetTransform()->Find(rest);
-                if (found != nullptr && found->GetGameObject()->ActiveInHierarchy()) return found->GetGameObject();
+                if (found != nullptr && found->GetGameObject()->ActiveInHierarchy())
+                    return found->GetGameObject();
             }
         }
         return nullptr;
     }
     for (Scene* scene : scenes) {
         for (GameObject* root : scene->GetRootGameObjects()) {
-            if (GameObject* found = FindFirst(*root, [&](const GameObject& o) { return o.Name() == nameOrPath; })) {
+            if (GameObject* found =
+                    FindFirst(*root, [&](const GameObject& o) { return o.Name() == nameOrPath; })) {
                 return found;
             }
         }
@@ -273,7 +280,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (Scene* scene : World::Current().Scenes().LoadedScenes()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
-            if (GameObject* found = FindFirst(*root, [&](const GameObject& o) { return o.CompareTag(tag); })) {
+            if (GameObject* found =
+                    FindFirst(*root, [&](const GameObject& o) { return o.CompareTag(tag); })) {
                 return found;
             }
         }
@@ -285,10 +293,17 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     std::vector<GameObject*> out;
     for (Scene* scene : World::Current().Scenes().LoadedScenes()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
-            FindAll(*root, [&](const GameObject& o) { return o.CompareTag(tag); }, out);
+            FindAll(
+                *root, [&](const GameObject& o) { return o.CompareTag(tag); }, out);
         }
     }
     return out;
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    child->parent_ = this;
+    child->SetSceneRecursive(scene_);
+    children_.push_back(std::move(child));
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
@@ -316,9 +331,11 @@ std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
 namespace {
 
 void RemapTree(GameObject& object, const RefRemap& remap) {
-    for (const auto& c : object.Components()) c->RemapReferences(remap);
+    for (const auto& c : object.Components())
+        c->RemapReferences(remap);
     Transform* t = object.GetTransform();
-    for (int32_t i = 0; i < t->ChildCount(); ++i) RemapTree(*t->GetChild(i)->GetGameObject(), remap);
+    for (int32_t i = 0; i < t->ChildCount(); ++i)
+        RemapTree(*t->GetChild(i)->GetGameObject(), remap);
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    // Appends a detached object (a template being built) as the last child of this template.
+    void AdoptChild(std::unique_ptr<GameObject> child);
+
     // A deep copy of this object, its components and children, belonging to no scene yet.
     std::unique_ptr<GameObject> CloneTree(RefRemap& remap) const;
 
@@ -133,7 +136,8 @@ private:
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
         }
-        for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
+        for (const auto& child : children_)
+            child->CollectInChildren<T>(found, includeInactive);
     }
 
     // Runs Awake/OnEnable on the subtree's scripts that are now active (after a tree was built,
@@ -159,7 +163,8 @@ private:
 
 // Makes a copy of a template or a scene object; the copy is named "<name>(Clone)" and wakes at once when
 // active. With a parent, `worldPositionStays` false keeps the template's local values under the parent.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 

@@ -16,7 +16,8 @@ bool ReadNumbers(const nlohmann::json& value, T* out, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (!value[i].is_number()) return false;
     }
-    for (size_t i = 0; i < count; ++i) out[i] = value[i].get<T>();
+    for (size_t i = 0; i < count; ++i)
+        out[i] = value[i].get<T>();
     return true;
 }
 
@@ -76,7 +77,8 @@ bool ReadField(const nlohmann::json& fields, std::string_view key, double& out, 
     return true;
 }
 
-bool ReadField(const nlohmann::json& fields, std::string_view key, std::string& out, const LoadContext& context) {
+bool ReadField(const nlohmann::json& fields, std::string_view key, std::string& out,
+               const LoadContext& context) {
     const nlohmann::json* v = Member(fields, key);
     if (v == nullptr) return false;
     if (!v->is_string()) return WarnField(context, key, "a text"), false;

@@ -24,7 +24,8 @@ bool ReadField(const nlohmann::json& fields, std::string_view key, int32_t& out,
 bool ReadField(const nlohmann::json& fields, std::string_view key, int64_t& out, const LoadContext& context);
 bool ReadField(const nlohmann::json& fields, std::string_view key, float& out, const LoadContext& context);
 bool ReadField(const nlohmann::json& fields, std::string_view key, double& out, const LoadContext& context);
-bool ReadField(const nlohmann::json& fields, std::string_view key, std::string& out, const LoadContext& context);
+bool ReadField(const nlohmann::json& fields, std::string_view key, std::string& out,
+               const LoadContext& context);
 // Vectors are arrays of numbers: [x, y] and [x, y, z].
 bool ReadField(const nlohmann::json& fields, std::string_view key, Vector2& out, const LoadContext& context);
 bool ReadField(const nlohmann::json& fields, std::string_view key, Vector3& out, const LoadContext& context);

@@ -11,7 +11,8 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     roots.reserve(roots_.size());
-    for (const auto& r : roots_) roots.push_back(r.get());
+    for (const auto& r : roots_)
+        roots.push_back(r.get());
     return roots;
 }
 

@@ -83,7 +83,8 @@ void SceneManager::KeepAcrossLoads(Object* object) {
     }
     Scene* from = go->GetScene();
     if (from == nullptr) return;
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [go](const auto& p) { return p.get() == go; });
+    auto it =
+        std::find_if(from->roots_.begin(), from->roots_.end(), [go](const auto& p) { return p.get() == go; });
     if (it == from->roots_.end()) return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from->roots_.erase(it);
@@ -119,7 +120,8 @@ void SceneManager::DestroyRoots(Scene& scene) {
     while (!scene.roots_.empty()) {
         GameObject* root = scene.roots_.front().get();
         Object::DestroyImmediate(root);
-        if (!scene.roots_.empty() && scene.roots_.front().get() == root) scene.roots_.erase(scene.roots_.begin());
+        if (!scene.roots_.empty() && scene.roots_.front().get() == root)
+            scene.roots_.erase(scene.roots_.begin());
     }
 }
 
@@ -127,7 +129,8 @@ void SceneManager::SwitchTo(int32_t buildIndex) {
     std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
     scenes_.clear();
     active_ = nullptr;
-    for (auto& scene : old) DestroyRoots(*scene);
+    for (auto& scene : old)
+        DestroyRoots(*scene);
     old.clear();
 
     auto scene = std::make_unique<Scene>(buildNames_[static_cast<size_t>(buildIndex)], buildIndex);
@@ -137,15 +140,16 @@ void SceneManager::SwitchTo(int32_t buildIndex) {
     if (builder_ && !builder_(buildIndex, *raw)) {
         Log::Error("Scene '" + raw->Name() + "' could not be built; it stays empty");
     }
+    Log::Info("Scene '" + raw->Name() + "' loaded");
     // Every object exists before the first Awake runs, so Awake may find any object of the scene.
     for (GameObject* root : raw->GetRootGameObjects()) {
         if (Object::Resolve(root->GetHandle()) == root) root->Activate();
     }
-    Log::Info("Scene '" + raw->Name() + "' loaded");
 }
 
 void SceneManager::UnloadAll() {
-    for (auto& scene : scenes_) DestroyRoots(*scene);
+    for (auto& scene : scenes_)
+        DestroyRoots(*scene);
     DestroyRoots(*kept_);
     scenes_.clear();
     active_ = nullptr;
@@ -153,7 +157,8 @@ void SceneManager::UnloadAll() {
 
 std::vector<Scene*> SceneManager::LoadedScenes() const {
     std::vector<Scene*> all{kept_.get()};
-    for (const auto& s : scenes_) all.push_back(s.get());
+    for (const auto& s : scenes_)
+        all.push_back(s.get());
     return all;
 }
 

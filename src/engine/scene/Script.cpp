@@ -11,7 +11,9 @@ Script::~Script() {
     if (routineCount_ > 0) World::Current().Routines().StopAll(this);
 }
 
-bool Script::IsActiveAndEnabled() const { return enabledInWorld_; }
+bool Script::IsActiveAndEnabled() const {
+    return enabledInWorld_;
+}
 
 void Script::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -40,8 +42,12 @@ Coroutine Script::StartCoroutine(Routine routine) {
     return World::Current().Routines().Start(this, std::move(routine));
 }
 
-void Script::StopCoroutine(Coroutine routine) { World::Current().Routines().Stop(routine); }
+void Script::StopCoroutine(Coroutine routine) {
+    World::Current().Routines().Stop(routine);
+}
 
-void Script::StopAllCoroutines() { World::Current().Routines().StopAll(this); }
+void Script::StopAllCoroutines() {
+    World::Current().Routines().StopAll(this);
+}
 
 }  // namespace engine

@@ -62,10 +62,10 @@ private:
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
-    bool enabledInWorld_ = false;   // OnEnable ran and OnDisable has not yet
+    bool enabledInWorld_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    int32_t worldIndex_ = -1;       // place in the world's list of enabled scripts
-    int32_t routineCount_ = 0;      // running routines hosted here
+    int32_t worldIndex_ = -1;   // place in the world's list of enabled scripts
+    int32_t routineCount_ = 0;  // running routines hosted here
 };
 
 }  // namespace engine

@@ -33,7 +33,8 @@ Transform* Transform::Parent() const {
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 m = LocalMatrix();
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) m = p->LocalMatrix() * m;
+    for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
+        m = p->LocalMatrix() * m;
     return m;
 }
 
@@ -49,7 +50,8 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::Rotation() const {
     Quaternion q = localRotation_;
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) q = p->localRotation_ * q;
+    for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
+        q = p->localRotation_ * q;
     return q;
 }
 
@@ -60,7 +62,8 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent()) s = Vector3::Scale(s, p->localScale_);
+    for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
+        s = Vector3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -94,7 +97,8 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
 
 Transform* Transform::Root() const {
     const Transform* t = this;
-    while (Transform* p = t->Parent()) t = p;
+    while (Transform* p = t->Parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
@@ -151,7 +155,9 @@ void Transform::SetSiblingIndex(int32_t index) {
     OnTransformChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int32_t>::max()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int32_t>::max());
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -203,8 +209,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Transform* p = Parent();
         if (p != nullptr) {
             const Vector3 ps = p->LossyScale();
-            localScale_ = Vector3{ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                                  ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+            localScale_ =
+                Vector3{ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                        ps.z != 0 ? worldScale.z / ps.z : 0.0f};
         } else {
             localScale_ = worldScale;
         }
@@ -219,7 +226,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::LoadFields(const nlohmann::json& fields, const LoadContext& context) {
     ReadField(fields, "position", localPosition_, context);
     Vector3 euler = localRotation_.EulerAngles();
-    if (ReadField(fields, "rotation", euler, context)) localRotation_ = Quaternion::Euler(euler.x, euler.y, euler.z);
+    if (ReadField(fields, "rotation", euler, context))
+        localRotation_ = Quaternion::Euler(euler.x, euler.y, euler.z);
     ReadField(fields, "scale", localScale_, context);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -20,13 +21,17 @@ World::~World() {
     scenes_.UnloadAll();
 }
 
-void World::Attach(FrameStage stage, FrameSystem* system) { systems_[static_cast<size_t>(stage)] = system; }
+void World::Attach(FrameStage stage, FrameSystem* system) {
+    systems_[static_cast<size_t>(stage)] = system;
+}
 
 void World::RunSystem(FrameStage stage) {
     if (FrameSystem* system = systems_[static_cast<size_t>(stage)]) system->Advance();
 }
 
-void World::Step(double unscaledSeconds) { Step(unscaledSeconds, unscaledSeconds); }
+void World::Step(double unscaledSeconds) {
+    Step(unscaledSeconds, unscaledSeconds);
+}
 
 // The frame. Every loop below works on a snapshot of handles and skips what died or was disabled
 // earlier in the same pass; what is added during a pass takes part from the next frame on.
@@ -35,23 +40,25 @@ void World::Step(double unscaledSeconds, double realSeconds) {
     Time::BeginFrame(unscaledSeconds, realSeconds);
     scenes_.ProcessLoads();           // a scene that takes over does so before anything of the frame runs
     Input::BeginFrame();              // this frame's keys, touches and pointer
+    MainThread::RunPending();         // replies and callbacks handed over by worker threads
     RunSystem(FrameStage::Input);     // pointer events reach their targets before any Update
     StartNewScripts();                // enabled since the last frame
     RunSystem(FrameStage::Triggers);  // callbacks after the sweep, never inside it
     UpdateScripts();
-    routines_.ResumeDue();            // delayed calls run after the objects' own Update
-    RunSystem(FrameStage::Animators); // clip events fire before tweens move things
+    routines_.ResumeDue();             // delayed calls run after the objects' own Update
+    RunSystem(FrameStage::Animators);  // clip events fire before tweens move things
     RunSystem(FrameStage::Tweens);
     LateUpdateScripts();
     RunSystem(FrameStage::LayoutAndRender);
-    routines_.ResumeEndOfFrame();     // sees the frame as drawn
-    FlushDestroyed();                 // last: every step above may still touch doomed objects
+    routines_.ResumeEndOfFrame();  // sees the frame as drawn
+    FlushDestroyed();              // last: every step above may still touch doomed objects
     CompactEnabled();
     inFrame_ = false;
 }
 
 void World::RunFrames(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) Step();
+    for (int32_t i = 0; i < frames; ++i)
+        Step();
 }
 
 void World::ScriptEnabled(Script* script) {
@@ -65,14 +72,17 @@ void World::ScriptEnabled(Script* script) {
 
 void World::ScriptDisabled(Script* script) {
     const int32_t index = script->worldIndex_;
-    if (index >= 0 && static_cast<size_t>(index) < enabled_.size() && enabled_[static_cast<size_t>(index)].Get() == script) {
+    if (index >= 0 && static_cast<size_t>(index) < enabled_.size() &&
+        enabled_[static_cast<size_t>(index)].Get() == script) {
         enabled_[static_cast<size_t>(index)].Reset();
         ++holes_;
     }
     script->worldIndex_ = -1;
 }
 
-size_t World::EnabledScriptCount() const { return enabled_.size() - holes_; }
+size_t World::EnabledScriptCount() const {
+    return enabled_.size() - holes_;
+}
 
 void World::CompactEnabled() {
     if (holes_ == 0) return;
@@ -143,8 +153,8 @@ void World::SendApplicationQuit() {
 }
 
 void World::ScheduleDestroy(Object* object, float delaySeconds) {
-    pendingDestroy_.push_back(
-        PendingDestroy{Ref<Object>(object), Time::ElapsedPrecise() + (delaySeconds > 0 ? delaySeconds : 0.0)});
+    pendingDestroy_.push_back(PendingDestroy{
+        Ref<Object>(object), Time::ElapsedPrecise() + (delaySeconds > 0 ? delaySeconds : 0.0)});
 }
 
 void World::FlushDestroyed() {

@@ -18,7 +18,9 @@ class Host : public Script {
     LANEKEEP_COMPONENT(Host)
 };
 
-Host* MakeHost() { return GameObject::Create("Host")->AddComponent<Host>(); }
+Host* MakeHost() {
+    return GameObject::Create("Host")->AddComponent<Host>();
+}
 
 Routine CountFrames(int* steps) {
     for (;;) {
@@ -87,7 +89,8 @@ TEST(Routine, WaitsForAChildRoutineToEnd) {
     MakeHost()->StartCoroutine(Parent(&trace));
     EXPECT_EQ(trace, (std::vector<std::string>{"parent start", "child start"}));
     World::Current().RunFrames(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
 }
 
 struct StopCase {
@@ -112,11 +115,12 @@ TEST_P(RoutineStops, NoFurtherStepRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routine, RoutineStops,
-    ::testing::Values(StopCase{"StopCoroutine", [](Host* h, Coroutine c) { h->StopCoroutine(c); }},
-                      StopCase{"StopAllCoroutines", [](Host* h, Coroutine) { h->StopAllCoroutines(); }},
-                      StopCase{"HostDeactivated", [](Host* h, Coroutine) { h->GetGameObject()->SetActive(false); }},
-                      StopCase{"HostDestroyed", [](Host* h, Coroutine) { Object::DestroyImmediate(h->GetGameObject()); }},
-                      StopCase{"ScriptDestroyed", [](Host* h, Coroutine) { Object::DestroyImmediate(h); }}),
+    ::testing::Values(
+        StopCase{"StopCoroutine", [](Host* h, Coroutine c) { h->StopCoroutine(c); }},
+        StopCase{"StopAllCoroutines", [](Host* h, Coroutine) { h->StopAllCoroutines(); }},
+        StopCase{"HostDeactivated", [](Host* h, Coroutine) { h->GetGameObject()->SetActive(false); }},
+        StopCase{"HostDestroyed", [](Host* h, Coroutine) { Object::DestroyImmediate(h->GetGameObject()); }},
+        StopCase{"ScriptDestroyed", [](Host* h, Coroutine) { Object::DestroyImmediate(h); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Routine, CanStopItselfFromInsideAStep) {

@@ -92,9 +92,10 @@ TEST(World, RunsOneFrameInTheDocumentedOrder) {
     trace.clear();
 
     world.Step();
-    EXPECT_EQ(trace, (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "A.Update", "B.Update",
-                            "Doomed.Update", "routine", "animators", "tweens", "A.LateUpdate", "B.LateUpdate",
-                            "Doomed.LateUpdate", "render", "endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    EXPECT_EQ(trace,
+              (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "A.Update", "B.Update",
+                     "Doomed.Update", "routine", "animators", "tweens", "A.LateUpdate", "B.LateUpdate",
+                     "Doomed.LateUpdate", "render", "endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"}));
     for (FrameStage s : {FrameStage::Input, FrameStage::Triggers, FrameStage::Animators, FrameStage::Tweens,
                          FrameStage::LayoutAndRender}) {
         world.Attach(s, nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "framework/Single.h"
+
+// The enemy director. Besides the battle it keeps the online-time stopwatch, which adds up across
+// runs the seconds the game has spent in the foreground under the preference "OnlineTime".
+class EnemyAttacked : public Single<EnemyAttacked> {
+public:
+    // Creates "OnlineTime" as 0 when missing, reads it and starts a new stopwatch.
+    void StartIntiOnlinetime();
+    // Stops the stopwatch and stores the total read at the start plus the whole seconds measured.
+    // Without a stopwatch (no start yet) it stores nothing.
+    void StopTime();
+    // On a level that is a multiple of 10 the eased digits become 1 and 2; otherwise nothing changes.
+    void GetRangNum();
+
+    // The two last digits of the level number on which monsters are eased and streaks are not counted.
+    int32_t rangNumOne = 0;
+    int32_t rangNumTwo = 0;
+
+private:
+    // A stopwatch on the real-time clock: its start and, once stopped, its stop.
+    struct StopWatch {
+        double startedAt = 0.0;
+        std::optional<double> stoppedAt;
+    };
+
+    std::optional<StopWatch> stopWatch_;
+    int32_t onlineTime_ = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Vector3.h"
+#include "framework/Single.h"
+
+// The battle's scene sets, unit models and sound player.
+class GameModeManager : public Single<GameModeManager> {
+public:
+    // Loads the battlefield scene sets and keeps the main camera's audio source; called once at start-up.
+    void Init();
+    // Plays the sound clip `name` once at `pos`.
+    void PlayAudio(const std::string& name, const engine::Vector3& pos, bool Is3d, bool Is_yanchi,
+                   float volume);
+    // False while the click sound "onclick" is still playing, so click sounds do not pile up.
+    bool IsPlayOnclick();
+
+    // Per army type the skin chosen for battle.
+    std::array<int32_t, 4> mCurArmyLevel{};
+    // The level up to which the endless mode stays locked.
+    int32_t EndlessLevel = 20;
+};

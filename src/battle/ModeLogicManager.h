@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/BaseManager.h"
+
+// The battle modes; `nomalType` is the campaign, the only mode of the game.
+enum class ModeType : int32_t { nomalType = 0 };
+
+// The battle controller: owns the current battle mode, the battle's outcome and the timers that run
+// every frame whether a battle is on or not.
+class ModeLogicManager : public BaseManager<ModeLogicManager> {
+public:
+    enum class GameResult : int32_t { Failed = 0, Success = 1, BackHome = 2 };
+
+    // Creates the advertisement attack-boost countdown keys when missing, then marks the manager
+    // initialised. Called once by the start-up sequence.
+    bool Init(const ParamArray& pParas) override;
+    // Driven by Global.Update every frame; uses the scaled seconds only.
+    void Update(float SecTime, float unscaledDeltaTime) override;
+    // Pauses the current battle mode, if one is running.
+    void PauseGame();
+
+    ModeType CurModeType = ModeType::nomalType;
+    GameResult gameResult = GameResult::Failed;
+    // True while a battle runs.
+    bool isGaming = false;
+    // True while the home-screen skirmish show runs; the skirmish fighters do nothing while it is false.
+    bool Is_CompoundPanel = false;
+};

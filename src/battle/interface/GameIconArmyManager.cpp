@@ -1,0 +1,7 @@
+#include "battle/interface/GameIconArmyManager.h"
+
+#include "engine/core/Log.h"
+
+void GameIconArmyManager::Init() {
+    engine::Log::Debug("GameIconArmyManager: icon rows not loaded");
+}

@@ -1,0 +1,7 @@
+#include "data/LevelIncreNumManager.h"
+
+#include "engine/core/Log.h"
+
+void LevelIncreNumManager::SetLevelPercent() {
+    engine::Log::Debug("LevelIncreNumManager: no streaks to apply");
+}

@@ -1,0 +1,53 @@
+#include "engine/backends/headless/HeadlessRunner.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+std::string NumberedShot(const std::string& path, int32_t frame) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / (p.stem().string() + "-" + std::to_string(frame) + p.extension().string()))
+        .string();
+}
+
+void Shoot(const std::string& path) {
+    if (ScreenCapture::WritePng(path)) {
+        Log::Info("screenshot: " + path);
+    } else {
+        Log::Warning("screenshot: this build cannot draw the screen yet; no picture written to " + path);
+    }
+}
+
+}  // namespace
+
+int32_t RunHeadless(const HeadlessOptions& options) {
+    World& world = World::Current();
+    InputScriptPlayer player(options.input);
+    int32_t frame = 0;
+    while (frame < options.frames && !Application::QuitRequested()) {
+        const InputScriptPlayer::Notices notices = player.BeforeFrame();
+        if (notices.blur) world.SendApplicationFocus(false);
+        if (notices.pause) world.SendApplicationPause(true);
+        if (notices.resume) world.SendApplicationPause(false);
+        if (notices.focus) world.SendApplicationFocus(true);
+        if (notices.quit) Application::Quit();
+        world.Step(options.step);
+        ++frame;
+        if (options.screenshotEvery > 0 && !options.screenshot.empty() &&
+            frame % options.screenshotEvery == 0) {
+            Shoot(NumberedShot(options.screenshot, frame));
+        }
+    }
+    if (!options.screenshot.empty()) Shoot(options.screenshot);
+    world.SendApplicationQuit();
+    return frame;
+}
+
+}  // namespace engine

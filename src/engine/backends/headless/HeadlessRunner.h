@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+struct HeadlessOptions {
+    int32_t frames = 120;
+    double step = 1.0 / 60.0;
+    const InputScript* input = nullptr;
+    std::string screenshot;       // written after the last frame
+    int32_t screenshotEvery = 0;  // also every N frames, as <name>-<frame>.png
+};
+
+// Runs the world without a window: a fixed step per frame, the scripted input and notices, optional
+// screenshots. Stops early when the game asks to quit; the quit notice goes out at the end.
+// Returns the number of frames run.
+int32_t RunHeadless(const HeadlessOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine {
+
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& ComponentRegistry::Table() {
+    static std::map<std::string, Factory, std::less<>> table;
+    return table;
+}
+
+void ComponentRegistry::Register(std::string name, Factory factory) {
+    Table()[std::move(name)] = std::move(factory);
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::Has(std::string_view name) {
+    return Table().find(name) != Table().end();
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Table())
+        names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

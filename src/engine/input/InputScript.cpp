@@ -1,0 +1,155 @@
+#include "engine/input/InputScript.h"
+
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+KeyCode InputScript::KeyFromName(const std::string& name) {
+    static const std::pair<const char*, KeyCode> kNamed[] = {{"Escape", KeyCode::Escape},
+                                                             {"Back", KeyCode::Escape},
+                                                             {"Return", KeyCode::Return},
+                                                             {"Space", KeyCode::Space}};
+    for (const auto& [n, k] : kNamed) {
+        if (name == n) return k;
+    }
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::A) + (name[0] - 'A'));
+    }
+    if (name.size() == 6 && name.rfind("Alpha", 0) == 0 && name[5] >= '0' && name[5] <= '9') {
+        return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::Alpha0) + (name[5] - '0'));
+    }
+    return KeyCode::None;
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& file) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    auto wait = [&script](int32_t frames) {
+        Step s;
+        s.kind = Step::Kind::Wait;
+        s.frames = frames;
+        script.steps_.push_back(s);
+    };
+    auto event = [&script](InputEvent e) {
+        Step s;
+        s.kind = Step::Kind::Event;
+        s.event = e;
+        script.steps_.push_back(s);
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command)) continue;
+        auto bad = [&](const std::string& why) {
+            Log::Warning(file + ":" + std::to_string(lineNumber) + ": " + why + "; line skipped");
+        };
+        if (command == "wait") {
+            int32_t frames = 0;
+            if (!(words >> frames) || frames < 0) {
+                bad("'wait' needs a number of frames");
+                continue;
+            }
+            wait(frames);
+        } else if (command == "key" || command == "keydown" || command == "keyup") {
+            std::string name;
+            words >> name;
+            const KeyCode key = KeyFromName(name);
+            if (key == KeyCode::None) {
+                bad("unknown key '" + name + "'");
+                continue;
+            }
+            if (command != "keyup") event(InputEvent{InputEvent::Kind::KeyDown, key, {}});
+            if (command == "key") wait(1);
+            if (command != "keydown") event(InputEvent{InputEvent::Kind::KeyUp, key, {}});
+        } else if (command == "tap") {
+            float x = 0, y = 0;
+            if (!(words >> x >> y)) {
+                bad("'tap' needs X and Y");
+                continue;
+            }
+            event(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, {x, y}});
+            wait(1);
+            event(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, {x, y}});
+        } else if (command == "drag") {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            int32_t frames = 0;
+            if (!(words >> x1 >> y1 >> x2 >> y2 >> frames) || frames < 1) {
+                bad("'drag' needs X1 Y1 X2 Y2 and a number of frames");
+                continue;
+            }
+            event(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, {x1, y1}});
+            for (int32_t i = 1; i <= frames; ++i) {
+                wait(1);
+                const float t = static_cast<float>(i) / static_cast<float>(frames);
+                event(InputEvent{
+                    InputEvent::Kind::PointerMove, KeyCode::None, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t}});
+            }
+            wait(1);
+            event(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, {x2, y2}});
+        } else if (command == "pause" || command == "resume" || command == "blur" || command == "focus" ||
+                   command == "quit") {
+            Step s;
+            s.kind = command == "pause"    ? Step::Kind::Pause
+                     : command == "resume" ? Step::Kind::Resume
+                     : command == "blur"   ? Step::Kind::Blur
+                     : command == "focus"  ? Step::Kind::Focus
+                                           : Step::Kind::Quit;
+            script.steps_.push_back(s);
+        } else {
+            bad("unknown command '" + command + "'");
+        }
+    }
+    return script;
+}
+
+InputScriptPlayer::Notices InputScriptPlayer::BeforeFrame() {
+    Notices notices;
+    if (script_ == nullptr) return notices;
+    if (waitLeft_ > 0) {
+        --waitLeft_;
+        return notices;
+    }
+    const auto& steps = script_->Steps();
+    while (next_ < steps.size()) {
+        const InputScript::Step& step = steps[next_++];
+        switch (step.kind) {
+            case InputScript::Step::Kind::Wait:
+                if (step.frames > 0) {
+                    waitLeft_ = step.frames - 1;
+                    return notices;
+                }
+                break;
+            case InputScript::Step::Kind::Event:
+                Input::Queue(step.event);
+                break;
+            case InputScript::Step::Kind::Pause:
+                notices.pause = true;
+                break;
+            case InputScript::Step::Kind::Resume:
+                notices.resume = true;
+                break;
+            case InputScript::Step::Kind::Blur:
+                notices.blur = true;
+                break;
+            case InputScript::Step::Kind::Focus:
+                notices.focus = true;
+                break;
+            case InputScript::Step::Kind::Quit:
+                notices.quit = true;
+                break;
+        }
+    }
+    return notices;
+}
+
+bool InputScriptPlayer::Finished() const {
+    return script_ == nullptr || (next_ >= script_->Steps().size() && waitLeft_ == 0);
+}
+
+}  // namespace engine

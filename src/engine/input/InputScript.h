@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// A scripted session for headless runs (--input FILE), one command a line:
+//   wait N                 let N frames pass
+//   key NAME               press and release a key (Escape, P, M, A..Z, Return, Space, Alpha0..9)
+//   keydown NAME / keyup NAME
+//   tap X Y                touch down and up at a screen point (pixels, origin bottom-left)
+//   drag X1 Y1 X2 Y2 N     touch down at the first point, move to the second over N frames, lift
+//   pause / resume / blur / focus / quit   application notices
+// '#' starts a comment. A line that cannot be read is logged with its number and skipped.
+class InputScript {
+public:
+    struct Step {
+        enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit };
+        Kind kind = Kind::Wait;
+        int32_t frames = 0;
+        InputEvent event;
+    };
+
+    static InputScript Parse(const std::string& text, const std::string& file);
+    static KeyCode KeyFromName(const std::string& name);
+
+    const std::vector<Step>& Steps() const { return steps_; }
+    bool Empty() const { return steps_.empty(); }
+
+private:
+    std::vector<Step> steps_;
+};
+
+// Plays a script one frame at a time: before each frame, queues that frame's events and reports the
+// application notices due.
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(const InputScript* script) : script_(script) {}
+
+    struct Notices {
+        bool pause = false, resume = false, blur = false, focus = false, quit = false;
+    };
+    Notices BeforeFrame();
+    bool Finished() const;
+
+private:
+    const InputScript* script_;
+    size_t next_ = 0;
+    int32_t waitLeft_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,509 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+// Preferences database
+// Needs:   a value whose setter returned survives a killed process; a crash never leaves a half-written
+//          record; a broken file never stops the game and is never deleted.
+// Assumes: one process, one connection, main thread only; the data set is small (tens to hundreds of keys).
+// How:     WAL journal with synchronous=NORMAL: each change is one autocommit transaction whose WAL frames
+//          reach the operating system before the setter returns, which is enough for a killed process
+//          (only a power cut can lose the last commits, never corrupt older ones). Save() checkpoints,
+//          which syncs the WAL and the main file. Everything is loaded into memory at open; a file that
+//          fails the schema or integrity checks is renamed aside and whatever rows could still be read are
+//          carried into a fresh database.
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tags of the `type` column. They are on players' disks: never renumber.
+constexpr int64_t kTypeInteger = 1;
+constexpr int64_t kTypeFloat = 2;
+constexpr int64_t kTypeString = 3;
+
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)";
+constexpr const char* kUpsert =
+    "REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kSelectAll = "SELECT key, type, ivalue, fvalue, svalue FROM prefs";
+
+// SQLite binds a null pointer as SQL NULL, and an empty string_view may well have one.
+const char* TextPointer(std::string_view text) {
+    return text.data() != nullptr ? text.data() : "";
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+// Owns one prepared statement.
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(statement_); }
+
+    int Prepare(sqlite3* db, const char* sql) {
+        Finalize();
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+    }
+    sqlite3_stmt* Get() const { return statement_; }
+    void Finalize() {
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Whether a failure means the file itself is unusable (move it aside) or the moment is (leave it be).
+bool IsBrokenFileCode(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Renames the file (and its WAL and shared-memory companions, which belong to it) to
+// "<path>.broken-<unix seconds>", adding "-2", "-3"... only if that name is taken. Returns the new path, or
+// empty with `error` set.
+std::string MoveAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = "cannot rename it to " + target + ": " + ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, target + suffix, ec);
+        // A fresh database beside the old WAL would replay the old frames into itself.
+        if (ec) {
+            error = "cannot rename " + companion + ": " + ec.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+class PrefsStore::Database {
+public:
+    enum class Outcome { Ok, Broken, Unavailable };
+    struct Attempt {
+        Outcome outcome = Outcome::Unavailable;
+        std::string reason;
+        std::unique_ptr<Database> database;
+    };
+
+    // Opens the file and loads its rows into `values`. On Broken, `values` holds whatever rows could be read.
+    static Attempt TryOpen(const std::string& path, ValueMap& values);
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() {
+        upsert_.Finalize();
+        delete_.Finalize();
+        deleteAll_.Finalize();
+        sqlite3_close_v2(db_);
+    }
+
+    const std::string& Path() const { return path_; }
+
+    bool Write(std::string_view key, const Value& value);
+    bool Erase(std::string_view key);
+    bool EraseAll();
+    // Called after each change: once writes work again after a failure, rewrites every value so the file
+    // catches up with the changes it missed.
+    void Settle(bool ok, const ValueMap& values);
+    void Checkpoint();
+
+private:
+    Database(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+    std::string ErrorText() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
+    Attempt Fail(Outcome outcome, std::string reason);
+    Attempt FailWith(int rc, const std::string& what);
+    // Runs one statement without parameters; returns its result code.
+    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    bool LoadRows(ValueMap& values, int& rc);
+    bool RewriteAll(const ValueMap& values);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    Statement upsert_;
+    Statement delete_;
+    Statement deleteAll_;
+    // Set from the first failed write until one succeeds, so a full disk logs once, not every frame.
+    bool failing_ = false;
+};
+
+PrefsStore::Database::Attempt PrefsStore::Database::Fail(Outcome outcome, std::string reason) {
+    Attempt attempt;
+    attempt.outcome = outcome;
+    attempt.reason = std::move(reason);
+    return attempt;
+}
+
+PrefsStore::Database::Attempt PrefsStore::Database::FailWith(int rc, const std::string& what) {
+    return Fail(IsBrokenFileCode(rc) ? Outcome::Broken : Outcome::Unavailable, what + ": " + ErrorText());
+}
+
+PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& path, ValueMap& values) {
+    sqlite3* raw = nullptr;
+    const int openRc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The handle is ours to close even when the open failed.
+    std::unique_ptr<Database> database(new Database(path, raw));
+    if (openRc != SQLITE_OK) return database->FailWith(openRc, "open");
+    Database& d = *database;
+    sqlite3_busy_timeout(d.db_, kBusyTimeoutMs);
+    // A file we give up on is kept as it was found: closing must not fold its WAL into it.
+    sqlite3_db_config(d.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Reading the schema is the first read of the file: a file that is not SQLite fails here.
+    std::set<std::string> tables;
+    {
+        Statement list;
+        int rc = list.Prepare(d.db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        if (rc != SQLITE_OK) return d.FailWith(rc, "read schema");
+        while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW)
+            tables.insert(ColumnText(list.Get(), 0));
+        if (rc != SQLITE_DONE) return d.FailWith(rc, "read schema");
+    }
+    if (!tables.empty()) {
+        if (tables.count("prefs") == 0) return d.Fail(Outcome::Broken, "a database without a prefs table");
+        std::set<std::string> columns;
+        Statement info;
+        int rc = info.Prepare(d.db_, "PRAGMA table_info(prefs)");
+        if (rc != SQLITE_OK) return d.FailWith(rc, "read schema");
+        while ((rc = sqlite3_step(info.Get())) == SQLITE_ROW)
+            columns.insert(ColumnText(info.Get(), 1));
+        if (rc != SQLITE_DONE) return d.FailWith(rc, "read schema");
+        for (const char* column : {"key", "type", "ivalue", "fvalue", "svalue"}) {
+            if (columns.count(column) == 0) {
+                return d.Fail(Outcome::Broken, std::string("the prefs table has no column ") + column);
+            }
+        }
+        int loadRc = SQLITE_OK;
+        if (!d.LoadRows(values, loadRc)) return d.FailWith(loadRc, "read rows");
+        // The row scan can succeed over a damaged index that would break the next write.
+        Statement check;
+        rc = check.Prepare(d.db_, "PRAGMA quick_check");
+        if (rc != SQLITE_OK) return d.FailWith(rc, "check integrity");
+        rc = sqlite3_step(check.Get());
+        if (rc != SQLITE_ROW) return d.FailWith(rc, "check integrity");
+        const std::string verdict = ColumnText(check.Get(), 0);
+        if (verdict != "ok") return d.Fail(Outcome::Broken, "integrity check: " + verdict);
+    }
+
+    {
+        Statement journal;
+        int rc = journal.Prepare(d.db_, "PRAGMA journal_mode=WAL");
+        if (rc == SQLITE_OK) rc = sqlite3_step(journal.Get());
+        if (rc != SQLITE_ROW) return d.FailWith(rc, "set journal mode");
+        const std::string mode = ColumnText(journal.Get(), 0);
+        if (mode != "wal") {
+            Log::Info("prefs: " + path + " keeps journal mode '" + mode + "' (WAL is not available here)");
+        }
+    }
+    int rc = d.Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = d.Exec(kCreateTable);
+    if (rc != SQLITE_OK) return d.FailWith(rc, "create table");
+    if ((rc = d.upsert_.Prepare(d.db_, kUpsert)) != SQLITE_OK ||
+        (rc = d.delete_.Prepare(d.db_, kDelete)) != SQLITE_OK ||
+        (rc = d.deleteAll_.Prepare(d.db_, kDeleteAll)) != SQLITE_OK) {
+        return d.FailWith(rc, "prepare statements");
+    }
+    sqlite3_db_config(d.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Attempt attempt;
+    attempt.outcome = Outcome::Ok;
+    attempt.database = std::move(database);
+    return attempt;
+}
+
+bool PrefsStore::Database::LoadRows(ValueMap& values, int& rc) {
+    Statement select;
+    rc = select.Prepare(db_, kSelectAll);
+    if (rc != SQLITE_OK) return false;
+    sqlite3_stmt* s = select.Get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) == SQLITE_NULL) {
+            Log::Warning("prefs: " + path_ + ": skipped a row without a key");
+            continue;
+        }
+        std::string key = ColumnText(s, 0);
+        const int64_t type = sqlite3_column_int64(s, 1);
+        const int valueColumn = type == kTypeInteger ? 2 : type == kTypeFloat ? 3 : 4;
+        if (type != kTypeInteger && type != kTypeFloat && type != kTypeString) {
+            Log::Warning("prefs: " + path_ + ": skipped key '" + key + "' of unknown type " +
+                         std::to_string(type));
+            continue;
+        }
+        const bool hasBits = type == kTypeFloat && sqlite3_column_type(s, 2) == SQLITE_INTEGER;
+        if (!hasBits && sqlite3_column_type(s, valueColumn) == SQLITE_NULL) {
+            Log::Warning("prefs: " + path_ + ": skipped key '" + key + "' without a value");
+            continue;
+        }
+        if (type == kTypeInteger) {
+            values.insert_or_assign(std::move(key), Value(sqlite3_column_int64(s, 2)));
+        } else if (type == kTypeFloat) {
+            // The bit pattern is authoritative: SQLite stores a NaN REAL as NULL.
+            const float f = hasBits ? std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(s, 2)))
+                                    : static_cast<float>(sqlite3_column_double(s, 3));
+            values.insert_or_assign(std::move(key), Value(f));
+        } else {
+            values.insert_or_assign(std::move(key), Value(ColumnText(s, 4)));
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool PrefsStore::Database::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc == SQLITE_DONE) return true;
+    if (!failing_) {
+        Log::Error("prefs: cannot " + std::string(what) + " '" + std::string(key) + "' in " + path_ + ": " +
+                   ErrorText() + "; changes stay in memory until writes work again");
+    }
+    failing_ = true;
+    return false;
+}
+
+bool PrefsStore::Database::Write(std::string_view key, const Value& value) {
+    sqlite3_stmt* s = upsert_.Get();
+    sqlite3_bind_text64(s, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_null(s, 3);
+    sqlite3_bind_null(s, 4);
+    sqlite3_bind_null(s, 5);
+    if (const int64_t* i = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(s, 2, kTypeInteger);
+        sqlite3_bind_int64(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int64(s, 2, kTypeFloat);
+        sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(*f));
+        sqlite3_bind_double(s, 4, static_cast<double>(*f));
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_int64(s, 2, kTypeString);
+        sqlite3_bind_text64(s, 5, TextPointer(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return Step(s, "write", key);
+}
+
+bool PrefsStore::Database::Erase(std::string_view key) {
+    sqlite3_stmt* s = delete_.Get();
+    sqlite3_bind_text64(s, 1, TextPointer(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    return Step(s, "delete", key);
+}
+
+bool PrefsStore::Database::EraseAll() {
+    return Step(deleteAll_.Get(), "delete", "every key");
+}
+
+bool PrefsStore::Database::RewriteAll(const ValueMap& values) {
+    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    bool ok = Step(deleteAll_.Get(), "delete", "every key");
+    for (auto it = values.begin(); ok && it != values.end(); ++it) {
+        ok = Write(it->first, it->second);
+    }
+    if (ok && Exec("COMMIT") == SQLITE_OK) return true;
+    Exec("ROLLBACK");
+    return false;
+}
+
+void PrefsStore::Database::Settle(bool ok, const ValueMap& values) {
+    // The rewrite runs while still marked failing, so a rewrite that fails too logs nothing new.
+    if (!ok || !failing_ || !RewriteAll(values)) return;
+    failing_ = false;
+    Log::Info("prefs: writes to " + path_ + " work again; rewrote " + std::to_string(values.size()) +
+              " values");
+}
+
+void PrefsStore::Database::Checkpoint() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Log::Warning("prefs: cannot checkpoint " + path_ + ": " + ErrorText());
+}
+
+PrefsStore::PrefsStore(std::unique_ptr<Database> database) : database_(std::move(database)) {}
+
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    return std::unique_ptr<PrefsStore>(new PrefsStore(nullptr));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up as the open's error
+
+    ValueMap values;
+    Database::Attempt attempt = Database::TryOpen(path, values);
+    std::string reason = attempt.reason;
+    if (attempt.outcome == Database::Outcome::Broken && fs::exists(path, ec)) {
+        attempt.database.reset();
+        std::string moveError;
+        const std::string moved = MoveAside(path, moveError);
+        if (moved.empty()) {
+            reason += "; " + moveError;
+        } else {
+            ValueMap salvaged = std::move(values);
+            values.clear();
+            Database::Attempt fresh = Database::TryOpen(path, values);
+            std::string kept;
+            if (!salvaged.empty())
+                kept = "; kept the " + std::to_string(salvaged.size()) + " values it could read";
+            Log::Warning("prefs: " + path + " cannot be read as a preferences database (" + reason +
+                         "); moved it to " + moved + " and started a fresh one" + kept);
+            values.merge(salvaged);
+            if (fresh.outcome == Database::Outcome::Ok) {
+                auto store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(fresh.database)));
+                store->values_ = std::move(values);
+                for (const auto& [key, value] : store->values_)
+                    store->database_->Write(key, value);
+                return store;
+            }
+            reason = fresh.reason;
+        }
+    } else if (attempt.outcome == Database::Outcome::Ok) {
+        auto store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(attempt.database)));
+        store->values_ = std::move(values);
+        return store;
+    }
+    Log::Error("prefs: cannot open " + path + " (" + reason + "); preferences stay in memory for this run");
+    auto store = OpenInMemory();
+    store->values_ = std::move(values);
+    return store;
+}
+
+const std::string& PrefsStore::Path() const {
+    static const std::string kNone;
+    return database_ ? database_->Path() : kNone;
+}
+
+template <typename T>
+const T* PrefsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() ? std::get_if<T>(&it->second) : nullptr;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const int64_t* v = Find<int64_t>(key);
+    return v != nullptr ? static_cast<int32_t>(static_cast<uint32_t>(*v)) : defaultValue;
+}
+
+int64_t PrefsStore::GetLong(std::string_view key, int64_t defaultValue) const {
+    const int64_t* v = Find<int64_t>(key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* v = Find<float>(key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, const std::string& defaultValue) const {
+    const std::string* v = Find<std::string>(key);
+    return v != nullptr ? *v : defaultValue;
+}
+
+void PrefsStore::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        it->second = std::move(value);
+    }
+    if (database_) database_->Settle(database_->Write(it->first, it->second), values_);
+}
+
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, Value(static_cast<int64_t>(value)));
+}
+void PrefsStore::SetLong(std::string_view key, int64_t value) {
+    Put(key, Value(value));
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Put(key, Value(value));
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    // Reuses the stored string's buffer: records are rewritten whole on every change.
+    if (it != values_.end() && std::holds_alternative<std::string>(it->second)) {
+        std::get<std::string>(it->second).assign(value);
+        if (database_) database_->Settle(database_->Write(it->first, it->second), values_);
+        return;
+    }
+    Put(key, Value(std::string(value)));
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (database_) database_->Settle(database_->Erase(key), values_);
+}
+
+void PrefsStore::DeleteAll() {
+    values_.clear();
+    if (database_) database_->Settle(database_->EraseAll(), values_);
+}
+
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+size_t PrefsStore::Count() const {
+    return values_.size();
+}
+
+void PrefsStore::Save() {
+    if (database_) database_->Checkpoint();
+}
+
+}  // namespace engine

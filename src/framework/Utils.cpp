@@ -1,0 +1,188 @@
+#include "framework/Utils.h"
+
+#include <algorithm>
+
+#include "battle/EnemyAttacked.h"
+#include "board/NewCompositeManager.h"
+#include "board/UI_AutoTimerDown.h"
+#include "board/UI_CountDownTime.h"
+#include "data/PlayerDate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/JsonFields.h"
+#include "framework/Global.h"
+#include "framework/UIManager.h"
+#include "home/KUI_CompoundPanel.h"
+#include "meta/VitManager.h"
+#include "services/ATManager.h"
+#include "services/AnalyzeManager.h"
+#include "services/SDKManager.h"
+
+using namespace engine;
+
+void Utils::Awake() {
+    OrvelSington<Utils>::Awake();
+    PlayerDate::ModeAwardStart();
+    PlayerDate::SetCurModeAwardType();
+    PlayerDate::TryOnInfo();
+}
+
+void Utils::LoadFields(const nlohmann::json& fields, const LoadContext& context) {
+    ReadField(fields, "compositeUpCoinsTimer", compositeUpCoinsTimer, context);
+    ReadField(fields, "compositeUpCoinsBasis", compositeUpCoinsBasis, context);
+    ReadField(fields, "mAddFlutterCoinY", mAddFlutterCoinY, context);
+    ReadField(fields, "mBoxPropMaxTime", mBoxPropMaxTime, context);
+    ReadField(fields, "itemDarkenColor", itemDarkenColor, context);
+    ReadField(fields, "itemLockColor", itemLockColor, context);
+}
+
+void Utils::Update() {
+    CountDownChest(0);
+    CountDownChest(1);
+}
+
+void Utils::CountDownChest(int32_t index) {
+    int32_t& count = index == 0 ? PlayerDate::mBoxProp0Count : PlayerDate::mBoxProp1Count;
+    float& left = index == 0 ? PlayerDate::mBoxProp0CurTime : PlayerDate::mBoxProp1CurTime;
+    bool& waiting = index == 0 ? PlayerDate::mBoxProp0WaitOpen : PlayerDate::mBoxProp1WaitOpen;
+    float& sinceStored = index == 0 ? mBoxProp0Time : mBoxProp1Time;
+    if (waiting || count <= 0) return;
+    left -= Time::DeltaTime();
+    sinceStored += Time::DeltaTime();
+    if (sinceStored >= mBoxPropMaxTime) {
+        sinceStored = 0.0f;
+        index == 0 ? PlayerDate::SaveBoxProp0TimeDate() : PlayerDate::SaveBoxProp1TimeDate();
+    }
+    if (left <= 0.0f) {
+        left = 0.0f;
+        index == 0 ? PlayerDate::SaveBoxProp0TimeDate() : PlayerDate::SaveBoxProp1TimeDate();
+        waiting = true;
+        index == 0 ? PlayerDate::SavemBoxProp0WaitOpenDate() : PlayerDate::SavemBoxProp1WaitOpenDate();
+        index == 0 ? PlayerDate::SaveBoxProp0CoinStateDate() : PlayerDate::SaveBoxProp1CoinStateDate();
+        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ChangeBoxPropUpdateOpenState();
+    }
+}
+
+void Utils::OnApplicationFocus(bool focused) {
+    SDKManager* hub = SDKManager::Instance();
+    const std::string level = std::to_string(PlayerDate::mPlayLevel);
+    if (!focused) {
+        FocusOutTime = Global::GetCurDateTime();
+        focusOutSynced_ = SDKManager::Synchronised_time != 0 && !PlayerDate::mIsShowInfo;
+        focusOutDeviceSeconds_ = GetNowTimeStampSeconds();
+        if (hub != nullptr) hub->EventComplete(DataStatisticsType::Back, "", level);
+        return;
+    }
+    if (!FocusOutTime) return;
+    const bool syncedNow = SDKManager::Synchronised_time != 0 && !PlayerDate::mIsShowInfo;
+    double away;
+    if (focusOutSynced_ == syncedNow) {
+        away = (Global::GetCurDateTime() - *FocusOutTime).TotalSeconds();
+    } else {
+        // One end was read from network time and the other from the epoch or the device: compare the
+        // device clock at both ends instead of two unrelated clocks.
+        away = static_cast<double>(GetNowTimeStampSeconds() - focusOutDeviceSeconds_);
+    }
+    away = std::max(away, 0.0);
+    PlayerDate::mBoxProp0CurTime = std::max(0.0f, static_cast<float>(PlayerDate::mBoxProp0CurTime - away));
+    PlayerDate::mBoxProp1CurTime = std::max(0.0f, static_cast<float>(PlayerDate::mBoxProp1CurTime - away));
+    NewCompositeManager::m_Instance()->SelectItemReback();
+    if (hub != nullptr) hub->EventComplete(DataStatisticsType::Return, "", level);
+    if (!ATManager::m_Instance()->PlayingAds) AnalyzeManager::m_Instance()->User_Active(0);
+}
+
+void Utils::StorePlayTime() {
+    NewCompositeManager* board = NewCompositeManager::m_Instance();
+    const int64_t now = GetNowTimeStampSeconds();
+    board->inGameTime += now - board->intoGameTier;
+    board->intoGameTier = now;
+    board->SetInGameTime();
+}
+
+void Utils::OnApplicationPause(bool paused) {
+    NewCompositeManager* board = NewCompositeManager::m_Instance();
+    if (paused) {
+        StorePlayTime();
+        VitManager::m_Instance()->OnApplicationQuit();
+        if (UIManager::m_Instance()->UI_AutoTimerDown != nullptr)
+            UIManager::m_Instance()->UI_AutoTimerDown->SetAutoTimeQuit();
+        if (UIManager::m_Instance()->UI_CountDownTime != nullptr)
+            UIManager::m_Instance()->UI_CountDownTime->SetDoubleTimeQuit();
+        board->outlineTime = GetNowTimeStampSeconds();
+        board->SetOutlineTime();
+        EnemyAttacked::m_Instance()->StopTime();
+        return;
+    }
+    // Time spent away is no play time.
+    board->intoGameTier = GetNowTimeStampSeconds();
+    if (SDKManager* hub = SDKManager::Instance()) {
+        hub->SNTIME();
+        hub->ATC = [] { VitManager::m_Instance()->OnlineIntiVit(); };
+        EnemyAttacked::m_Instance()->StartIntiOnlinetime();
+        hub->CustomEvent("Ads_02:Resume", "");
+        hub->GAevent("Ads_02_Resume");
+    } else {
+        EnemyAttacked::m_Instance()->StartIntiOnlinetime();
+    }
+}
+
+void Utils::OnApplicationQuit() {
+    if (SDKManager* hub = SDKManager::Instance()) hub->EventComplete(DataStatisticsType::QuitGame, "", "");
+    NewCompositeManager* board = NewCompositeManager::m_Instance();
+    board->outlineTime = GetNowTimeStampSeconds();
+    board->SetOutlineTime();
+    VitManager::m_Instance()->OnApplicationQuit();
+    if (UIManager::m_Instance()->UI_AutoTimerDown != nullptr)
+        UIManager::m_Instance()->UI_AutoTimerDown->SetAutoTimeQuit();
+    if (UIManager::m_Instance()->UI_CountDownTime != nullptr)
+        UIManager::m_Instance()->UI_CountDownTime->SetDoubleTimeQuit();
+    StorePlayTime();
+    EnemyAttacked::m_Instance()->StopTime();
+    PlayerDate::SaveTaskOnlineTime();
+}
+
+float Utils::GetRandomFloat(float start, float end) {
+    return Random::Range(start, end);
+}
+
+int32_t Utils::GetRandomInt(int32_t start, int32_t end) {
+    const int64_t upper = static_cast<int64_t>(end) + 1;
+    return Random::Range(start, static_cast<int32_t>(std::min<int64_t>(upper, INT32_MAX)));
+}
+
+int32_t Utils::GetMaxValueInAry(const std::vector<int32_t>& ary) {
+    int32_t best = 0;
+    int32_t bestValue = 0;
+    for (size_t i = 0; i < ary.size(); ++i) {
+        if (ary[i] > 0 && ary[i] > bestValue) {
+            bestValue = ary[i];
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
+void Utils::ChangeActive(GameObject* go, bool isShow) {
+    if (go != nullptr && go->ActiveSelf() != isShow) go->SetActive(isShow);
+}
+
+void Utils::ChangeScale(Transform* trans, const Vector3& scale) {
+    if (trans != nullptr && trans->LocalScale() != scale) trans->SetLocalScale(scale);
+}
+
+bool Utils::IsRectTransformOverlap(const Vector3& c1Pos, const Vector3& c2Pos, const Rect& rect1,
+                                   const Rect& rect2) {
+    const float r1MinX = c1Pos.x - rect1.width / 2, r1MaxX = c1Pos.x + rect1.width / 2;
+    const float r1MinY = c1Pos.y - rect1.height / 2, r1MaxY = c1Pos.y + rect1.height / 2;
+    const float r2MinX = c2Pos.x - rect2.width / 2, r2MaxX = c2Pos.x + rect2.width / 2;
+    const float r2MinY = c2Pos.y - rect2.height / 2, r2MaxY = c2Pos.y + rect2.height / 2;
+    if (r1MaxX <= r2MinX || r2MaxX <= r1MinX) return false;
+    if (r1MaxY <= r2MinY || r2MaxY <= r1MinY) return false;
+    return true;
+}
+
+void Utils::SetTimeScale(int32_t timer) {
+    if (Time::TimeScale() != static_cast<float>(timer)) Time::SetTimeScale(static_cast<float>(timer));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector3.h"
+#include "framework/OrvelSington.h"
+#include "framework/StaticData.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// Where the application's notices land (pause, resume, focus, quit): it stores the timers that must
+// survive the absence and restarts the network time. It also counts the two home chests down every frame
+// and holds the board-income constants and small helpers that other parts read.
+class Utils : public OrvelSington<Utils> {
+    LANEKEEP_COMPONENT(Utils)
+
+public:
+    void Awake() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void LoadFields(const nlohmann::json& fields, const engine::LoadContext& context) override;
+
+    // Card level-badge colour by army type.
+    std::array<engine::Color, 4> itemHeartBgColorAry{
+        engine::Color{0.95f, 0.75f, 0.2f, 1}, engine::Color{0.85f, 0.3f, 0.3f, 1},
+        engine::Color{0.3f, 0.65f, 0.3f, 1}, engine::Color{0.45f, 0.4f, 0.9f, 1}};
+    engine::Color itemDarkenColor{0.5f, 0.5f, 0.5f, 1};
+    engine::Color itemLockColor{0.3f, 0.3f, 0.3f, 1};
+    // Seconds between two income payouts of a board card, and the base of the income formula.
+    float compositeUpCoinsTimer = 6.0f;
+    int32_t compositeUpCoinsBasis = 10;
+    std::array<int32_t, 5> BuyCountUpCoinsAry{1, 2, 3, 4, 5};
+    float mAddFlutterCoinY = 50.0f;
+    float mBoxProp0Time = 0.0f;
+    float mBoxProp1Time = 0.0f;
+    // A running chest countdown is stored this often (seconds of play).
+    float mBoxPropMaxTime = 5.0f;
+    // The game clock at the last loss of focus in this run.
+    std::optional<engine::DateTime> FocusOutTime;
+
+    static float GetRandomFloat(float start, float end);
+    static int32_t GetRandomInt(int32_t start, int32_t end);
+    static int32_t GetMaxValueInAry(const std::vector<int32_t>& ary);
+    static void ChangeActive(engine::GameObject* go, bool isShow);
+    static void ChangeScale(engine::Transform* trans, const engine::Vector3& scale);
+    static bool IsRectTransformOverlap(const engine::Vector3& c1Pos, const engine::Vector3& c2Pos,
+                                       const engine::Rect& rect1, const engine::Rect& rect2);
+    static void SetTimeScale(int32_t timer);
+
+    // Device-clock stamps (seconds or milliseconds since 1970-01-01 UTC, half to even).
+    static int64_t GetNowTimeStampSeconds();
+    static int64_t GetNowTimeStampMilliseconds();
+    static std::string GetTimeStr(int64_t strCount);
+
+private:
+    void CountDownChest(int32_t index);
+    // Adds the play time since the board's start mark to the stored total and moves the mark to now,
+    // so that a pause followed by a quit counts each span once.
+    static void StorePlayTime();
+
+    // Whether the game clock at the focus loss followed network time, and the device clock then: the
+    // catch-up at focus regain measures both ends with the same clock.
+    bool focusOutSynced_ = false;
+    int64_t focusOutDeviceSeconds_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "meta/SignInManager.h"
+
+void SignInManager::Update(float /*SecTime*/, float /*unscaledDeltaTime*/) {}

@@ -1,0 +1,3 @@
+#include "meta/SkinManager.h"
+
+void SkinManager::Update(float /*SecTime*/, float /*unscaledDeltaTime*/) {}

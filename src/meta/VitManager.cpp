@@ -1,0 +1,27 @@
+#include "meta/VitManager.h"
+
+#include "engine/core/Log.h"
+#include "meta/TaskManager.h"
+
+using namespace engine;
+
+void VitManager::IntiCurrentVit() {
+    Log::Debug("VitManager: stamina not loaded");
+}
+
+void VitManager::OnApplicationQuit() {
+    Log::Debug("VitManager: leave time not stored");
+}
+
+void VitManager::OnlineIntiVit() {
+    Log::Debug("VitManager: regenerated stamina not added");
+}
+
+int32_t VitManager::GetNetWorkTime() {
+    return TaskManager::m_Instance()->CheckServerTime() ? 1 : 0;
+}
+
+int64_t VitManager::GetCurDateTime(const DateTime& time) {
+    const DateTime localEpoch = DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToLocalTime();
+    return static_cast<int64_t>((time - localEpoch).TotalSeconds());
+}

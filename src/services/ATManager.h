@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framework/BaseManager.h"
+
+// The advertisement manager: plays rewarded videos and interstitials through the mediation SDK.
+class ATManager : public BaseManager<ATManager> {
+public:
+    // True while an advertisement is being shown.
+    bool PlayingAds = false;
+};

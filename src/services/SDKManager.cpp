@@ -1,0 +1,83 @@
+#include "services/SDKManager.h"
+
+#include "data/PlayerDate.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ABUIManagerDepend.h"
+#include "services/ATManager.h"
+#include "services/AnalyzeManager.h"
+
+using namespace engine;
+
+void SDKManager::Awake() {
+    OrvelSington<SDKManager>::Awake();
+    Object::DontDestroyOnLoad(GetGameObject());
+    PlayerDate::Init();
+}
+
+void SDKManager::Update() {
+    const float dt = Time::DeltaTime();
+    const float unscaled = Time::UnscaledDeltaTime();
+    AnalyzeManager::m_Instance()->Update(dt, unscaled);
+    ATManager::m_Instance()->Update(dt, unscaled);
+    syTime_ += dt;
+    if (syTime_ >= maxSyTime) {
+        syTime_ = 0.0f;
+        SNTIME();
+    }
+}
+
+void SDKManager::SNTIME() {
+    // The time service is any web server: the Date header of its reply to a HEAD request is the time.
+    const std::string url = Settings::GetString("time.headUrl", "");
+    if (url.empty()) return;
+    const Ref<SDKManager> self(this);
+    Http::Client().Head(url, [self](const HttpResponse& reply) {
+        if (!self) return;
+        auto date = reply.headers.find("date");
+        if (!reply.ok || date == reply.headers.end()) {
+            Log::Debug("network time: no reply (" + reply.error + ")");
+            return;
+        }
+        const std::optional<DateTime> parsed = DateTime::ParseExact(date->second, "r");
+        if (!parsed) {
+            Log::Warning("network time: unreadable Date header '" + date->second + "'");
+            return;
+        }
+        self->ReceiveNetworkTime(parsed->ToUnixMilliseconds());
+    });
+}
+
+void SDKManager::ReceiveNetworkTime(int64_t milliseconds) {
+    // Whole seconds: the clock texts and stamps are built on them.
+    Synchronised_time = milliseconds / 1000 * 1000;
+    if (ATC) ATC();
+}
+
+void SDKManager::GAevent(const std::string& eventID) {
+    Log::Info("analytics: event " + eventID);
+}
+
+void SDKManager::GALevelevent(const std::string& eventID, const std::string& label) {
+    Log::Info("analytics: event " + eventID + " label " + label);
+}
+
+void SDKManager::CustomEvent(const std::string& /*_strCode*/, const std::string& /*_strValue*/) {}
+
+void SDKManager::EventComplete(DataStatisticsType /*type*/, const std::string& /*_strUserName*/,
+                               const std::string& /*_level*/) {}
+
+void SDKManager::SendSaveFighting() {}
+
+void SDKManager::StartCompoundGameVideoName() {}
+
+void SDKManager::GameLevelKey(int32_t level, int32_t /*cardLevel*/, const std::string& /*coinCount*/) {
+    PlayerDate::mPlayLevel = level;
+    PlayerPrefs::SetInt("GameLevelKey", 1);
+    ABUIManagerDepend::m_Instance()->OpenUI("KUI_QuitPanel", true, nullptr, 1.0f, true, {});
+}

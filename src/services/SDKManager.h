@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "framework/OrvelSington.h"
+
+enum class DataStatisticsType { QuitGame = 1, Back = 2, Return = 3 };
+
+// The service hub: it survives scene loads, loads the player's records when it is created, keeps the
+// network time and forwards analytics events to the platform.
+class SDKManager : public OrvelSington<SDKManager> {
+    LANEKEEP_COMPONENT(SDKManager)
+
+public:
+    void Awake() override;
+    void Update() override;
+
+    // Milliseconds since 1970-01-01 00:00 UTC of the last network-time reply; 0 until the first.
+    // Not advanced between replies, so the game clock built on it moves in steps.
+    static inline int64_t Synchronised_time = 0;
+    // Run after each network-time reply.
+    std::function<void()> ATC;
+    // The balance override text delivered by the platform; empty until then.
+    std::string mChatName;
+    // Seconds of scaled time between two network-time requests.
+    float maxSyTime = 30.0f;
+
+    void SNTIME();
+    void GAevent(const std::string& eventID);
+    void GALevelevent(const std::string& eventID, const std::string& label);
+    void CustomEvent(const std::string& _strCode, const std::string& _strValue);
+    void EventComplete(DataStatisticsType type, const std::string& _strUserName, const std::string& _level);
+    void SendSaveFighting();
+    void StartCompoundGameVideoName();
+    void GameLevelKey(int32_t level, int32_t cardLevel, const std::string& coinCount);
+    void mChatCallBreak(const std::string& chatName) { mChatName = chatName; }
+
+    // Delivers a network-time reply (the time service's worker hands it to the main thread).
+    void ReceiveNetworkTime(int64_t milliseconds);
+
+private:
+    float syTime_ = 0.0f;
+};

@@ -1,0 +1,517 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed with everything in it afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lanekeep-prefs-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Changes a database behind the store's back, the way another program or a damaged disk would.
+void ExecSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+int64_t QueryInt(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    int64_t result = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        result = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+// The databases moved aside in the folder: "prefs.db.broken-<digits>", without their WAL companions.
+std::vector<std::string> MovedAside(const fs::path& dir) {
+    const std::string prefix = "prefs.db.broken-";
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+// Runs `body` in a child process and returns its wait status. The child never returns into the test.
+template <typename Body>
+int RunInChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// The behaviour every store shares, checked on both kinds so that they cannot drift apart.
+class PrefsStoreOfEachKind : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        store_ = GetParam() ? PrefsStore::OpenFile(dir_.File("prefs.db")) : PrefsStore::OpenInMemory();
+        ASSERT_EQ(store_->IsPersistent(), GetParam());
+    }
+    // Reads what a restarted game would see: the file store reopened, the memory store as it is.
+    PrefsStore& Reread() {
+        if (GetParam()) {
+            store_.reset();
+            store_ = PrefsStore::OpenFile(dir_.File("prefs.db"));
+        }
+        return *store_;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<PrefsStore> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsStoreOfEachKind, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? std::string("File") : std::string("Memory");
+                         });
+
+TEST_P(PrefsStoreOfEachKind, ReadsAKeyOnlyThroughItsOwnTypeAndGivesTheDefaultOtherwise) {
+    store_->SetInt("int", 7);
+    store_->SetLong("long", 5'000'000'000);
+    store_->SetFloat("float", 2.5f);
+    store_->SetString("string", "text");
+    store_->SetString("digits", "42");
+
+    struct Case {
+        const char* key;
+        bool has;
+        int32_t asInt;
+        int64_t asLong;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"int", true, 7, 7, -1.0f, "default"},
+        {"long", true, 705'032'704, 5'000'000'000, -1.0f, "default"},
+        {"float", true, -1, -1, 2.5f, "default"},
+        {"string", true, -1, -1, -1.0f, "text"},
+        {"digits", true, -1, -1, -1.0f, "42"},
+        {"missing", false, -1, -1, -1.0f, "default"},
+    };
+    PrefsStore& store = Reread();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.HasKey(c.key), c.has);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.GetLong(c.key, -1), c.asLong);
+        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
+    }
+}
+
+TEST_P(PrefsStoreOfEachKind, KeepsWhole64BitValuesAndWrapsThemWhenReadAsInt) {
+    struct Case {
+        int64_t stored;
+        int32_t asInt;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int64_t>::max(), -1},
+        {std::numeric_limits<int64_t>::min(), 0},
+        {-1, -1},
+        {0xFFFF'FFFFLL, -1},
+        {0x8000'0000LL, std::numeric_limits<int32_t>::min()},
+        {1'700'000'000'123LL, static_cast<int32_t>(static_cast<uint32_t>(1'700'000'000'123LL))},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        store_->SetLong("k" + std::to_string(i), cases[i].stored);
+    PrefsStore& store = Reread();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(store.GetLong("k" + std::to_string(i)), cases[i].stored);
+        EXPECT_EQ(store.GetInt("k" + std::to_string(i)), cases[i].asInt);
+    }
+}
+
+TEST_P(PrefsStoreOfEachKind, DeletesOneKeyOrEveryKey) {
+    store_->SetInt("a", 1);
+    store_->SetString("b", "two");
+    store_->SetFloat("c", 3.0f);
+    store_->DeleteKey("b");
+    store_->DeleteKey("never-set");
+    EXPECT_EQ(Reread().Keys(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(store_->GetString("b", "gone"), "gone");
+
+    store_->DeleteAll();
+    EXPECT_EQ(Reread().Count(), 0u);
+    EXPECT_FALSE(store_->HasKey("a"));
+
+    store_->SetInt("a", 5);
+    EXPECT_EQ(Reread().GetInt("a"), 5);
+}
+
+TEST_P(PrefsStoreOfEachKind, GivesAKeyTheTypeOfItsLastSetter) {
+    store_->SetInt("k", 3);
+    store_->SetString("k", "now text");
+    store_->SetFloat("f", 1.0f);
+    store_->SetLong("f", 9);
+    PrefsStore& store = Reread();
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "now text");
+    EXPECT_EQ(store.GetFloat("f", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetInt("f"), 9);
+    EXPECT_EQ(store.Count(), 2u);
+}
+
+TEST_P(PrefsStoreOfEachKind, RoundTripsTextThatLooksLikeSqlOrNeedsEscaping) {
+    const std::vector<std::string> texts = {
+        "it's \"quoted\"",
+        "back\\slash \\' \\\"",
+        "'); DROP TABLE prefs; --",
+        "汉字与English混排 ✓ 😀",
+        "line one\nline two\ttab",
+        "",
+        "{\"coins\":\"123456789012345678901234567890\",\"list\":[1,2,3]}",
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        store_->SetString(texts[i], texts[i]);
+    store_->SetString("empty", "");
+    PrefsStore& store = Reread();
+    for (const std::string& text : texts)
+        EXPECT_EQ(store.GetString(text, "missing"), text);
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "missing"), "");
+    EXPECT_EQ(store.Count(), texts.size() + 1);
+}
+
+TEST(PrefsStore, ReadsBackEveryTypeAfterReopeningTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = PrefsStore::OpenFile(path);
+        store->SetInt("int", -123456);
+        store->SetLong("stamp", 1'712'345'678'901LL);
+        store->SetFloat("float", 0.1f);
+        store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+        store->SetFloat("inf", -std::numeric_limits<float>::infinity());
+        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store->SetString("record", "{\"level\":12}");
+    }
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("int"), -123456);
+    EXPECT_EQ(store->GetLong("stamp"), 1'712'345'678'901LL);
+    EXPECT_EQ(store->GetFloat("float"), 0.1f);
+    EXPECT_EQ(store->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(store->GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+    EXPECT_EQ(store->GetString("record"), "{\"level\":12}");
+    EXPECT_EQ(store->Count(), 7u);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        const int status = RunInChild([&] {
+            auto store = PrefsStore::OpenFile(path);
+            const std::string n = std::to_string(round);
+            switch (round % 4) {
+                case 0:
+                    store->SetInt("int" + n, round * 11);
+                    break;
+                case 1:
+                    store->SetLong("long" + n, (int64_t{1} << 40) + round);
+                    break;
+                case 2:
+                    store->SetFloat("float" + n, 0.5f + static_cast<float>(round));
+                    break;
+                default:
+                    store->SetString("string" + n, "value " + n);
+                    break;
+            }
+            store->SetInt("lastRound", round);
+            raise(SIGKILL);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+
+        // The killed process never closed its database: what it wrote is only in the WAL.
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        auto store = PrefsStore::OpenFile(path);
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("lastRound", -1), round);
+        for (int done = 0; done <= round; ++done) {
+            SCOPED_TRACE(done);
+            const std::string n = std::to_string(done);
+            switch (done % 4) {
+                case 0:
+                    EXPECT_EQ(store->GetInt("int" + n, -1), done * 11);
+                    break;
+                case 1:
+                    EXPECT_EQ(store->GetLong("long" + n), (int64_t{1} << 40) + done);
+                    break;
+                case 2:
+                    EXPECT_EQ(store->GetFloat("float" + n), 0.5f + static_cast<float>(done));
+                    break;
+                default:
+                    EXPECT_EQ(store->GetString("string" + n), "value " + n);
+                    break;
+            }
+        }
+    }
+}
+
+// Files that are not our database, each of which must be kept aside untouched.
+struct BrokenFile {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void MakeRandomBytes(const std::string& path) {
+    std::mt19937 generator(1234);
+    std::string bytes(8192, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xff);
+    WriteBytes(path, bytes);
+}
+
+void MakeForeignDatabase(const std::string& path) {
+    ExecSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
+}
+
+void MakePrefsTableOfAnotherShape(const std::string& path) {
+    ExecSql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('a', 'b');");
+}
+
+void MakeTruncatedDatabase(const std::string& path) {
+    ExecSql(
+        path,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL, svalue TEXT);"
+        "INSERT INTO prefs(key, type, svalue) VALUES('a', 3, 'b');");
+    std::string bytes = ReadBytes(path);
+    WriteBytes(path, bytes.substr(0, 100) + std::string(1000, '\x7f'));
+}
+
+void PrintTo(const BrokenFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class PrefsStoreBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsStoreBrokenFile,
+                         ::testing::Values(BrokenFile{"RandomBytes", MakeRandomBytes},
+                                           BrokenFile{"ForeignDatabase", MakeForeignDatabase},
+                                           BrokenFile{"PrefsTableOfAnotherShape",
+                                                      MakePrefsTableOfAnotherShape},
+                                           BrokenFile{"TruncatedDatabase", MakeTruncatedDatabase}),
+                         [](const ::testing::TestParamInfo<BrokenFile>& file) { return file.param.name; });
+
+TEST_P(PrefsStoreBrokenFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    GetParam().make(path);
+    const std::string original = ReadBytes(path);
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+
+    const std::vector<std::string> moved = MovedAside(dir.Path());
+    ASSERT_EQ(moved.size(), 1u);
+    const int64_t stamp = std::stoll(moved[0].substr(path.size() + std::string(".broken-").size()));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_EQ(ReadBytes(moved[0]), original);
+
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, path + " "));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, moved[0]));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->Count(), 0u);
+    store->SetString("fresh", "start");
+    store.reset();
+    log.Clear();
+    EXPECT_EQ(PrefsStore::OpenFile(path)->GetString("fresh"), "start");
+    EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(PrefsStore, KeepsTheValuesItCanStillReadFromADamagedFile) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = PrefsStore::OpenFile(path);
+        for (int i = 0; i < 200; ++i)
+            store->SetString("record" + std::to_string(i), std::string(40, 'a' + i % 26));
+    }
+    // Wipe the key index: the rows still read, but the next write through the index would fail.
+    const int64_t pageSize = QueryInt(path, "PRAGMA page_size");
+    const int64_t indexRoot = QueryInt(path, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'");
+    ASSERT_GT(indexRoot, 1);
+    std::string bytes = ReadBytes(path);
+    ASSERT_GE(static_cast<int64_t>(bytes.size()), indexRoot * pageSize);
+    std::fill_n(bytes.begin() + (indexRoot - 1) * pageSize, pageSize, '\0');
+    WriteBytes(path, bytes);
+
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "kept the 200 values"));
+    EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+    ASSERT_TRUE(store->IsPersistent());
+    store->SetString("record7", "changed");
+    store.reset();
+
+    log.Clear();
+    store = PrefsStore::OpenFile(path);
+    EXPECT_TRUE(log.Records().empty());
+    EXPECT_EQ(store->Count(), 200u);
+    EXPECT_EQ(store->GetString("record7"), "changed");
+    EXPECT_EQ(store->GetString("record199"), std::string(40, 'a' + 199 % 26));
+}
+
+TEST(PrefsStore, SkipsARowOfUnknownTypeNamingItsKeyAndLoadsTheRest) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = PrefsStore::OpenFile(path);
+        store->SetInt("before", 1);
+        store->SetInt("odd", 2);
+        store->SetString("after", "3");
+    }
+    ExecSql(path, "UPDATE prefs SET type = 42 WHERE key = 'odd'");
+
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "'odd'"));
+    EXPECT_FALSE(store->HasKey("odd"));
+    EXPECT_EQ(store->GetInt("before"), 1);
+    EXPECT_EQ(store->GetString("after"), "3");
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
+TEST(PrefsStore, GoesOnInMemoryWhenNoDatabaseCanBeMade) {
+    TempDir dir;
+    WriteBytes(dir.File("plain-file"), "not a folder");
+    const std::string path = dir.File("plain-file") + "/prefs.db";
+
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Error, path));
+    store->SetInt("still", 1);
+    EXPECT_EQ(store->GetInt("still"), 1);
+    EXPECT_EQ(ReadBytes(dir.File("plain-file")), "not a folder");
+}
+
+// A full disk: writes fail for a while, the game goes on, and the file catches up once space is back.
+TEST(PrefsStore, CatchesUpOnChangesThatFailedToReachTheDisk) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    const std::string big(1 << 20, 'x');
+    const int status = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        auto store = PrefsStore::OpenFile(path);
+        store->SetString("before", "kept until deleted");
+        store->SetString("unchanged", "same");
+
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit roomy = limit;
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        store->SetString("big", big);
+        store->DeleteKey("before");
+        store->SetInt("during", 1);
+        if (store->GetString("big") != big) _exit(2);
+        setrlimit(RLIMIT_FSIZE, &roomy);
+
+        store->SetInt("after", 2);
+        if (log.Count(LogLevel::Error) != 1) _exit(3);
+        if (!log.Has(LogLevel::Info, "work again")) _exit(4);
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "child exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_EQ(store->GetString("big"), big);
+    EXPECT_FALSE(store->HasKey("before"));
+    EXPECT_EQ(store->GetInt("during"), 1);
+    EXPECT_EQ(store->GetInt("after"), 2);
+    EXPECT_EQ(store->GetString("unchanged"), "same");
+}
+
+}  // namespace
+}  // namespace engine
