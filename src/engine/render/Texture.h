@@ -17,14 +17,20 @@ namespace engine {
 class Texture2D final : public Asset {
 public:
     Texture2D(std::string name, int32_t width, int32_t height)
-        : Asset(std::move(name)), width_(width), height_(height),
-          pixels_(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0) * 4, 0) {}
+        : Asset(std::move(name)),
+          width_(width),
+          height_(height),
+          pixels_(
+              static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0) * 4,
+              0) {}
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     std::vector<uint8_t>& Pixels() { return pixels_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
-    uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4; }
+    uint8_t* Row(int32_t y) {
+        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
+    }
     const uint8_t* Row(int32_t y) const {
         return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
     }

@@ -1,0 +1,7 @@
+#include "engine/backends/sdl/SdlBackend.h"
+
+namespace engine {
+
+void SdlBackend::InstallCodecs() {}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// One textured quad in screen pixels (origin bottom-left, y up). Corners go bottom-left, top-left,
+// top-right, bottom-right; the quad is a parallelogram (corners 0, 1 and 3 fix it), so rotated and
+// scaled widgets draw too. A quad without a texture is a solid fill of its tint.
+struct DrawQuad {
+    Vector2 corners[4];
+    // Texture coordinates (0..1, v from the top row) at the same corners.
+    Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    std::shared_ptr<const Texture2D> texture;
+    Color tint = Color{1, 1, 1, 1};
+    // Nothing outside this screen rectangle is drawn (masks).
+    bool clipped = false;
+    Rect clip;
+};
+
+// What one frame draws, back to front: the world through the camera first, then the canvases in
+// sibling order. Both back ends draw the same list, so a window and a headless screenshot match.
+class DrawList {
+public:
+    void Add(const DrawQuad& quad) { quads_.push_back(quad); }
+    const std::vector<DrawQuad>& Quads() const { return quads_; }
+    void Clear() { quads_.clear(); }
+    size_t Size() const { return quads_.size(); }
+
+private:
+    std::vector<DrawQuad> quads_;
+};
+
+// Draws a list into an RGBA image in software (alpha blending, bilinear-free nearest sampling is not
+// enough for text: sampling is bilinear). `scale` maps screen pixels to image pixels.
+void Rasterize(const DrawList& list, Texture2D& target, float scale, const Color& clearColor);
+
+}  // namespace engine
