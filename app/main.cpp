@@ -11,13 +11,16 @@
 #include "engine/input/InputScript.h"
 #include "framework/GameBootstrap.h"
 #include "framework/GameMain.h"
+#ifdef LANEKEEP_HAS_SDL
+#include "engine/backends/sdl/SdlBackend.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage = R"(usage: lanekeep [options]
 
   --headless               run without a window
-  --frames N               frames to run headless (default 120)
+  --frames N               frames to run (headless: 120 unless given; window: until closed)
   --seed N                 seed of the random generator
   --data-dir DIR           where the saved game, settings and log live
   --content DIR            the content folder
@@ -33,6 +36,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     int32_t frames = 120;
+    bool framesGiven = false;
     int32_t screenshotEvery = 0;
     std::string input;
     std::string screenshot;
@@ -71,6 +75,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             auto n = number(1);
             if (!n) return std::nullopt;
             o.frames = static_cast<int32_t>(std::min<int64_t>(*n, INT32_MAX));
+            o.framesGiven = true;
         } else if (arg == "--screenshot-every") {
             auto n = number(1);
             if (!n) return std::nullopt;
@@ -105,6 +110,13 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+#ifdef LANEKEEP_HAS_SDL
+    engine::SdlBackend::InstallCodecs();
+    const bool window = !options->headless && engine::SdlBackend::HasDisplay();
+    if (window) engine::SdlBackend::InstallAudio();
+#else
+    const bool window = false;
+#endif
     if (!GameBootstrap::Start(options->start))
         engine::Log::Warning("start-up: the game starts with missing content");
 
@@ -117,7 +129,22 @@ int main(int argc, char** argv) {
         }
         script = engine::InputScript::Parse(*text, options->input);
     }
-    if (!options->headless) engine::Log::Warning("this build has no window yet; running headless");
+    if (!options->headless && !window) engine::Log::Info("no display: running headless");
+#ifdef LANEKEEP_HAS_SDL
+    if (window) {
+        engine::WindowOptions shown;
+        shown.frames = options->framesGiven ? options->frames : 0;
+        shown.input = options->input.empty() ? nullptr : &script;
+        shown.screenshot = options->screenshot;
+        shown.screenshotEvery = options->screenshotEvery;
+        const int32_t ran = engine::SdlBackend::RunWindow(shown);
+        if (ran >= 0) {
+            engine::Log::Info("ran " + std::to_string(ran) + " frames");
+            return 0;
+        }
+        engine::Log::Warning("the window could not open; running headless");
+    }
+#endif
     engine::HeadlessOptions run;
     run.frames = options->frames;
     run.input = options->input.empty() ? nullptr : &script;

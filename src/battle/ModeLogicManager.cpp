@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "data/LevelMessage.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -26,7 +27,10 @@ bool ModeLogicManager::Init(const ParamArray& pParas) {
     for (const CountdownKey& entry : kCountdownKeys) {
         if (!PlayerPrefs::HasKey(entry.key)) PlayerPrefs::SetInt(entry.key, entry.initial);
     }
-    Log::Debug("ModeLogicManager: level table and battle modes not loaded");
+    LevelMessage* levels = LevelMessage::m_Instance();
+    levels->mLevelAttackConfig = levels->GetLevelAttackConfig();
+    levels->IntiLevelInfo(levels->mLevelAttackConfig);
+    Log::Debug("ModeLogicManager: battle modes not loaded");
     BaseManager<ModeLogicManager>::Init(pParas);
     return true;
 }

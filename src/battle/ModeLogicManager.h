@@ -7,6 +7,25 @@
 // The battle modes; `nomalType` is the campaign, the only mode of the game.
 enum class ModeType : int32_t { nomalType = 0 };
 
+// A player unit's army type; the bomber is spawned only by its own call.
+enum class ArmyType : int32_t {
+    eArmySword_1 = 0,
+    eArmyShooter_2 = 1,
+    eArmyMaster_3 = 2,
+    eArmyMill_4 = 3,
+    eArmyMill_5 = 4,
+};
+
+// The formation layouts of both sides.
+enum class FormationType : int32_t {
+    FormationOne = 0,
+    FormationTwo = 1,
+    FormationThree = 2,
+    FormationFour = 3,
+    FormationFive = 4,
+    FormationSix = 5,
+};
+
 // The battle controller: owns the current battle mode, the battle's outcome and the timers that run
 // every frame whether a battle is on or not.
 class ModeLogicManager : public BaseManager<ModeLogicManager> {
@@ -27,4 +46,6 @@ public:
     bool isGaming = false;
     // True while the home-screen skirmish show runs; the skirmish fighters do nothing while it is false.
     bool Is_CompoundPanel = false;
+    // The step by which a scrolling text item moves per call; nothing sets it.
+    float textMoveSpeed = 0.0f;
 };

@@ -16,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
+#include "framework/EngineSetup.h"
 #include "framework/GameComponents.h"
 
 using namespace engine;
@@ -65,6 +66,7 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
+    InstallEngineModules();
     RegisterGameComponents();
     World& world = World::Current();
     const bool scenesRead = SceneFiles::Install(world.Scenes());

@@ -1,11 +1,18 @@
 #include "framework/GameComponents.h"
 
+#include "battle/interface/KUI_HintPanel.h"
+#include "data/BattleConfig.h"
 #include "engine/content/ComponentRegistry.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/BaseSingle.h"
 #include "framework/FpsManager.h"
 #include "framework/GameMain.h"
 #include "framework/Loading.h"
+#include "framework/LocalizationComponents.h"
 #include "framework/Utils.h"
+#include "home/KUI_CompoundPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
 
 void RegisterGameComponents() {
@@ -17,4 +24,14 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Utils>("Utils");
     ComponentRegistry::Register<SDKManager>("SDKManager");
     ComponentRegistry::Register<FpsManager>("FpsManager");
+    ComponentRegistry::Register<BattleConfig>("BattleConfig");
+    ComponentRegistry::Register<ResourceManager>("ResourceManager");
+    ComponentRegistry::Register<LocalizitionText>("LocalizitionText");
+    ComponentRegistry::Register<LocalizitionImage>("LocalizitionImage");
+    ComponentRegistry::Register<DropDownManager>("DropDownManager");
+
+    ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
+    ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
 }

@@ -10,6 +10,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/GameMain.h"
 #include "framework/LocalizationManager.h"
 #include "framework/ManualSwitchManager.h"
@@ -41,11 +43,17 @@ void Loading::Awake() {
         tipText_ = static_cast<size_t>(i) < english.size() ? english[static_cast<size_t>(i)] : std::string();
     }
     Transform* own = GetTransform();
+    if (Transform* tip = own->Find("BG/Text (7)")) mLoadTips_ = tip->GetGameObject()->GetComponent<Text>();
+    if (Transform* bar = own->Find("BG/Progress/bg/value"))
+        gamebar_ = bar->GetGameObject()->GetComponent<Image>();
+    if (Transform* pct = own->Find("BG/Progress/bg/value/Text"))
+        gamebarValue_ = pct->GetGameObject()->GetComponent<Text>();
     gamebareff_ = own->Find("BG/Progress/bg/value/eff");
     if (!gamebareff_) Log::Warning("Loading: child 'BG/Progress/bg/value/eff' is missing");
     fillAmount_ = 0.0f;
     percentText_.clear();
     if (gamebareff_) gamebareff_->SetLocalPosition(kMarkerStart);
+    Show();
     StartCoroutine(FillBar(Ref<Loading>(this)));
 }
 
@@ -85,6 +93,13 @@ void Loading::Update() {
     time -= Time::DeltaTime();
     const double rounded = std::nearbyint(static_cast<double>(fillAmount_) * 100.0) / 100.0;
     percentText_ = ToText(rounded * 100.0) + "%";
+    Show();
+}
+
+void Loading::Show() {
+    if (mLoadTips_) mLoadTips_->SetText(tipText_);
+    if (gamebar_) gamebar_->SetFillAmount(fillAmount_);
+    if (gamebarValue_) gamebarValue_->SetText(percentText_);
 }
 
 float Loading::GetAspectRatio01() {

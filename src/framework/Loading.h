@@ -10,8 +10,10 @@
 #include "engine/scene/Script.h"
 
 namespace engine {
+class Image;
+class Text;
 class Transform;
-}
+}  // namespace engine
 
 // The loading screen: a random tip and a progress bar while the main scene loads in the background;
 // the main scene takes over once the minimum display time has run out.
@@ -43,6 +45,10 @@ private:
     std::shared_ptr<engine::AsyncOperation> loadState_;
     engine::Ref<engine::Transform> BG_;
     engine::Ref<engine::Transform> gamebareff_;
+    engine::Ref<engine::Image> gamebar_;
+    engine::Ref<engine::Text> gamebarValue_;
+    engine::Ref<engine::Text> mLoadTips_;
+    void Show();
     float fillAmount_ = 0.0f;
     std::string percentText_;
     std::string tipText_;

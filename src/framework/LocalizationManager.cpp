@@ -1,20 +1,103 @@
 #include "framework/LocalizationManager.h"
 
+#include "battle/interface/GameIconArmyManager.h"
+#include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/LocalizationComponents.h"
+#include "meta/KUI_TaskPanel.h"
+#include "meta/TaskManager.h"
 
 using namespace engine;
 
-void LocalizationManager::InIt() {
-    switch (Application::SystemLanguage()) {
-        case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified:
-        case SystemLanguage::ChineseTraditional:
-            useLanguage = UseLanguage::Chinese;
-            break;
-        default:
-            useLanguage = UseLanguage::English;
-            break;
+std::map<std::string, std::string> LocalizationManager::ParseTable(const std::string& text) {
+    std::map<std::string, std::string> table;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        // Tables written with CR LF line ends would otherwise keep a CR at the end of every value.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            Log::Warning("language table: line without '=' skipped: " + line);
+            continue;
+        }
+        const std::string key = line.substr(0, eq);
+        const size_t second = line.find('=', eq + 1);
+        const std::string value =
+            line.substr(eq + 1, second == std::string::npos ? std::string::npos : second - eq - 1);
+        if (!table.emplace(key, value).second)
+            Log::Warning("language table: repeated key '" + key + "'; first kept");
     }
-    Log::Debug("LocalizationManager: text table not loaded");
+    return table;
+}
+
+void LocalizationManager::Load(UseLanguage language) {
+    const std::string path = language == UseLanguage::Chinese ? "language/Chinese" : "language/English";
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) Log::Warning("language table '" + path + "' is missing; texts stay empty");
+    auto asset = std::make_shared<TextAsset>(language == UseLanguage::Chinese ? "Chinese" : "English",
+                                             text.value_or(""));
+    CurrentLanguage = asset;
+    (language == UseLanguage::Chinese ? Chinese : English) = asset;
+    useLanguage = language;
+    dict = ParseTable(asset->Text());
+}
+
+void LocalizationManager::InIt() {
+    if (PlayerPrefs::HasKey("UseLanguage")) {
+        Load(PlayerPrefs::GetInt("UseLanguage") == 0 ? UseLanguage::Chinese : UseLanguage::English);
+        return;
+    }
+    const SystemLanguage system = Application::SystemLanguage();
+    if (system == SystemLanguage::Chinese || system == SystemLanguage::ChineseSimplified ||
+        system == SystemLanguage::ChineseTraditional) {
+        PlayerPrefs::SetInt("UseLanguage", 0);
+        Load(UseLanguage::Chinese);
+    } else {
+        PlayerPrefs::SetInt("UseLanguage", 1);
+        Load(UseLanguage::English);
+    }
+}
+
+std::string LocalizationManager::GetValue(const std::string& key) const {
+    auto it = dict.find(key);
+    return it == dict.end() ? std::string() : it->second;
+}
+
+void LocalizationManager::OnclickChinaEnglish(UseLanguage language) {
+    if (language != useLanguage) PlayerPrefs::SetInt("UseLanguage", language == UseLanguage::English ? 1 : 0);
+    InIt();
+    IsUpadeLanguage = true;
+    ChangeConfig();
+}
+
+void LocalizationManager::ChangeConfig() {
+    TaskManager* tasks = TaskManager::m_Instance();
+    if (tasks->IsMerItem) {
+        if (auto* panel = ABUIManagerDepend::m_Instance()->GetUI<KUI_TaskPanel>("KUI_TaskPanel"))
+            panel->merItemEnter();
+    }
+    GameIconArmyManager::m_Instance()->ChangeIconArmyConfig();
+    tasks->ChangeTaskConfig();
+}
+
+std::shared_ptr<Sprite> LocalizationManager::chinaEnglishGame(const std::string& key) {
+    if (!manageGame) {
+        if (GameObject* go = GameObject::Find("ResourceManager"))
+            manageGame = Ref<ResourceManager>(go->GetComponent<ResourceManager>());
+    }
+    ResourceManager* resources = manageGame.Get();
+    const std::optional<int32_t> index = ParseInt(key);
+    if (resources == nullptr || !index || *index < 0) return nullptr;
+    const auto& list = IsChinese() ? resources->ChineseSpriteList : resources->EnglishSpriteList;
+    return static_cast<size_t>(*index) < list.size() ? list[static_cast<size_t>(*index)] : nullptr;
 }

@@ -1,18 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
+#include "engine/content/Asset.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 #include "framework/Single.h"
 
 enum class UseLanguage : int32_t { English = 0, Chinese = 1 };
 
-// The game's language: Chinese or English, chosen at start from the device language.
+class ResourceManager;
+
+// The game's language: the stored choice, else the device language. It loads that language's text table
+// ("language/Chinese" or "language/English"), answers texts by key and switches at the player's request.
+// The preference "UseLanguage" stores 0 for Chinese and 1 for English (the opposite of the enumeration).
 class LocalizationManager : public Single<LocalizationManager> {
 public:
-    // Chooses the language: Chinese when the device language is a Chinese one, else English.
     void InIt();
+    // The current table's text for a key; empty when the key is missing.
+    std::string GetValue(const std::string& key) const;
+    void OnclickChinaEnglish(UseLanguage language);
+    void ChangeConfig();
+    // The language-dependent picture at position `key` of the scene's ResourceManager lists.
+    std::shared_ptr<engine::Sprite> chinaEnglishGame(const std::string& key);
     bool IsChinese() const { return useLanguage == UseLanguage::Chinese; }
 
-    // The current language; every text the code shows directly is chosen by it.
+    // Reads a table text: one "key=value" a line (LF separated; a CR before it is not kept).
+    static std::map<std::string, std::string> ParseTable(const std::string& text);
+
+    std::shared_ptr<engine::TextAsset> Chinese;
+    std::shared_ptr<engine::TextAsset> English;
+    std::shared_ptr<engine::TextAsset> CurrentLanguage;
     UseLanguage useLanguage = UseLanguage::English;
+    // Set by the first switch of the run: from then on every localised label refreshes each frame.
+    bool IsUpadeLanguage = false;
+    std::map<std::string, std::string> dict;
+    engine::Ref<ResourceManager> manageGame;
+
+private:
+    void Load(UseLanguage language);
 };

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/DateTime.h"
 #include "framework/BaseManager.h"
 
 // The army skins: the choice per army type, the slot states and the skin trials.
@@ -7,4 +13,18 @@ class SkinManager : public BaseManager<SkinManager> {
 public:
     // Driven by Global.Update every frame; counts the skin trials down.
     void Update(float SecTime, float unscaledDeltaTime) override;
+    // Falls back to the previous choice for every army type whose chosen skin is locked.
+    void CheckCurChooseSkin();
+
+    // The skin chosen per army type now and before.
+    std::array<int32_t, 4> mCurChooseSkin{};
+    std::array<int32_t, 4> mLastChooseSkin{};
+    // SkinState per skin slot of army types 0 to 3: 0 locked, 1 unlocked, 2 on trial, -1 no slot.
+    std::array<int32_t, 9> mSkinItem0State{1, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::array<int32_t, 9> mSkinItem1State{};
+    std::array<int32_t, 9> mSkinItem2State{};
+    std::array<int32_t, 9> mSkinItem3State{1, 0, 0, 0, 0, -1, -1, -1, -1};
+    engine::DateTime mCurTrialYellowSkinTime;
+    // Each entry: an army id, "_" and a skin slot id.
+    std::vector<std::string> List_mTrialYellowSkin;
 };

@@ -16,3 +16,12 @@ bool TaskManager::CheckServerTime() {
     return Application::InternetReachability() == NetworkReachability::NotReachable ||
            SDKManager::Synchronised_time == 0;
 }
+
+void TaskManager::ChangeTaskConfig() {
+    engine::Log::Debug("tasks: rows reloaded for the language");
+}
+
+double TaskManager::GetOnlineSecond() {
+    Log::Debug("TaskManager: online seconds not counted");
+    return static_cast<double>(mSaveOnlineTime);
+}

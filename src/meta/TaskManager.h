@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/core/DateTime.h"
 #include "framework/BaseManager.h"
 
 // The daily tasks: their rows in the current language and their progress.
@@ -15,4 +18,19 @@ public:
     // True while the device has no network or no network time has arrived yet: the task day cannot be
     // trusted then.
     bool CheckServerTime();
+    // Reloads the task rows after a language switch.
+    void ChangeTaskConfig();
+
+    // The task panel shows the mission list.
+    bool IsMerItem = false;
+
+    // Seconds between the online start stamp and the game clock now.
+    double GetOnlineSecond();
+
+    // The current task day's date-time and number (1 on the first day), the online seconds restored at
+    // start-up and the current daily task list; kept in the task records.
+    engine::DateTime mTaskDateTime;
+    int32_t mTaskDay = 1;
+    int32_t mSaveOnlineTime = 0;
+    int32_t mCurTaskListIndex = 0;
 };

@@ -33,3 +33,11 @@ void AnalyzeManager::User_Active(int32_t key) {
     if (key != 1) event["gofront"] = "1";
     SendEvent(event);
 }
+
+void AnalyzeManager::SetUserLevel(const std::string& level) {
+    Log::Debug("analytics: user level " + level);
+}
+
+void AnalyzeManager::UserLevelUp(int32_t oldLevel, int32_t newLevel) {
+    Log::Debug("analytics: level up " + std::to_string(oldLevel) + " to " + std::to_string(newLevel));
+}

@@ -56,6 +56,7 @@ void SDKManager::SNTIME() {
 void SDKManager::ReceiveNetworkTime(int64_t milliseconds) {
     // Whole seconds: the clock texts and stamps are built on them.
     Synchronised_time = milliseconds / 1000 * 1000;
+    PlayerDate::OnNetworkTime();
     if (ATC) ATC();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/World.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
 #include "framework/Loading.h"
 #include "support/HeadlessWorld.h"
@@ -51,7 +52,7 @@ TEST_F(GameMainTest, StartsTheManagersInOrderAndOpensTheHomePanelWhenItFirstRuns
                                          "start-up: screen resolution",
                                          "start-up: network time request",
                                          "start-up: first run",
-                                         "OpenUI KUI_CompoundPanel"};
+                                         "start-up: grey screen"};
     int previous = -1;
     for (const std::string& step : steps) {
         const int line = LineOf(step);
@@ -59,6 +60,8 @@ TEST_F(GameMainTest, StartsTheManagersInOrderAndOpensTheHomePanelWhenItFirstRuns
         EXPECT_GT(line, previous) << "out of order: " << step;
         previous = line;
     }
+    EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel"));
+    EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_MainInterfaceBtn"));
     EXPECT_EQ(Time::TargetFrameRate(), 60);
     EXPECT_TRUE(Global::m_Instance()->CheckIsInit());
 }
@@ -120,7 +123,17 @@ TEST_F(GameMainTest, TheLoadingBarFillsToSeventyPercent) {
 TEST_F(GameMainTest, TheBackKeyOpensTheHintPanelAndPausesTheBattle) {
     StartGame();
     PressKey(KeyCode::Escape);
-    EXPECT_EQ(CountOf("OpenUI KUI_HintPanel"), 1);
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    ASSERT_TRUE(panels->CheckIsActive("KUI_HintPanel"));
+    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr) << "the exit dialog waits 0.4 s";
+    RunSeconds(0.5);
+    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    UIBase* hint = panels->GetUI("KUI_HintPanel");
+    Find("Canvas/UI/KUI_HintPanel/ExitGame")->SetActive(false);
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(panels->GetUI("KUI_HintPanel"), hint) << "an open hint panel is not opened a second time";
+    RunSeconds(0.5);
+    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr) << "but the exit dialog shows again";
 }
 
 TEST_F(GameMainTest, ReportsTheDayCoinTalliesEveryThirtySecondsOfGameTime) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedRandom.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -13,23 +15,6 @@
 
 namespace {
 
-// Feeds the global generator raw values chosen to force particular draws.
-class ScriptedSource final : public engine::RandomSource {
-public:
-    explicit ScriptedSource(std::vector<uint64_t> raws) : raws_(std::move(raws)) {}
-    uint64_t Next() override {
-        if (next_ >= raws_.size()) {
-            ADD_FAILURE() << "more draws than scripted";
-            return 0;
-        }
-        return raws_[next_++];
-    }
-
-private:
-    std::vector<uint64_t> raws_;
-    size_t next_ = 0;
-};
-
 // The raw value that makes Random::Range(0, size) return index.
 uint64_t IndexDraw(int32_t index, int32_t size) {
     const uint64_t step = UINT64_MAX / static_cast<uint64_t>(size);
@@ -39,7 +24,7 @@ uint64_t IndexDraw(int32_t index, int32_t size) {
 const std::vector<int32_t> kInput{10, 20, 30, 40, 50};
 
 TEST(RandomArray, TakesEachPickOutOfTheRemainingElements) {
-    engine::Random::SetSource(std::make_unique<ScriptedSource>(
+    engine::Random::SetSource(std::make_unique<StrictScriptedSource>(
         std::vector<uint64_t>{IndexDraw(4, 5), IndexDraw(0, 4), IndexDraw(1, 3)}));
     const auto picked = RandomArray::Random(kInput, 3);
     ASSERT_TRUE(picked.has_value());
@@ -60,7 +45,7 @@ TEST(RandomArray, GivesDistinctElementsOfTheInput) {
 }
 
 TEST(RandomArray, ACountEqualToTheLengthGivesTheInputUnshuffledWithoutDrawing) {
-    engine::Random::SetSource(std::make_unique<ScriptedSource>(std::vector<uint64_t>{}));
+    engine::Random::SetSource(std::make_unique<StrictScriptedSource>(std::vector<uint64_t>{}));
     const auto picked = RandomArray::Random(kInput, 5);
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, kInput);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedRandom.h"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,23 +12,6 @@
 #include "engine/core/Random.h"
 
 namespace {
-
-// Feeds the global generator raw values chosen to force particular draws.
-class ScriptedSource final : public engine::RandomSource {
-public:
-    explicit ScriptedSource(std::vector<uint64_t> raws) : raws_(std::move(raws)) {}
-    uint64_t Next() override {
-        if (next_ >= raws_.size()) {
-            ADD_FAILURE() << "more draws than scripted";
-            return 0;
-        }
-        return raws_[next_++];
-    }
-
-private:
-    std::vector<uint64_t> raws_;
-    size_t next_ = 0;
-};
 
 // The raw value that makes Random::Range(min, maxExclusive) return value.
 uint64_t IntDraw(int32_t value, int32_t min, int32_t maxExclusive) {
@@ -40,7 +25,7 @@ constexpr uint64_t kValueZero = 0;
 constexpr uint64_t kValueOne = uint64_t{16777215} << 40;
 
 void Script(std::vector<uint64_t> raws) {
-    engine::Random::SetSource(std::make_unique<ScriptedSource>(raws));
+    engine::Random::SetSource(std::make_unique<StrictScriptedSource>(raws));
 }
 
 struct ChanceCase {

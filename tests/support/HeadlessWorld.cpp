@@ -13,7 +13,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "framework/EngineSetup.h"
 #include "framework/GameComponents.h"
+#ifdef LANEKEEP_HAS_SDL
+#include "engine/backends/sdl/SdlBackend.h"
+#endif
 
 using namespace engine;
 
@@ -35,6 +39,10 @@ void HeadlessWorld::SetUp() {
     Random::InitState(12345);
     Time::Reset();
     Input::Reset();
+#ifdef LANEKEEP_HAS_SDL
+    SdlBackend::InstallCodecs();
+#endif
+    InstallEngineModules();
     RegisterGameComponents();
     SceneFiles::Install(World::Current().Scenes());
     World::Current().Scenes().CreateScene("Test");

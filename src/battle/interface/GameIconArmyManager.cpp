@@ -5,3 +5,7 @@
 void GameIconArmyManager::Init() {
     engine::Log::Debug("GameIconArmyManager: icon rows not loaded");
 }
+
+void GameIconArmyManager::ChangeIconArmyConfig() {
+    Init();
+}

@@ -9,4 +9,6 @@ public:
 
     // Loads the icon rows; called once by the start-up sequence. Does not mark the manager initialised.
     void Init();
+    // Reloads the rows after a language switch.
+    void ChangeIconArmyConfig();
 };

@@ -1,11 +1,88 @@
 #include "battle/interface/KUI_HintPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/CoroutineHelper.h"
+#include "framework/LocalizationManager.h"
+#include "framework/PanelWidgets.h"
+
+using namespace engine;
+
+namespace {
+
+// The hint group grows from 0 to full size in 0.3 s, stays a moment and hides again.
+Routine PlayHint(Ref<GameObject> group, std::weak_ptr<UIBase> owner) {
+    const double begin = Time::ElapsedPrecise();
+    for (;;) {
+        if (!group) co_return;
+        const float t = std::min(1.0f, static_cast<float>((Time::ElapsedPrecise() - begin) / 0.3));
+        group->GetTransform()->SetLocalScale(Vector3{t, t, t});
+        if (t >= 1.0f) break;
+        co_await NextFrame();
+    }
+    co_await WaitForSeconds(1.2f);
+    if (group) group->SetActive(false);
+    if (auto panel = std::static_pointer_cast<KUI_HintPanel>(owner.lock())) panel->EndHint();
+}
+
+}  // namespace
 
 KUI_HintPanel* KUI_HintPanel::Current() {
-    return nullptr;
+    return ABUIManagerDepend::m_Instance()->GetUI<KUI_HintPanel>("KUI_HintPanel");
+}
+
+void KUI_HintPanel::Init() {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    for (const char* path : kWidgetPaths)
+        widgets.Child(path);
+    if (GameObject* hint = widgets.Child("Hint")) hint->SetActive(false);
+    if (GameObject* exit = widgets.Child("ExitGame")) exit->SetActive(false);
+    widgets.OnClick(
+        "ExitGame/Btn_Sure", [this] { OnClickSure(); }, buttons_);
+    widgets.OnClick(
+        "ExitGame/Btn_Cancel", [this] { OnClickCancel(); }, buttons_);
+}
+
+void KUI_HintPanel::ShowCompositeFullHint(const std::string& hint, const Color& color, int32_t fontSize) {
+    if (hintShowing_) return;
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* group = widgets.Child("Hint");
+    Text* text = widgets.Get<Text>("Hint/Text");
+    if (group == nullptr || text == nullptr) return;
+    hintShowing_ = true;
+    text->SetText(hint);
+    text->SetColor(color);
+    text->SetFontSize(fontSize);
+    group->SetActive(true);
+    group->GetTransform()->SetLocalScale(Vector3::Zero());
+    CoroutineHelper::Instance()->Begin(PlayHint(Ref<GameObject>(group), weak_from_this()));
 }
 
 void KUI_HintPanel::ShowExitGamePanel() {
-    engine::Log::Debug("KUI_HintPanel: exit dialog not shown");
+    std::weak_ptr<UIBase> self = weak_from_this();
+    CoroutineHelper::Instance()->DelayRunByTime(0.4f, [self] {
+        auto panel = self.lock();
+        if (!panel) return;
+        const PanelWidgets widgets("KUI_HintPanel", panel->Resource());
+        if (Text* text = widgets.Get<Text>("ExitGame/Text")) {
+            text->SetText(LocalizationManager::m_Instance()->GetValue("exit_game_question"));
+        }
+        if (GameObject* dialog = widgets.Child("ExitGame")) dialog->SetActive(true);
+    });
+}
+
+void KUI_HintPanel::OnClickSure() {
+    if (CheckIsLock()) return;
+    PlayBtnSound();
+    Application::Quit();
+}
+
+void KUI_HintPanel::OnClickCancel() {
+    if (CheckIsLock()) return;
+    PlayBtnSound();
+    if (GameObject* dialog = PanelWidgets("KUI_HintPanel", Resource()).Child("ExitGame"))
+        dialog->SetActive(false);
 }

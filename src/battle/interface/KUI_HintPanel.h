@@ -1,11 +1,38 @@
 #pragma once
 
-// The game-wide hint panel, opened by the name "KUI_HintPanel" through the panel manager.
-class KUI_HintPanel {
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Signal.h"
+#include "framework/UIBase.h"
+
+// The game-wide hint panel: toasts and the exit dialog. Opening it shows nothing by itself; every hint
+// group starts hidden.
+class KUI_HintPanel : public UIBase {
 public:
+    static constexpr std::array kWidgetPaths{"Hint",          "Hint/Text",         "ExitGame",
+                                             "ExitGame/Text", "ExitGame/Btn_Sure", "ExitGame/Btn_Cancel"};
+
     // The open hint panel; null while it is not open.
     static KUI_HintPanel* Current();
 
+    void Init() override;
+
+    // Shows `hint` in the normal hint group (scaling it in over 0.3 s) unless one is showing already;
+    // the group hides again after it.
+    void ShowCompositeFullHint(const std::string& hint, const engine::Color& color, int32_t fontSize);
     // Shows the exit-game dialog after 0.4 s.
     void ShowExitGamePanel();
+    void OnClickSure();
+    void OnClickCancel();
+
+    bool IsHintShowing() const { return hintShowing_; }
+    // The hint group has hidden again; the next hint may show.
+    void EndHint() { hintShowing_ = false; }
+
+private:
+    std::vector<engine::ScopedConnection> buttons_;
+    bool hintShowing_ = false;
 };

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 // Something a bundle or the built-in resources hold (a sprite, a text, a clip, a controller...).
@@ -28,6 +30,16 @@ public:
 
 private:
     std::string text_;
+};
+
+// A data record asset: a JSON document (configuration rows, tables).
+class DataAsset final : public Asset {
+public:
+    DataAsset(std::string name, nlohmann::json data) : Asset(std::move(name)), data_(std::move(data)) {}
+    const nlohmann::json& Data() const { return data_; }
+
+private:
+    nlohmann::json data_;
 };
 
 }  // namespace engine

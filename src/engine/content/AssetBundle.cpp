@@ -3,18 +3,125 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPath) {
-    const std::string folder = ContentRoot::Resolve("assets/" + keyPath);
-    if (folder.empty()) return nullptr;
-    const std::string manifest = "assets/" + keyPath + "/bundle.json";
-    const std::optional<std::string> text = ContentRoot::ReadText(manifest);
+namespace {
+
+std::map<std::string, AssetLoaders::Loader, std::less<>>& LoaderTable();
+
+const AssetBundle*& CurrentlyLoading() {
+    static const AssetBundle* bundle = nullptr;
+    return bundle;
+}
+
+std::vector<std::shared_ptr<Asset>> One(std::shared_ptr<Asset> asset) {
+    std::vector<std::shared_ptr<Asset>> list;
+    if (asset) list.push_back(std::move(asset));
+    return list;
+}
+
+std::vector<std::shared_ptr<Asset>> LoadTextAsset(const AssetLoadContext& c) {
+    const std::optional<std::string> text = ContentRoot::ReadText(c.FilePath());
     if (!text) {
-        Log::Warning(manifest + ": bundle not found");
+        Log::Warning(c.FilePath() + ": text asset file is missing");
+        return {};
+    }
+    return One(std::make_shared<TextAsset>(c.info->name, *text));
+}
+
+std::vector<std::shared_ptr<Asset>> LoadDataAsset(const AssetLoadContext& c) {
+    const std::optional<std::string> text = ContentRoot::ReadText(c.FilePath());
+    if (!text) {
+        Log::Warning(c.FilePath() + ": data asset file is missing");
+        return {};
+    }
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Warning(c.FilePath() + ": data asset is not valid JSON");
+        return {};
+    }
+    return One(std::make_shared<DataAsset>(c.info->name, std::move(doc)));
+}
+
+std::vector<std::shared_ptr<Asset>> LoadPrefabAsset(const AssetLoadContext& c) {
+    const std::optional<std::string> text = ContentRoot::ReadText(c.FilePath());
+    if (!text) {
+        Log::Warning(c.FilePath() + ": prefab file is missing");
+        return {};
+    }
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Warning(c.FilePath() + ": prefab is not valid JSON");
+        return {};
+    }
+    std::unique_ptr<GameObject> root = ReadObjectTree(doc, c.FilePath());
+    if (!root) return {};
+    return One(std::make_shared<PrefabAsset>(c.info->name, std::move(root)));
+}
+
+std::shared_ptr<Texture2D> DecodeImage(const AssetLoadContext& c) {
+    if (!ImageCodec::CanDecode()) {
+        Log::Warning(c.FilePath() + ": no image decoder in this build");
         return nullptr;
     }
+    auto texture = ImageCodec::Decode(ContentRoot::Resolve(c.FilePath()), c.info->name);
+    if (!texture) Log::Warning(c.FilePath() + ": not a readable image");
+    return texture;
+}
+
+std::vector<std::shared_ptr<Asset>> LoadTextureAsset(const AssetLoadContext& c) {
+    return One(DecodeImage(c));
+}
+
+// An image entry gives its texture and then its sprite under the same name; the bundle index names the
+// sprite "<name>sp" because the texture came first.
+std::vector<std::shared_ptr<Asset>> LoadSpriteAsset(const AssetLoadContext& c) {
+    std::shared_ptr<Texture2D> texture = DecodeImage(c);
+    if (!texture) return {};
+    Vector4 border{};
+    if (auto b = c.info->entry.find("border"); b != c.info->entry.end() && b->is_array() && b->size() == 4) {
+        border =
+            Vector4{(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+    }
+    auto sprite = std::make_shared<Sprite>(
+        c.info->name, texture,
+        Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        Vector2{0.5f, 0.5f}, border);
+    return {texture, sprite};
+}
+
+std::map<std::string, AssetLoaders::Loader, std::less<>>& LoaderTable() {
+    static std::map<std::string, AssetLoaders::Loader, std::less<>> table = {
+        {"text", LoadTextAsset},     {"data", LoadDataAsset},       {"manifest", LoadDataAsset},
+        {"prefab", LoadPrefabAsset}, {"texture", LoadTextureAsset}, {"sprite", LoadSpriteAsset},
+    };
+    return table;
+}
+
+}  // namespace
+
+void AssetLoaders::Register(const std::string& type, Loader loader) {
+    LoaderTable()[type] = std::move(loader);
+}
+
+const AssetLoaders::Loader* AssetLoaders::Find(std::string_view type) {
+    auto it = LoaderTable().find(type);
+    return it == LoaderTable().end() ? nullptr : &it->second;
+}
+
+const AssetBundle* AssetBundle::Loading() {
+    return CurrentlyLoading();
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPath) {
+    const std::string folder = "assets/" + keyPath;
+    if (ContentRoot::Resolve(folder).empty()) return nullptr;
+    const std::string manifest = folder + "/bundle.json";
+    const std::optional<std::string> text = ContentRoot::ReadText(manifest);
+    if (!text) return nullptr;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     auto list = doc.is_object() ? doc.find("assets") : doc.end();
     if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
@@ -23,85 +130,49 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPat
     }
     auto bundle = std::make_shared<AssetBundle>();
     bundle->keyPath_ = keyPath;
-    bundle->folder_ = "assets/" + keyPath;
     for (const auto& entry : *list) {
-        AssetInfo info;
-        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
-            info.name = entry["name"].get<std::string>();
-            info.type = entry.value("type", "");
-            info.file = entry.value("file", "");
-            bundle->assets_.push_back(std::move(info));
-        } else {
-            Log::Warning(manifest + ": an asset entry needs a \"name\"; skipped");
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+            !entry.contains("type") || !entry["type"].is_string()) {
+            Log::Warning(manifest + ": an asset entry needs a \"name\" and a \"type\"; skipped");
+            continue;
         }
+        AssetInfo info;
+        info.name = entry["name"].get<std::string>();
+        info.type = entry["type"].get<std::string>();
+        info.file =
+            entry.contains("file") && entry["file"].is_string() ? entry["file"].get<std::string>() : "";
+        info.entry = entry;
+        bundle->entries_.push_back(std::move(info));
     }
+    const AssetBundle* previous = CurrentlyLoading();
+    CurrentlyLoading() = bundle.get();
+    for (const AssetInfo& info : bundle->entries_) {
+        const AssetLoaders::Loader* loader = AssetLoaders::Find(info.type);
+        if (loader == nullptr) {
+            Log::Warning(manifest + ": asset '" + info.name + "' has an unknown type '" + info.type + "'");
+            continue;
+        }
+        AssetLoadContext context{keyPath, folder, &info};
+        for (auto& asset : (*loader)(context))
+            bundle->assets_.push_back(std::move(asset));
+    }
+    CurrentlyLoading() = previous;
     return bundle;
 }
 
-const AssetInfo* AssetBundle::Find(std::string_view name) const {
-    for (const AssetInfo& a : assets_) {
-        if (a.name == name) return &a;
-    }
-    return nullptr;
+std::optional<std::string> AssetBundle::LoadText(std::string_view name) const {
+    if (auto text = Find<TextAsset>(name)) return text->Text();
+    return std::nullopt;
 }
 
-std::string AssetBundle::FilePath(const AssetInfo& info) const {
-    return folder_ + "/" + info.file;
-}
-
-const GameObject* AssetBundle::LoadPrefab(std::string_view name) {
-    if (unloaded_) return nullptr;
-    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second.get();
-    const AssetInfo* info = Find(name);
-    if (info == nullptr || info->type != "prefab") return nullptr;
-    const std::string file = FilePath(*info);
-    const std::optional<std::string> text = ContentRoot::ReadText(file);
-    if (!text) {
-        Log::Warning(file + ": prefab file is missing");
-        return nullptr;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Warning(file + ": prefab is not valid JSON");
-        return nullptr;
-    }
-    std::unique_ptr<GameObject> tree = ReadObjectTree(doc, file);
-    if (!tree) return nullptr;
-    const GameObject* raw = tree.get();
-    prefabs_.emplace(std::string(name), std::move(tree));
-    return raw;
-}
-
-std::optional<std::string> AssetBundle::LoadText(std::string_view name) {
-    if (unloaded_) return std::nullopt;
-    const AssetInfo* info = Find(name);
-    if (info == nullptr) return std::nullopt;
-    return ContentRoot::ReadText(FilePath(*info));
-}
-
-const nlohmann::json* AssetBundle::LoadData(std::string_view name) {
-    if (unloaded_) return nullptr;
-    if (auto it = data_.find(name); it != data_.end()) return &it->second;
-    const AssetInfo* info = Find(name);
-    if (info == nullptr) return nullptr;
-    const std::string file = FilePath(*info);
-    const std::optional<std::string> text = ContentRoot::ReadText(file);
-    if (!text) {
-        Log::Warning(file + ": data file is missing");
-        return nullptr;
-    }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Warning(file + ": data is not valid JSON");
-        return nullptr;
-    }
-    return &data_.emplace(std::string(name), std::move(doc)).first->second;
+const GameObject* AssetBundle::LoadPrefab(std::string_view name) const {
+    auto prefab = Find<PrefabAsset>(name);
+    return prefab ? prefab->Template() : nullptr;
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     unloaded_ = true;
-    if (unloadAllLoadedObjects) prefabs_.clear();
-    data_.clear();
+    if (unloadAllLoadedObjects) assets_.clear();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

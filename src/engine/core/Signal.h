@@ -36,6 +36,12 @@ class ScopedConnection {
 public:
     ScopedConnection() = default;
     ScopedConnection(Connection c) : connection_(std::move(c)) {}
+    // A copy (of a component being cloned) holds no connection: the copy makes its own.
+    ScopedConnection(const ScopedConnection&) {}
+    ScopedConnection& operator=(const ScopedConnection& other) {
+        if (this != &other) connection_.Disconnect();
+        return *this;
+    }
     ScopedConnection(ScopedConnection&&) = default;
     ScopedConnection& operator=(ScopedConnection&& other) {
         if (this != &other) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Color.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+// The LayoutAndRender system: each frame it lays the UI out (root rects, dirty layouts); drawing
+// happens only on request (a screenshot, a window present), never every headless frame.
+// A frame draws the world first (the passes that cameras and world sprites add, in the order added),
+// then every canvas pass by sorting order, each in hierarchy order.
+class FrameRenderer : public FrameSystem {
+public:
+    using WorldPass = std::function<void(DrawList&)>;
+
+    // The renderer installed by InstallUi (or the latest one made); null when there is none.
+    static FrameRenderer* Current();
+
+    FrameRenderer();
+    ~FrameRenderer() override;
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    void Advance() override;
+
+    // Adds a world pass (drawn before the canvases, in the order added); the id removes it again.
+    static int32_t AddWorldPass(WorldPass pass);
+    static void RemoveWorldPass(int32_t id);
+
+    // The whole frame as a draw list in screen pixels (lays the UI out first).
+    static void BuildDrawList(DrawList& list);
+    // Only the canvases, appended to the list.
+    static void AppendCanvases(DrawList& list);
+    // Draws the frame into the target, `scale` image pixels per screen pixel.
+    static void RenderFrame(Texture2D& target, float scale);
+    // What RenderFrame clears to before the world draws.
+    static const Color& ClearColor();
+    static void SetClearColor(const Color& color);
+};
+
+}  // namespace engine

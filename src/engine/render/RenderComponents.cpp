@@ -1,0 +1,38 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+}
+
+void InstallWorldRendering() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    FrameRenderer::AddWorldPass(&DrawCameraBackground);
+    FrameRenderer::AddWorldPass(&DrawWorldSprites);
+}
+
+void DrawCameraBackground(DrawList& list) {
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr) return;
+    const Rect r = camera->PixelRect();
+    DrawQuad quad;
+    quad.corners[0] = {r.XMin(), r.YMin()};
+    quad.corners[1] = {r.XMin(), r.YMax()};
+    quad.corners[2] = {r.XMax(), r.YMax()};
+    quad.corners[3] = {r.XMax(), r.YMin()};
+    // The clear colour's alpha says nothing about the picture: what the camera clears to is opaque.
+    const Color& clear = camera->ClearColor();
+    quad.tint = Color{clear.r, clear.g, clear.b, 1.0f};
+    list.Add(quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include "engine/render/ShapeSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/AssetBundle.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/scene/JsonFields.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t kMaxShapeSide = 4096;
+
+const char* const kShapes[] = {"rect", "roundrect", "circle", "diamond", "hexagon", "star", "arrow"};
+
+float DistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
+    const Vector2 ab = b - a;
+    const float lengthSq = ab.SqrMagnitude();
+    const float t = lengthSq > 0.0f ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / lengthSq) : 0.0f;
+    return (p - (a + ab * t)).Magnitude();
+}
+
+// Signed distance to a closed polygon: negative inside (even-odd rule).
+float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points) {
+    float distance = Mathf::kInfinity;
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vector2& a = points[i];
+        const Vector2& b = points[j];
+        distance = std::min(distance, DistanceToSegment(p, a, b));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside ? -distance : distance;
+}
+
+float BoxDistance(const Vector2& p, const Vector2& half) {
+    const Vector2 q{std::fabs(p.x) - half.x, std::fabs(p.y) - half.y};
+    const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return outside.Magnitude() + std::min(std::max(q.x, q.y), 0.0f);
+}
+
+float RoundBoxDistance(const Vector2& p, const Vector2& half, float radius) {
+    const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    return BoxDistance(p, half - Vector2{r, r}) - r;
+}
+
+// A close estimate of the distance to an ellipse (exact for circles), good enough for a one-pixel ramp.
+float EllipseDistance(const Vector2& p, const Vector2& radii) {
+    if (radii.x == radii.y) return p.Magnitude() - radii.x;
+    const Vector2 scaled{p.x / radii.x, p.y / radii.y};
+    const float k0 = scaled.Magnitude();
+    const float k1 = Vector2{p.x / (radii.x * radii.x), p.y / (radii.y * radii.y)}.Magnitude();
+    if (k1 <= 0.0f) return -std::min(radii.x, radii.y);
+    return k0 * (k0 - 1.0f) / k1;
+}
+
+std::vector<Vector2> Outline(const std::string& shape, const Vector2& half) {
+    if (shape == "diamond") return {{0.0f, -half.y}, {half.x, 0.0f}, {0.0f, half.y}, {-half.x, 0.0f}};
+    if (shape == "hexagon") {
+        return {{0.0f, half.y},  {half.x, half.y * 0.5f},   {half.x, -half.y * 0.5f},
+                {0.0f, -half.y}, {-half.x, -half.y * 0.5f}, {-half.x, half.y * 0.5f}};
+    }
+    if (shape == "star") {
+        std::vector<Vector2> points;
+        for (int i = 0; i < 10; ++i) {
+            const float radius = i % 2 == 0 ? 1.0f : 0.45f;
+            const float angle = Mathf::kPI * 0.5f + static_cast<float>(i) * Mathf::kPI / 5.0f;
+            points.push_back({std::cos(angle) * radius * half.x, std::sin(angle) * radius * half.y});
+        }
+        return points;
+    }
+    // Arrow pointing right: a shaft and a head.
+    const float headStart = half.x - std::min(half.x * 2.0f * 0.45f, half.y * 2.0f * 0.9f);
+    const float shaft = half.y * 0.4f;
+    return {{-half.x, -shaft},   {headStart, -shaft}, {headStart, -half.y}, {half.x, 0.0f},
+            {headStart, half.y}, {headStart, shaft},  {-half.x, shaft}};
+}
+
+// Composites the label's glyphs (white coverage bitmaps) over the texture, centred in it.
+void DrawLabel(Texture2D& texture, const ShapeSpec& spec) {
+    TextSettings settings;
+    settings.fontSize = std::max(1, spec.labelSize);
+    settings.color = spec.labelColor;
+    settings.alignment = TextAnchor::MiddleCenter;
+    settings.richText = true;
+    settings.horizontal = HorizontalWrap::Wrap;
+    settings.vertical = VerticalWrap::Overflow;
+    settings.extents = {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+    const TextLayoutResult layout = LayoutText(spec.label, settings);
+    const int32_t height = texture.Height();
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        const Texture2D* bitmap = glyph.bitmap.get();
+        if (bitmap == nullptr || bitmap->Width() <= 0 || bitmap->Height() <= 0) continue;
+        if (glyph.rect.width <= 0.0f || glyph.rect.height <= 0.0f) continue;
+        const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor(glyph.rect.x)));
+        const int32_t x1 =
+            std::min(texture.Width(), static_cast<int32_t>(std::ceil(glyph.rect.x + glyph.rect.width)));
+        // Glyph rects are y up from the bottom; texture rows count from the top.
+        const int32_t rowTop =
+            std::max(0, static_cast<int32_t>(
+                            std::floor(static_cast<float>(height) - (glyph.rect.y + glyph.rect.height))));
+        const int32_t rowBottom =
+            std::min(height, static_cast<int32_t>(std::ceil(static_cast<float>(height) - glyph.rect.y)));
+        for (int32_t row = rowTop; row < rowBottom; ++row) {
+            const float yUp = static_cast<float>(height - row) - 0.5f;
+            const float gv = 1.0f - (yUp - glyph.rect.y) / glyph.rect.height;
+            const int32_t by = std::clamp(static_cast<int32_t>(gv * static_cast<float>(bitmap->Height())), 0,
+                                          bitmap->Height() - 1);
+            uint8_t* out = texture.Row(row);
+            const uint8_t* in = bitmap->Row(by);
+            for (int32_t x = x0; x < x1; ++x) {
+                const float gu = (static_cast<float>(x) + 0.5f - glyph.rect.x) / glyph.rect.width;
+                if (gu < 0.0f || gu >= 1.0f || gv < 0.0f || gv >= 1.0f) continue;
+                const int32_t bx = std::clamp(static_cast<int32_t>(gu * static_cast<float>(bitmap->Width())),
+                                              0, bitmap->Width() - 1);
+                const float a = static_cast<float>(in[bx * 4 + 3]) / 255.0f * Mathf::Clamp01(glyph.color.a);
+                if (a <= 0.0f) continue;
+                uint8_t* px = out + static_cast<size_t>(x) * 4;
+                const float da = static_cast<float>(px[3]) / 255.0f;
+                const float outA = a + da * (1.0f - a);
+                const float channels[3] = {glyph.color.r, glyph.color.g, glyph.color.b};
+                for (int c = 0; c < 3; ++c) {
+                    const float src = Mathf::Clamp01(channels[c]);
+                    const float dst = static_cast<float>(px[c]) / 255.0f;
+                    const float value = (src * a + dst * da * (1.0f - a)) / outA;
+                    px[c] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(value) * 255.0f));
+                }
+                px[3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec) {
+    const int32_t width = std::clamp(spec.width, 1, kMaxShapeSide);
+    const int32_t height = std::clamp(spec.height, 1, kMaxShapeSide);
+    auto texture = std::make_shared<Texture2D>(spec.name, width, height);
+    const Vector2 half{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    std::vector<Vector2> polygon;
+    const bool isPolygon =
+        spec.shape == "diamond" || spec.shape == "hexagon" || spec.shape == "star" || spec.shape == "arrow";
+    if (isPolygon) polygon = Outline(spec.shape, half);
+    const float band = std::max(0.0f, spec.outlineWidth);
+
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* out = texture->Row(row);
+        for (int32_t x = 0; x < width; ++x) {
+            // Pixel centre around the texture's centre, y up.
+            const Vector2 p{static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(row) + 0.5f)};
+            float d = 0.0f;
+            if (spec.shape == "roundrect") {
+                d = RoundBoxDistance(p, half, spec.cornerRadius);
+            } else if (spec.shape == "circle") {
+                d = EllipseDistance(p, half);
+            } else if (isPolygon) {
+                d = PolygonDistance(p, polygon);
+            } else {
+                d = BoxDistance(p, half);
+            }
+            const float shape = Mathf::Clamp01(0.5f - d);
+            // Deeper than the outline band is fill; the band itself is outline.
+            const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
+            const float fa = Mathf::Clamp01(spec.fill.a) * inner;
+            const float oa = Mathf::Clamp01(spec.outline.a) * (1.0f - inner);
+            const float alpha = (fa + oa) * shape;
+            uint8_t* px = out + static_cast<size_t>(x) * 4;
+            if (fa + oa <= 0.0f) {
+                px[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.r) * 255.0f));
+                px[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.g) * 255.0f));
+                px[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.b) * 255.0f));
+                px[3] = 0;
+                continue;
+            }
+            const float channels[3][2] = {
+                {spec.fill.r, spec.outline.r}, {spec.fill.g, spec.outline.g}, {spec.fill.b, spec.outline.b}};
+            for (int c = 0; c < 3; ++c) {
+                const float value =
+                    (Mathf::Clamp01(channels[c][0]) * fa + Mathf::Clamp01(channels[c][1]) * oa) / (fa + oa);
+                px[c] = static_cast<uint8_t>(std::lround(value * 255.0f));
+            }
+            px[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(alpha) * 255.0f));
+        }
+    }
+    if (!spec.label.empty()) DrawLabel(*texture, spec);
+    return std::make_shared<Sprite>(spec.name, texture,
+                                    Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
+                                    spec.pivot, spec.border);
+}
+
+ShapeSpec ShapeSpecFromJson(const nlohmann::json& json, const LoadContext& context) {
+    ShapeSpec spec;
+    if (!json.is_object()) {
+        Log::Warning(context.file + ": " + context.objectPath +
+                     ": a shape must be a JSON object; draws a white " + "square");
+        return spec;
+    }
+    ReadField(json, "name", spec.name, context);
+    std::string shape = spec.shape;
+    if (ReadField(json, "shape", shape, context)) {
+        if (std::find(std::begin(kShapes), std::end(kShapes), shape) != std::end(kShapes)) {
+            spec.shape = shape;
+        } else {
+            WarnField(context, "shape",
+                      "\"rect\", \"roundrect\", \"circle\", \"diamond\", \"hexagon\", \"star\" or \"arrow\"");
+        }
+    }
+    for (const auto& [key, value] : {std::pair{"width", &spec.width}, std::pair{"height", &spec.height}}) {
+        int32_t side = *value;
+        if (!ReadField(json, key, side, context)) continue;
+        if (side < 1 || side > kMaxShapeSide) {
+            WarnField(context, key, "a size of 1 to 4096 pixels");
+        } else {
+            *value = side;
+        }
+    }
+    if (!ReadField(json, "fill", spec.fill, context)) ReadField(json, "color", spec.fill, context);
+    ReadField(json, "outline", spec.outline, context);
+    if (ReadField(json, "outlineWidth", spec.outlineWidth, context) && spec.outlineWidth < 0.0f) {
+        WarnField(context, "outlineWidth", "a width of 0 or more");
+        spec.outlineWidth = 0.0f;
+    }
+    ReadField(json, "cornerRadius", spec.cornerRadius, context);
+    ReadField(json, "label", spec.label, context);
+    ReadField(json, "labelColor", spec.labelColor, context);
+    if (ReadField(json, "labelSize", spec.labelSize, context) && spec.labelSize < 1) {
+        WarnField(context, "labelSize", "a font size of 1 or more");
+        spec.labelSize = 24;
+    }
+    if (auto it = json.find("border"); it != json.end()) {
+        if (it->is_array() && it->size() == 4 &&
+            std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+            spec.border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                           (*it)[3].get<float>()};
+        } else {
+            WarnField(context, "border", "[left, bottom, right, top]");
+        }
+    }
+    ReadField(json, "pivot", spec.pivot, context);
+    return spec;
+}
+
+std::vector<std::shared_ptr<Asset>> LoadShapeAsset(const AssetLoadContext& context) {
+    const nlohmann::json& entry = context.info->entry;
+    nlohmann::json description = nlohmann::json::object();
+    LoadContext where{context.folder + "/bundle.json", context.info->name};
+    if (!context.info->file.empty()) {
+        const std::optional<std::string> text = ContentRoot::ReadText(context.FilePath());
+        const nlohmann::json file = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (file.is_object()) {
+            description = file;
+            where.file = context.FilePath();
+        } else {
+            Log::Warning(context.FilePath() + ": a shape file must hold a JSON object; uses the entry alone");
+        }
+    }
+    if (entry.is_object()) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() != "type" && it.key() != "file") description[it.key()] = it.value();
+        }
+    }
+    ShapeSpec spec = ShapeSpecFromJson(description, where);
+    spec.name = context.info->name;
+    std::shared_ptr<Sprite> sprite = MakeShapeSprite(spec);
+    return {sprite->Texture(), sprite};
+}
+
+}  // namespace engine

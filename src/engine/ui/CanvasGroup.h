@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Mathf.h"
+#include "engine/scene/Script.h"
+
+namespace engine {
+
+class GameObject;
+
+// Settings shared by a whole UI subtree: an alpha that multiplies every graphic below, whether the
+// selectables below can be used, and whether the graphics below are hit by pointer raycasts. Groups
+// nest (alphas multiply, flags combine) unless a group ignores its parents.
+class CanvasGroup : public Script {
+    LANEKEEP_COMPONENT(CanvasGroup)
+
+public:
+    CanvasGroup() = default;
+    CanvasGroup(const CanvasGroup& other) = default;
+
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool value) { interactable_ = value; }
+    bool BlocksRaycasts() const { return blocksRaycasts_; }
+    void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    bool IgnoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+
+    // What the enabled groups on this object and above it say, as the canvases apply them.
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    static Effect EffectOn(const GameObject* object);
+    // Folds the enabled groups of one object into what its parent's groups gave.
+    static Effect Combine(const Effect& parent, const GameObject& object);
+
+    // "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups".
+    void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
+
+private:
+    float alpha_ = 1.0f;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+}  // namespace engine

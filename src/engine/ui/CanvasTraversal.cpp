@@ -1,0 +1,149 @@
+#include "engine/ui/CanvasTraversal.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+struct Inherited {
+    CanvasGroup::Effect groups;
+    bool clipped = false;
+    Rect clip;
+};
+
+struct PassInfo {
+    Canvas* canvas;
+    int32_t sortingOrder;
+    const Camera* camera;
+    std::vector<UiDrawItem>* out;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = Mathf::Max(a.XMin(), b.XMin());
+    const float y0 = Mathf::Max(a.YMin(), b.YMin());
+    const float x1 = Mathf::Min(a.XMax(), b.XMax());
+    const float y1 = Mathf::Min(a.YMax(), b.YMax());
+    return Rect::MinMaxRect(x0, y0, Mathf::Max(x0, x1), Mathf::Max(y0, y1));
+}
+
+Rect ScreenBounds(const DrawContext& context) {
+    const Rect& r = context.rect;
+    const Vector2 corners[4] = {context.ToScreen({r.x, r.y}), context.ToScreen({r.x, r.y + r.height}),
+                                context.ToScreen({r.x + r.width, r.y + r.height}),
+                                context.ToScreen({r.x + r.width, r.y})};
+    Vector2 lo = corners[0];
+    Vector2 hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = Vector2::Min(lo, c);
+        hi = Vector2::Max(hi, c);
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
+
+template <class T>
+bool HasEnabled(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if (const auto* t = dynamic_cast<const T*>(component.get()); t != nullptr && t->Enabled())
+            return true;
+    }
+    return false;
+}
+
+bool StartsOwnPass(const GameObject& object) {
+    const auto* canvas = object.GetComponent<Canvas>();
+    return canvas != nullptr && canvas->Enabled() && canvas->OverrideSorting();
+}
+
+void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, Inherited inherited,
+           const PassInfo& pass) {
+    inherited.groups = CanvasGroup::Combine(inherited.groups, object);
+    DrawContext context;
+    context.localToWorld = localToWorld;
+    context.camera = pass.camera;
+    context.rect = rect;
+    context.alpha = inherited.groups.alpha;
+    context.clipped = inherited.clipped;
+    context.clip = inherited.clip;
+
+    const Mask* mask = nullptr;
+    for (const auto& component : object.Components()) {
+        if (const auto* m = dynamic_cast<const Mask*>(component.get()); m != nullptr && m->Enabled())
+            mask = m;
+    }
+    const bool isRect = dynamic_cast<const RectTransform*>(object.GetTransform()) != nullptr;
+    if (isRect) {
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
+            UiDrawItem item;
+            item.graphic = graphic;
+            item.context = context;
+            item.visible = mask == nullptr || mask->ShowMaskGraphic();
+            item.blocksRaycasts = inherited.groups.blocksRaycasts;
+            item.interactable = inherited.groups.interactable;
+            item.canvas = pass.canvas;
+            item.sortingOrder = pass.sortingOrder;
+            pass.out->push_back(item);
+        }
+        if (mask != nullptr || HasEnabled<RectMask2D>(object)) {
+            const Rect bounds = ScreenBounds(context);
+            inherited.clip = inherited.clipped ? Intersect(inherited.clip, bounds) : bounds;
+            inherited.clipped = true;
+        }
+    }
+
+    Transform* transform = object.GetTransform();
+    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
+        Transform* child = transform->GetChild(i);
+        GameObject* childObject = child->GetGameObject();
+        if (!childObject->ActiveSelf() || StartsOwnPass(*childObject)) continue;
+        Rect childRect;
+        if (auto* childRectTransform = dynamic_cast<RectTransform*>(child))
+            childRect = childRectTransform->ApplyFromParent(isRect ? &rect : nullptr);
+        Visit(*childObject, localToWorld * child->LocalMatrix(), childRect, inherited, pass);
+    }
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> CollectUiDrawItems() {
+    std::vector<UiDrawItem> items;
+    for (Canvas* canvas : Canvas::DrawPasses()) {
+        GameObject* object = canvas->GetGameObject();
+        auto* rect = dynamic_cast<RectTransform*>(object->GetTransform());
+        Rect ownRect;
+        if (rect != nullptr) {
+            rect->EnsureCurrent();
+            ownRect = rect->GetRect();
+        }
+        const Camera* camera = nullptr;
+        if (canvas->RootCanvas()->GetRenderMode() == RenderMode::WorldSpace) {
+            camera = canvas->RootCanvas()->WorldCamera();
+            if (camera == nullptr) camera = Camera::Main();
+        }
+        Inherited inherited;
+        if (Transform* parent = object->GetTransform()->Parent())
+            inherited.groups = CanvasGroup::EffectOn(parent->GetGameObject());
+        const PassInfo pass{canvas, canvas->SortingOrder(), camera, &items};
+        Visit(*object, object->GetTransform()->LocalToWorldMatrix(), ownRect, inherited, pass);
+    }
+    return items;
+}
+
+bool HitsUiItem(const UiDrawItem& item, const Vector2& screenPoint) {
+    if (item.context.clipped && !item.context.clip.Contains(screenPoint)) return false;
+    Vector2 local;
+    if (!item.context.ToLocal(screenPoint, local)) return false;
+    const Rect& r = item.context.rect;
+    if (local.x < r.XMin() || local.x > r.XMax() || local.y < r.YMin() || local.y > r.YMax()) return false;
+    return item.graphic->IsRaycastLocationValid(screenPoint, item.context);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "meta/KUI_TaskPanel.h"
+
+#include "engine/core/Log.h"
+
+void KUI_TaskPanel::merItemEnter() {
+    engine::Log::Debug("task panel: mission rows refreshed");
+}

@@ -1,0 +1,111 @@
+#include "engine/render/ShapeSprite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+Color32 At(const Sprite& sprite, int x, int row) {
+    const uint8_t* p = sprite.Texture()->Row(row) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+ShapeSpec Spec(const std::string& shape, int w = 64, int h = 64) {
+    ShapeSpec spec;
+    spec.shape = shape;
+    spec.width = w;
+    spec.height = h;
+    spec.fill = Color::Red();
+    return spec;
+}
+
+}  // namespace
+
+TEST(ShapeSprite, DrawsEachShapeFilledInsideAndClearOutside) {
+    struct Case {
+        const char* shape;
+        bool cornerFilled;
+        bool edgeMiddleCovered;  // the pixel at the middle of the left edge is at least a quarter covered
+    };
+    const Case cases[] = {
+        {"rect", true, true},     {"roundrect", false, true}, {"circle", false, true},
+        {"diamond", false, true}, {"hexagon", false, true},   {"star", false, false},
+        {"arrow", false, true},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<Sprite> sprite = MakeShapeSprite(Spec(c.shape));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->Texture()->Width(), 64);
+        EXPECT_EQ(At(*sprite, 32, 32), (Color32{255, 0, 0, 255})) << c.shape;
+        EXPECT_EQ(At(*sprite, 0, 0).a == 255, c.cornerFilled) << c.shape;
+        EXPECT_EQ(At(*sprite, 0, 0).a == 0, !c.cornerFilled) << c.shape;
+        EXPECT_EQ(At(*sprite, 0, 32).a > 64, c.edgeMiddleCovered) << c.shape;
+    }
+}
+
+TEST(ShapeSprite, SmoothsCurvedEdges) {
+    std::shared_ptr<Sprite> circle = MakeShapeSprite(Spec("circle", 64, 64));
+    int partial = 0;
+    for (int row = 0; row < 64; ++row) {
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t a = At(*circle, x, row).a;
+            if (a > 0 && a < 255) ++partial;
+        }
+    }
+    // Roughly one ring of pixels round a circle of radius 32.
+    EXPECT_GT(partial, 100);
+    EXPECT_LT(partial, 400);
+}
+
+TEST(ShapeSprite, DrawsAnOutlineInsideTheEdgeAndALabelInTheMiddle) {
+    ShapeSpec spec = Spec("roundrect", 200, 100);
+    spec.fill = Color::White();
+    spec.outline = Color::Blue();
+    spec.outlineWidth = 6.0f;
+    spec.cornerRadius = 20.0f;
+    spec.label = "OK";
+    spec.labelColor = Color::Black();
+    spec.labelSize = 48;
+    spec.border = {20, 20, 20, 20};
+    std::shared_ptr<Sprite> sprite = MakeShapeSprite(spec);
+    EXPECT_EQ(At(*sprite, 100, 2), (Color32{0, 0, 255, 255})) << "top edge";
+    EXPECT_EQ(At(*sprite, 100, 12), (Color32{255, 255, 255, 255})) << "inside the outline";
+    int dark = 0;
+    for (int row = 25; row < 75; ++row) {
+        for (int x = 60; x < 140; ++x) {
+            if (At(*sprite, x, row).r < 80) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 100) << "the label's glyphs";
+    EXPECT_EQ(sprite->Border(), (Vector4{20, 20, 20, 20}));
+}
+
+TEST(ShapeSprite, ReadsASpecAndKeepsDefaultsForBadMembers) {
+    LogCapture log;
+    const ShapeSpec good = ShapeSpecFromJson(
+        nlohmann::json::parse(R"({"shape": "star", "width": 80, "height": 40, "fill": "#00FF00",
+                                 "label": "x2", "labelSize": 30, "border": [1, 2, 3, 4]})"),
+        {"bundle.json", "coin"});
+    EXPECT_EQ(good.shape, "star");
+    EXPECT_EQ(good.width, 80);
+    EXPECT_EQ(good.fill, Color::Green());
+    EXPECT_EQ(good.label, "x2");
+    EXPECT_EQ(good.border, (Vector4{1, 2, 3, 4}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    const ShapeSpec bad = ShapeSpecFromJson(
+        nlohmann::json::parse(R"({"shape": "blob", "width": -3, "height": 9000, "fill": "pink",
+                                 "outlineWidth": -1, "border": [1, 2]})"),
+        {"bundle.json", "coin"});
+    const ShapeSpec defaults;
+    EXPECT_EQ(bad.shape, defaults.shape);
+    EXPECT_EQ(bad.width, defaults.width);
+    EXPECT_EQ(bad.height, defaults.height);
+    EXPECT_EQ(bad.fill, defaults.fill);
+    EXPECT_EQ(bad.outlineWidth, 0.0f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 6);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "bundle.json: coin: 'shape'"));
+}

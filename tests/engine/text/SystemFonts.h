@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/text/FontLibrary.h"
+
+namespace engine {
+
+// The text tests use the machine's real fonts (installed by scripts/setup). On a machine without them
+// they skip with a message instead of failing on metrics they cannot have.
+inline bool HasSystemFonts() {
+    const FontFace& face = FontLibrary::Default();
+    return face.Fonts().size() == 2 && face.Fonts()[0]->FamilyName() == FontLibrary::kDefaultFamily &&
+           face.Fonts()[1]->FamilyName() == FontLibrary::kFallbackFamily;
+}
+
+class SystemFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasSystemFonts())
+            GTEST_SKIP() << "needs the fonts 'WenQuanYi Micro Hei' (fonts-wqy-microhei) and 'DejaVu Sans' "
+                            "(fonts-dejavu-core); run scripts/setup";
+    }
+
+    const FontFace& Face() const { return FontLibrary::Default(); }
+    Font& Chinese() const { return *Face().Fonts()[0]; }
+    Font& Latin() const { return *Face().Fonts()[1]; }
+};
+
+}  // namespace engine
