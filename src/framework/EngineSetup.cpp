@@ -7,7 +7,6 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,7 +41,6 @@ void InstallEngineModules() {
     RegisterAnimComponents();
     RegisterRenderComponents();
     RegisterAnimAssetLoaders();
-    AssetLoaders::Register("shape", LoadShapeAsset);
 
     Image::SetSpriteResolver(ResolveSprite);
     SpriteRenderer::SetSpriteResolver(ResolveSprite);

@@ -82,16 +82,16 @@ std::vector<Vector2> Outline(const std::string& shape, const Vector2& half) {
 }
 
 // Composites the label's glyphs (white coverage bitmaps) over the texture, centred in it.
-void DrawLabel(Texture2D& texture, const ShapeSpec& spec) {
+void DrawLabel(Texture2D& texture, const ShapeSpec& desc) {
     TextSettings settings;
-    settings.fontSize = std::max(1, spec.labelSize);
-    settings.color = spec.labelColor;
+    settings.fontSize = std::max(1, desc.labelSize);
+    settings.color = desc.labelColor;
     settings.alignment = TextAnchor::MiddleCenter;
     settings.richText = true;
     settings.horizontal = HorizontalWrap::Wrap;
     settings.vertical = VerticalWrap::Overflow;
     settings.extents = {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
-    const TextLayoutResult layout = LayoutText(spec.label, settings);
+    const TextLayoutResult layout = LayoutText(desc.label, settings);
     const int32_t height = texture.Height();
     for (const PlacedGlyph& glyph : layout.glyphs) {
         const Texture2D* bitmap = glyph.bitmap.get();
@@ -138,16 +138,16 @@ void DrawLabel(Texture2D& texture, const ShapeSpec& spec) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec) {
-    const int32_t width = std::clamp(spec.width, 1, kMaxShapeSide);
-    const int32_t height = std::clamp(spec.height, 1, kMaxShapeSide);
-    auto texture = std::make_shared<Texture2D>(spec.name, width, height);
+std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
+    const int32_t width = std::clamp(desc.width, 1, kMaxShapeSide);
+    const int32_t height = std::clamp(desc.height, 1, kMaxShapeSide);
+    auto texture = std::make_shared<Texture2D>(desc.name, width, height);
     const Vector2 half{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     std::vector<Vector2> polygon;
     const bool isPolygon =
-        spec.shape == "diamond" || spec.shape == "hexagon" || spec.shape == "star" || spec.shape == "arrow";
-    if (isPolygon) polygon = Outline(spec.shape, half);
-    const float band = std::max(0.0f, spec.outlineWidth);
+        desc.shape == "diamond" || desc.shape == "hexagon" || desc.shape == "star" || desc.shape == "arrow";
+    if (isPolygon) polygon = Outline(desc.shape, half);
+    const float band = std::max(0.0f, desc.outlineWidth);
 
     for (int32_t row = 0; row < height; ++row) {
         uint8_t* out = texture->Row(row);
@@ -155,9 +155,9 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec) {
             // Pixel centre around the texture's centre, y up.
             const Vector2 p{static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(row) + 0.5f)};
             float d = 0.0f;
-            if (spec.shape == "roundrect") {
-                d = RoundBoxDistance(p, half, spec.cornerRadius);
-            } else if (spec.shape == "circle") {
+            if (desc.shape == "roundrect") {
+                d = RoundBoxDistance(p, half, desc.cornerRadius);
+            } else if (desc.shape == "circle") {
                 d = EllipseDistance(p, half);
             } else if (isPolygon) {
                 d = PolygonDistance(p, polygon);
@@ -167,19 +167,19 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec) {
             const float shape = Mathf::Clamp01(0.5f - d);
             // Deeper than the outline band is fill; the band itself is outline.
             const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
-            const float fa = Mathf::Clamp01(spec.fill.a) * inner;
-            const float oa = Mathf::Clamp01(spec.outline.a) * (1.0f - inner);
+            const float fa = Mathf::Clamp01(desc.fill.a) * inner;
+            const float oa = Mathf::Clamp01(desc.outline.a) * (1.0f - inner);
             const float alpha = (fa + oa) * shape;
             uint8_t* px = out + static_cast<size_t>(x) * 4;
             if (fa + oa <= 0.0f) {
-                px[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.r) * 255.0f));
-                px[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.g) * 255.0f));
-                px[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(spec.fill.b) * 255.0f));
+                px[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.r) * 255.0f));
+                px[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.g) * 255.0f));
+                px[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.b) * 255.0f));
                 px[3] = 0;
                 continue;
             }
             const float channels[3][2] = {
-                {spec.fill.r, spec.outline.r}, {spec.fill.g, spec.outline.g}, {spec.fill.b, spec.outline.b}};
+                {desc.fill.r, desc.outline.r}, {desc.fill.g, desc.outline.g}, {desc.fill.b, desc.outline.b}};
             for (int c = 0; c < 3; ++c) {
                 const float value =
                     (Mathf::Clamp01(channels[c][0]) * fa + Mathf::Clamp01(channels[c][1]) * oa) / (fa + oa);
@@ -188,30 +188,30 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec) {
             px[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(alpha) * 255.0f));
         }
     }
-    if (!spec.label.empty()) DrawLabel(*texture, spec);
-    return std::make_shared<Sprite>(spec.name, texture,
+    if (!desc.label.empty()) DrawLabel(*texture, desc);
+    return std::make_shared<Sprite>(desc.name, texture,
                                     Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
-                                    spec.pivot, spec.border);
+                                    desc.pivot, desc.border);
 }
 
 ShapeSpec ShapeSpecFromJson(const nlohmann::json& json, const LoadContext& context) {
-    ShapeSpec spec;
+    ShapeSpec desc;
     if (!json.is_object()) {
         Log::Warning(context.file + ": " + context.objectPath +
                      ": a shape must be a JSON object; draws a white " + "square");
-        return spec;
+        return desc;
     }
-    ReadField(json, "name", spec.name, context);
-    std::string shape = spec.shape;
+    ReadField(json, "name", desc.name, context);
+    std::string shape = desc.shape;
     if (ReadField(json, "shape", shape, context)) {
         if (std::find(std::begin(kShapes), std::end(kShapes), shape) != std::end(kShapes)) {
-            spec.shape = shape;
+            desc.shape = shape;
         } else {
             WarnField(context, "shape",
                       "\"rect\", \"roundrect\", \"circle\", \"diamond\", \"hexagon\", \"star\" or \"arrow\"");
         }
     }
-    for (const auto& [key, value] : {std::pair{"width", &spec.width}, std::pair{"height", &spec.height}}) {
+    for (const auto& [key, value] : {std::pair{"width", &desc.width}, std::pair{"height", &desc.height}}) {
         int32_t side = *value;
         if (!ReadField(json, key, side, context)) continue;
         if (side < 1 || side > kMaxShapeSide) {
@@ -220,30 +220,30 @@ ShapeSpec ShapeSpecFromJson(const nlohmann::json& json, const LoadContext& conte
             *value = side;
         }
     }
-    if (!ReadField(json, "fill", spec.fill, context)) ReadField(json, "color", spec.fill, context);
-    ReadField(json, "outline", spec.outline, context);
-    if (ReadField(json, "outlineWidth", spec.outlineWidth, context) && spec.outlineWidth < 0.0f) {
+    if (!ReadField(json, "fill", desc.fill, context)) ReadField(json, "color", desc.fill, context);
+    ReadField(json, "outline", desc.outline, context);
+    if (ReadField(json, "outlineWidth", desc.outlineWidth, context) && desc.outlineWidth < 0.0f) {
         WarnField(context, "outlineWidth", "a width of 0 or more");
-        spec.outlineWidth = 0.0f;
+        desc.outlineWidth = 0.0f;
     }
-    ReadField(json, "cornerRadius", spec.cornerRadius, context);
-    ReadField(json, "label", spec.label, context);
-    ReadField(json, "labelColor", spec.labelColor, context);
-    if (ReadField(json, "labelSize", spec.labelSize, context) && spec.labelSize < 1) {
+    ReadField(json, "cornerRadius", desc.cornerRadius, context);
+    ReadField(json, "label", desc.label, context);
+    ReadField(json, "labelColor", desc.labelColor, context);
+    if (ReadField(json, "labelSize", desc.labelSize, context) && desc.labelSize < 1) {
         WarnField(context, "labelSize", "a font size of 1 or more");
-        spec.labelSize = 24;
+        desc.labelSize = 24;
     }
     if (auto it = json.find("border"); it != json.end()) {
         if (it->is_array() && it->size() == 4 &&
             std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-            spec.border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+            desc.border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                            (*it)[3].get<float>()};
         } else {
             WarnField(context, "border", "[left, bottom, right, top]");
         }
     }
-    ReadField(json, "pivot", spec.pivot, context);
-    return spec;
+    ReadField(json, "pivot", desc.pivot, context);
+    return desc;
 }
 
 std::vector<std::shared_ptr<Asset>> LoadShapeAsset(const AssetLoadContext& context) {
@@ -265,9 +265,9 @@ std::vector<std::shared_ptr<Asset>> LoadShapeAsset(const AssetLoadContext& conte
             if (it.key() != "type" && it.key() != "file") description[it.key()] = it.value();
         }
     }
-    ShapeSpec spec = ShapeSpecFromJson(description, where);
-    spec.name = context.info->name;
-    std::shared_ptr<Sprite> sprite = MakeShapeSprite(spec);
+    ShapeSpec desc = ShapeSpecFromJson(description, where);
+    desc.name = context.info->name;
+    std::shared_ptr<Sprite> sprite = MakeShapeSprite(desc);
     return {sprite->Texture(), sprite};
 }
 

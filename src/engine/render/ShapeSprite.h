@@ -40,8 +40,8 @@ struct ShapeSpec {
 };
 
 // Draws the shape into a new texture (anti-aliased edges, straight alpha) and wraps it as a sprite of
-// the whole texture, named after the spec.
-std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& spec);
+// the whole texture, named after the desc.
+std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc);
 
 // Reads "name", "shape", "width", "height", "fill" (or "color"), "outline", "outlineWidth",
 // "cornerRadius", "label", "labelColor", "labelSize", "border" [l, b, r, t] and "pivot" [x, y]. A

@@ -126,10 +126,8 @@ bool Text::HasOutline() const {
 }
 
 void Text::SetColor(const Color& color) {
-    if (color == GetColor()) return;
+    // Glyphs in the plain colour are recoloured when the quads are rebuilt; the layout stays.
     Graphic::SetColor(color);
-    // Glyph colours come out of the layout.
-    drawn_.valid = false;
 }
 
 TextSettings Text::Settings(const Vector2& extents, bool allowBestFit) const {
@@ -155,8 +153,10 @@ TextLayoutResult Text::Run(const TextSettings& settings) const {
 
 const TextLayoutResult& Text::LayoutFor(const Vector2& extents) const {
     if (!drawn_.valid || drawn_.extents != extents) {
-        drawn_.result = Run(Settings(extents, true));
+        const TextSettings settings = Settings(extents, true);
+        drawn_.result = Run(settings);
         drawn_.extents = extents;
+        drawn_.color = settings.color;
         drawn_.valid = true;
     }
     return drawn_.result;
@@ -196,8 +196,11 @@ void Text::OnPopulateMesh(std::vector<UiQuad>& quads, const Rect& rect) {
     const TextLayoutResult& layout = LayoutFor(rect.Size());
     const Color& base = GetColor();
     for (const PlacedGlyph& glyph : layout.glyphs) {
-        Color color = glyph.color;
-        if (color != base) color.a *= base.a;
+        // Glyphs in the colour the layout was made with take the current colour; rich-text colours stay
+        // and fade with it.
+        const bool plain = glyph.color == drawn_.color;
+        Color color = plain ? base : glyph.color;
+        if (!plain) color.a *= base.a;
         quads.push_back(
             MakeQuad({rect.x + glyph.rect.x, rect.y + glyph.rect.y, glyph.rect.width, glyph.rect.height},
                      {0.0f, 1.0f, 1.0f, -1.0f}, glyph.bitmap, color));

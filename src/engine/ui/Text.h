@@ -100,6 +100,7 @@ private:
     struct Cached {
         bool valid = false;
         Vector2 extents;
+        Color color;  // the plain colour the layout was made with
         TextLayoutResult result;
     };
     mutable Cached drawn_;

@@ -13,13 +13,13 @@ Color32 At(const Sprite& sprite, int x, int row) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-ShapeSpec Spec(const std::string& shape, int w = 64, int h = 64) {
-    ShapeSpec spec;
-    spec.shape = shape;
-    spec.width = w;
-    spec.height = h;
-    spec.fill = Color::Red();
-    return spec;
+ShapeSpec Describe(const std::string& shape, int w = 64, int h = 64) {
+    ShapeSpec desc;
+    desc.shape = shape;
+    desc.width = w;
+    desc.height = h;
+    desc.fill = Color::Red();
+    return desc;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ TEST(ShapeSprite, DrawsEachShapeFilledInsideAndClearOutside) {
         {"arrow", false, true},
     };
     for (const Case& c : cases) {
-        std::shared_ptr<Sprite> sprite = MakeShapeSprite(Spec(c.shape));
+        std::shared_ptr<Sprite> sprite = MakeShapeSprite(Describe(c.shape));
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->Texture()->Width(), 64);
         EXPECT_EQ(At(*sprite, 32, 32), (Color32{255, 0, 0, 255})) << c.shape;
@@ -47,7 +47,7 @@ TEST(ShapeSprite, DrawsEachShapeFilledInsideAndClearOutside) {
 }
 
 TEST(ShapeSprite, SmoothsCurvedEdges) {
-    std::shared_ptr<Sprite> circle = MakeShapeSprite(Spec("circle", 64, 64));
+    std::shared_ptr<Sprite> circle = MakeShapeSprite(Describe("circle", 64, 64));
     int partial = 0;
     for (int row = 0; row < 64; ++row) {
         for (int x = 0; x < 64; ++x) {
@@ -61,16 +61,16 @@ TEST(ShapeSprite, SmoothsCurvedEdges) {
 }
 
 TEST(ShapeSprite, DrawsAnOutlineInsideTheEdgeAndALabelInTheMiddle) {
-    ShapeSpec spec = Spec("roundrect", 200, 100);
-    spec.fill = Color::White();
-    spec.outline = Color::Blue();
-    spec.outlineWidth = 6.0f;
-    spec.cornerRadius = 20.0f;
-    spec.label = "OK";
-    spec.labelColor = Color::Black();
-    spec.labelSize = 48;
-    spec.border = {20, 20, 20, 20};
-    std::shared_ptr<Sprite> sprite = MakeShapeSprite(spec);
+    ShapeSpec desc = Describe("roundrect", 200, 100);
+    desc.fill = Color::White();
+    desc.outline = Color::Blue();
+    desc.outlineWidth = 6.0f;
+    desc.cornerRadius = 20.0f;
+    desc.label = "OK";
+    desc.labelColor = Color::Black();
+    desc.labelSize = 48;
+    desc.border = {20, 20, 20, 20};
+    std::shared_ptr<Sprite> sprite = MakeShapeSprite(desc);
     EXPECT_EQ(At(*sprite, 100, 2), (Color32{0, 0, 255, 255})) << "top edge";
     EXPECT_EQ(At(*sprite, 100, 12), (Color32{255, 255, 255, 255})) << "inside the outline";
     int dark = 0;

@@ -38,6 +38,12 @@ TEST_F(TextTest, DrawsOneTintedQuadPerVisibleGlyph) {
         EXPECT_GE(quad.corners[0].x, -200.0f);
         EXPECT_LE(quad.corners[2].y, 50.0f);
     }
+    text_->SetText("Hi <color=#00FF00>there</color>");
+    text_->SetColor(Color::Blue());
+    EXPECT_EQ(text_->Mesh().front().color, Color::Blue());
+    EXPECT_EQ(text_->Mesh().back().color, Color::Green()) << "rich-text colours stay";
+    text_->SetText("Hi there");
+    text_->SetColor(Color::Red());
     text_->SetOutline(Color::Black(), {2, 2});
     EXPECT_EQ(text_->Mesh().size(), 35u);
     EXPECT_EQ(text_->Mesh().front().color, Color::Black()) << "the outline is drawn first, behind the glyphs";

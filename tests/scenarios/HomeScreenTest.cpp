@@ -1,0 +1,83 @@
+// The home screen as a player meets it: the panels open at start, a tap on a button reaches its
+// handler, the back key brings the exit dialog.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/LocalizationManager.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class HomeScreenTest : public HeadlessWorld {
+protected:
+    // Taps the centre of the object at `path` as a finger would: down in one frame, up in the next.
+    void Tap(const std::string& path) {
+        GameObject* target = Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        auto* rect = dynamic_cast<RectTransform*>(target->GetTransform());
+        ASSERT_NE(rect, nullptr) << path;
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        const Vector2 screen = RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, screen});
+        RunFrames(1);
+        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, screen});
+        RunFrames(1);
+    }
+    std::string TextAt(const std::string& path) {
+        GameObject* go = Find(path);
+        Text* text = go != nullptr ? go->GetComponent<Text>() : nullptr;
+        return text != nullptr ? text->GetText() : std::string("<no text at ") + path + ">";
+    }
+};
+
+}  // namespace
+
+TEST_F(HomeScreenTest, TheLanguageButtonsSwitchEveryLabel) {
+    StartGame();
+    RunSeconds(0.5);
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Top/Title"), "Lanekeep");
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_Chinese");
+    EXPECT_EQ(LocalizationManager::m_Instance()->useLanguage, UseLanguage::Chinese);
+    RunFrames(2);
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Top/Title"), "兵线守卫");
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_shop/Text"), "商店");
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_English");
+    RunFrames(2);
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_English/Text"), "English");
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_shop/Text"), "Shop");
+}
+
+TEST_F(HomeScreenTest, TheStartButtonShowsAHint) {
+    StartGame();
+    RunSeconds(0.5);
+    Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+    EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_HintPanel"));
+    RunSeconds(0.4);
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Hint/Text"), "Battles are coming soon!");
+}
+
+TEST_F(HomeScreenTest, TheExitDialogsCancelButtonClosesIt) {
+    StartGame();
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.5);
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    EXPECT_FALSE(Device().QuitRequested());
+}
+
+TEST_F(HomeScreenTest, TheExitDialogsSureButtonQuitsTheGame) {
+    StartGame();
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.5);
+    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Sure");
+    EXPECT_TRUE(Device().QuitRequested());
+}
