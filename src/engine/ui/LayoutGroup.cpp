@@ -164,17 +164,7 @@ void LayoutGroup::LoadFields(const nlohmann::json& fields, const LoadContext& co
                       "{\"left\", \"right\", \"top\", \"bottom\"} or [left, right, top, bottom]");
         }
     }
-    ReadEnumField(fields, "childAlignment", childAlignment_,
-                  {{"UpperLeft", TextAnchor::UpperLeft},
-                   {"UpperCenter", TextAnchor::UpperCenter},
-                   {"UpperRight", TextAnchor::UpperRight},
-                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                   {"MiddleRight", TextAnchor::MiddleRight},
-                   {"LowerLeft", TextAnchor::LowerLeft},
-                   {"LowerCenter", TextAnchor::LowerCenter},
-                   {"LowerRight", TextAnchor::LowerRight}},
-                  context);
+    ReadAnchorField(fields, "childAlignment", childAlignment_, context);
     dirty_ = true;
 }
 

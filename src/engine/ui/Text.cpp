@@ -226,17 +226,7 @@ void Text::LoadFields(const nlohmann::json& fields, const LoadContext& context) 
     ReadEnumField(fields, "fontStyle", fontStyle_, {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}},
                   context);
     ReadField(fields, "font", fontFamily_, context);
-    ReadEnumField(fields, "alignment", alignment_,
-                  {{"UpperLeft", TextAnchor::UpperLeft},
-                   {"UpperCenter", TextAnchor::UpperCenter},
-                   {"UpperRight", TextAnchor::UpperRight},
-                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                   {"MiddleRight", TextAnchor::MiddleRight},
-                   {"LowerLeft", TextAnchor::LowerLeft},
-                   {"LowerCenter", TextAnchor::LowerCenter},
-                   {"LowerRight", TextAnchor::LowerRight}},
-                  context);
+    ReadAnchorField(fields, "alignment", alignment_, context);
     ReadField(fields, "richText", richText_, context);
     ReadField(fields, "lineSpacing", lineSpacing_, context);
     ReadEnumField(fields, "horizontalOverflow", horizontalOverflow_,

@@ -22,4 +22,19 @@ void ReadEnabledField(const nlohmann::json& fields, Script& script, const LoadCo
     if (ReadField(fields, "enabled", enabled, context)) script.SetEnabled(enabled);
 }
 
+bool ReadAnchorField(const nlohmann::json& fields, std::string_view key, TextAnchor& out,
+                     const LoadContext& context) {
+    return ReadEnumField(fields, key, out,
+                         {{"UpperLeft", TextAnchor::UpperLeft},
+                          {"UpperCenter", TextAnchor::UpperCenter},
+                          {"UpperRight", TextAnchor::UpperRight},
+                          {"MiddleLeft", TextAnchor::MiddleLeft},
+                          {"MiddleCenter", TextAnchor::MiddleCenter},
+                          {"MiddleRight", TextAnchor::MiddleRight},
+                          {"LowerLeft", TextAnchor::LowerLeft},
+                          {"LowerCenter", TextAnchor::LowerCenter},
+                          {"LowerRight", TextAnchor::LowerRight}},
+                         context);
+}
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Script.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine {
 
@@ -52,5 +53,10 @@ bool ReadVector4Field(const nlohmann::json& fields, std::string_view key, Vector
 
 // "enabled": false disables a script read from a file.
 void ReadEnabledField(const nlohmann::json& fields, Script& script, const LoadContext& context);
+
+// A TextAnchor by name ("UpperLeft" ... "LowerRight") or index, as text alignment and layout child
+// alignment are written.
+bool ReadAnchorField(const nlohmann::json& fields, std::string_view key, TextAnchor& out,
+                     const LoadContext& context);
 
 }  // namespace engine
