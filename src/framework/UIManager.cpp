@@ -14,8 +14,8 @@ void UIManager::IsShowMainInterfaceBtn(bool IsShow) {
     }
 }
 
-// The salary and express sub-views come with the home panel's rewards; until they exist nothing covers
-// the home screen.
+// Only the express and salary sub-views cover the home screen; this build creates neither, so nothing
+// covers it.
 bool UIManager::IsShowAnyPanelNow() const {
     return false;
 }

@@ -49,7 +49,8 @@ void SDKManager::SNTIME() {
             Log::Warning("network time: unreadable Date header '" + date->second + "'");
             return;
         }
-        self->ReceiveNetworkTime(parsed->ToUnixMilliseconds());
+        // The header's clock time is GMT; reading it as local time would shift it by the time zone.
+        self->ReceiveNetworkTime(DateTime::SpecifyKind(*parsed, DateTimeKind::Utc).ToUnixMilliseconds());
     });
 }
 
