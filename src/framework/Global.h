@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "framework/BaseManager.h"
@@ -24,8 +25,8 @@ public:
     void Update(float SecTime, float unscaledDeltaTime) override;
 
     // The rect transform of the scene object "Canvas" and the main camera, set at start-up.
-    static inline engine::RectTransform* rectCanvas = nullptr;
-    static inline engine::Camera* worldCamera = nullptr;
+    static inline engine::Ref<engine::RectTransform> rectCanvas;
+    static inline engine::Ref<engine::Camera> worldCamera;
 
     // Game clock: network time (the device clock only while the test flag is set). Before the first
     // network-time reply this is the local epoch.
@@ -48,6 +49,15 @@ public:
     static std::string FormatIntToStringDateValueTask(int32_t time);
 
     // A persistent counter: reading creates it as 0; assigning adds to it.
+    // Positions: the rect transform of "Canvas" and the camera of "Canvas/UICamera", looked up on first
+    // use and again once the cached object is gone.
+    static engine::RectTransform* mCanvasPos();
+    static engine::Camera* mUiCamera();
+    // A world point as a local point of the canvas (to place interface elements over world objects).
+    static engine::Vector2 ShowPos2DUI(const engine::Vector3& Pos3D);
+    // A world point as an offset from the canvas centre, through the world camera's viewport.
+    static engine::Vector2 showPosView(const engine::Vector3& pos);
+
     static int32_t guanggaoShuangbei();
     static void guanggaoShuangbei(int32_t value);
     static void AllNum(const std::string& key);

@@ -10,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Global.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
@@ -24,6 +26,10 @@ using namespace engine;
 
 void Utils::Awake() {
     OrvelSington<Utils>::Awake();
+    mainCamera = Ref<Camera>(Camera::Main());
+    if (GameObject* ui = GameObject::Find("Canvas/UICamera"))
+        uiCamera = Ref<Camera>(ui->GetComponent<Camera>());
+    if (GameObject* root = GameObject::Find("Canvas")) canvas = Ref<Canvas>(root->GetComponent<Canvas>());
     PlayerDate::ModeAwardStart();
     PlayerDate::SetCurModeAwardType();
     PlayerDate::TryOnInfo();

@@ -14,6 +14,8 @@
 #include "framework/StaticData.h"
 
 namespace engine {
+class Camera;
+class Canvas;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -32,6 +34,10 @@ public:
     void OnApplicationQuit() override;
     void LoadFields(const nlohmann::json& fields, const engine::LoadContext& context) override;
 
+    // The main camera, the camera of "Canvas/UICamera" and the canvas of "Canvas", looked up when created.
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::Camera> uiCamera;
+    engine::Ref<engine::Canvas> canvas;
     // Card level-badge colour by army type.
     std::array<engine::Color, 4> itemHeartBgColorAry{
         engine::Color{0.95f, 0.75f, 0.2f, 1}, engine::Color{0.85f, 0.3f, 0.3f, 1},
