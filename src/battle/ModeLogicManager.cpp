@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "data/LevelDateManger.h"
 #include "data/LevelMessage.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -35,7 +36,9 @@ bool ModeLogicManager::Init(const ParamArray& pParas) {
     return true;
 }
 
-void ModeLogicManager::Update(float /*SecTime*/, float /*unscaledDeltaTime*/) {}
+void ModeLogicManager::Update(float SecTime, float /*unscaledDeltaTime*/) {
+    LevelDateManger::m_Instance()->Run(SecTime);
+}
 
 void ModeLogicManager::PauseGame() {
     Log::Debug("ModeLogicManager: no battle mode to pause");

@@ -9,6 +9,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -74,5 +75,6 @@ void InstallEngineModules() {
 
     InstallUi();
     InstallAnimation();
+    InstallTweens();
     InstallWorldRendering();
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/platform/Screen.h"
+#include "framework/EventTriggerListener.h"
 
 using namespace engine;
 
@@ -184,4 +186,17 @@ float Extension::GetIncludedAngleInXZWithABS(const Vector3& vec, const Vector3& 
 std::string Extension::getSubStringBeginWithChar(const std::string& str, char spe) {
     const size_t at = str.find(spe);
     return at == std::string::npos ? str : str.substr(at + 1);
+}
+
+bool Extension::HasParameter(const Animator* animator, const std::string& parameterName) {
+    if (animator == nullptr) {
+        Log::Warning("Extension.HasParameter: the animator is null");
+        return false;
+    }
+    return animator->HasParameter(parameterName);
+}
+
+void Extension::AttchKUILongPress(GameObject* obj, float coolTime, std::function<void(GameObject*)> cb) {
+    if (EventTriggerListener* listener = EventTriggerListener::Get(obj))
+        listener->OnLongPress(coolTime, std::move(cb));
 }

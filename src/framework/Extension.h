@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
+namespace engine {
+class Animator;
+}
 
 // Short stateless operations on scene objects and their transforms that panels and units use
 // everywhere. A null object is logged and the operation does nothing (or gives null).
@@ -49,4 +54,10 @@ public:
 
     // The text after the first `spe`; the whole text when `spe` does not occur.
     static std::string getSubStringBeginWithChar(const std::string& str, char spe);
+
+    // True when the animator has a parameter of that name; false for a null animator.
+    static bool HasParameter(const engine::Animator* animator, const std::string& parameterName);
+    // Installs on obj's pointer listener a callback repeating every coolTime seconds while obj is held.
+    static void AttchKUILongPress(engine::GameObject* obj, float coolTime,
+                                  std::function<void(engine::GameObject*)> cb);
 };

@@ -4,11 +4,15 @@
 #include "data/BattleConfig.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/AnimationControl.h"
 #include "framework/BaseSingle.h"
+#include "framework/EventTriggerListener.h"
 #include "framework/FpsManager.h"
 #include "framework/GameMain.h"
+#include "framework/InputCheckMono.h"
 #include "framework/Loading.h"
 #include "framework/LocalizationComponents.h"
+#include "framework/RapidBlurEffect.h"
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
@@ -29,6 +33,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LocalizitionText>("LocalizitionText");
     ComponentRegistry::Register<LocalizitionImage>("LocalizitionImage");
     ComponentRegistry::Register<DropDownManager>("DropDownManager");
+    ComponentRegistry::Register<AnimationControl>("AnimationControl");
+    ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
+    ComponentRegistry::Register<EventTriggerLongPress>("EventTriggerLongPress");
+    ComponentRegistry::Register<RapidBlurEffect>("RapidBlurEffect");
+    ComponentRegistry::Register<InputCheckMono>("InputCheckMono");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

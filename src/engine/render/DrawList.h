@@ -19,6 +19,10 @@ struct DrawQuad {
     Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     std::shared_ptr<const Texture2D> texture;
     Color tint = Color{1, 1, 1, 1};
+    // The quad is one piece of a larger picture (a slice or tile of an image): its edges cover whole
+    // pixels by their centres instead of being anti-aliased, so that neighbouring pieces meet without
+    // a seam.
+    bool hardEdges = false;
     // Nothing outside this screen rectangle is drawn (masks).
     bool clipped = false;
     Rect clip;

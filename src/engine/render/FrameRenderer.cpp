@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/ImageEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 
@@ -61,17 +62,25 @@ void FrameRenderer::AppendCanvases(DrawList& list) {
     }
 }
 
-void FrameRenderer::BuildDrawList(DrawList& list) {
-    Canvas::UpdateCanvases();
+void FrameRenderer::AppendWorldPasses(DrawList& list) {
     // A pass may add or remove passes; those count from the next frame.
     const std::vector<PassEntry> passes = State().worldPasses;
     for (const PassEntry& entry : passes) {
         if (entry.pass) entry.pass(list);
     }
+}
+
+void FrameRenderer::BuildDrawList(DrawList& list) {
+    Canvas::UpdateCanvases();
+    AppendWorldPasses(list);
     AppendCanvases(list);
 }
 
 void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
+    if (ImageEffects::Installed()) {
+        ImageEffects::RenderFrame(target, scale, State().clearColor);
+        return;
+    }
     DrawList list;
     BuildDrawList(list);
     Rasterize(list, target, scale, State().clearColor);

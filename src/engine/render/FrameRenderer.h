@@ -34,9 +34,12 @@ public:
 
     // The whole frame as a draw list in screen pixels (lays the UI out first).
     static void BuildDrawList(DrawList& list);
+    // Only the world passes, appended to the list (the image effects draw the world and canvases apart).
+    static void AppendWorldPasses(DrawList& list);
     // Only the canvases, appended to the list.
     static void AppendCanvases(DrawList& list);
-    // Draws the frame into the target, `scale` image pixels per screen pixel.
+    // Draws the frame into the target, `scale` image pixels per screen pixel; in layers when image effects
+    // are installed (ImageEffects).
     static void RenderFrame(Texture2D& target, float scale);
     // What RenderFrame clears to before the world draws.
     static const Color& ClearColor();

@@ -120,8 +120,11 @@ inline void Blend(uint8_t* dst, float r, float g, float b, float a) {
     dst[3] = ToByte255(outA * 255.0f);
 }
 
-// Coverage of a pixel whose centre lies at `t` (0..1 across) of a span `extent` pixels wide.
-inline float EdgeCoverage(float t, float extent) {
+// Coverage of a pixel whose centre lies at `t` (0..1 across) of a span `extent` pixels wide. Hard
+// edges take a pixel whole when its centre lies inside (the lower edge included, the upper excluded),
+// so pieces that share an edge cover each pixel exactly once.
+inline float EdgeCoverage(float t, float extent, bool hard) {
+    if (hard) return t >= 0.0f && t < 1.0f ? 1.0f : 0.0f;
     const float inside = (t < 1.0f - t ? t : 1.0f - t) * extent + 0.5f;
     return inside < 0.0f ? 0.0f : (inside > 1.0f ? 1.0f : inside);
 }
@@ -227,7 +230,8 @@ void DrawQuadInto(const DrawQuad& quad, Texture2D& target, float scale) {
                 const Vector2 d{static_cast<float>(x) + 0.5f - origin.x, py - origin.y};
                 const float u = Cross(d, ev) * invDet;
                 const float v = Cross(eu, d) * invDet;
-                shade(row, u, v, EdgeCoverage(u, extentU) * EdgeCoverage(v, extentV));
+                shade(row, u, v,
+                      EdgeCoverage(u, extentU, quad.hardEdges) * EdgeCoverage(v, extentV, quad.hardEdges));
             }
         }
         return;
@@ -241,7 +245,7 @@ void DrawQuadInto(const DrawQuad& quad, Texture2D& target, float scale) {
     for (size_t i = 0; i < columns; ++i) {
         const float px = static_cast<float>(box.x0 + static_cast<int32_t>(i)) + 0.5f;
         tables.u[i] = (px - origin.x) / eu.x;
-        tables.coverage[i] = EdgeCoverage(tables.u[i], extentU);
+        tables.coverage[i] = EdgeCoverage(tables.u[i], extentU, quad.hardEdges);
     }
     // Texture axes that line up with the quad's (no turned uvs) sample through per-column taps.
     const bool straightUvs = texture != nullptr && duvU.y == 0.0f && duvV.x == 0.0f;
@@ -252,7 +256,7 @@ void DrawQuadInto(const DrawQuad& quad, Texture2D& target, float scale) {
     }
     for (int32_t y = box.y0; y < box.y1; ++y) {
         const float v = (static_cast<float>(y) + 0.5f - origin.y) / ev.y;
-        const float coverV = EdgeCoverage(v, extentV);
+        const float coverV = EdgeCoverage(v, extentV, quad.hardEdges);
         if (coverV <= 0.0f) continue;
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
         if (texture == nullptr) {

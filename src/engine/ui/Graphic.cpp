@@ -121,6 +121,7 @@ void Graphic::Populate(DrawList& list, const DrawContext& context) {
             out.uvs[i] = quad.uvs[i];
         }
         out.texture = quad.texture;
+        out.hardEdges = quad.hardEdges;
         out.tint = color;
         out.clipped = context.clipped;
         out.clip = context.clip;

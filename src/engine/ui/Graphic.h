@@ -24,6 +24,7 @@ struct UiQuad {
     Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     std::shared_ptr<const Texture2D> texture;
     Color color = Color::White();
+    bool hardEdges = false;  // see DrawQuad
 };
 
 // Where a graphic lands and what it inherits when the canvases draw it.

@@ -163,11 +163,16 @@ void Image::OnPopulateMesh(std::vector<UiQuad>& quads, const Rect& rect) {
             SimpleMesh(quads, AspectFitted(rect));
             break;
         case Type::Sliced:
-            SlicedMesh(quads, rect);
+        case Type::Tiled: {
+            const size_t first = quads.size();
+            type_ == Type::Sliced ? SlicedMesh(quads, rect) : TiledMesh(quads, rect);
+            // More than one piece: they must meet without seams.
+            if (quads.size() - first > 1) {
+                for (size_t i = first; i < quads.size(); ++i)
+                    quads[i].hardEdges = true;
+            }
             break;
-        case Type::Tiled:
-            TiledMesh(quads, rect);
-            break;
+        }
         case Type::Filled:
             FilledMesh(quads, AspectFitted(rect));
             break;

@@ -139,3 +139,23 @@ TEST(Rasterizer, ScalesScreenPixelsIntoTheImage) {
     EXPECT_EQ(At(image, 25, 24), kBlack);
     EXPECT_EQ(At(image, 24, 25), kBlack);
 }
+
+TEST(Rasterizer, PiecesWithHardEdgesMeetWithoutASeam) {
+    // Two halves of one picture sharing an edge in the middle of a pixel, on a white background.
+    for (bool hard : {false, true}) {
+        Texture2D image("frame", 10, 4);
+        DrawList list;
+        DrawQuad left = Box(0, 0, 4.5f, 4, Color::Black());
+        DrawQuad right = Box(4.5f, 0, 5.5f, 4, Color::Black());
+        left.hardEdges = right.hardEdges = hard;
+        list.Add(left);
+        list.Add(right);
+        Rasterize(list, image, 1.0f, Color::White());
+        const Color32 shared = At(image, 4, 2);
+        if (hard) {
+            EXPECT_EQ(shared, kBlack) << "each pixel is covered once, by the piece its centre lies in";
+        } else {
+            EXPECT_GT(shared.r, 0) << "soft edges leave a seam where two pieces meet";
+        }
+    }
+}

@@ -95,7 +95,6 @@ bool SdlWindow::Open() {
         return false;
     }
     resolutionRequests_ = Screen::ResolutionRequests();
-    if (Screen::FullScreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     Log::Info("window: " + std::to_string(width) + " x " + std::to_string(height) + " showing the " +
               std::to_string(Screen::Width()) + " x " + std::to_string(Screen::Height()) + " screen");
     return true;
@@ -164,10 +163,14 @@ void SdlWindow::PumpEvents() {
     }
 }
 
+// A resolution the game asks for (a phone lowers it to save power, always full screen) changes the
+// logical screen the canvases are laid out for. On the desktop the player's window keeps its size and
+// mode: being thrown into full screen at every start is not what a desktop player expects.
 void SdlWindow::ApplyScreenRequests() {
     if (Screen::ResolutionRequests() == resolutionRequests_) return;
     resolutionRequests_ = Screen::ResolutionRequests();
-    SDL_SetWindowFullscreen(window_, Screen::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Log::Info("window: the game now draws a " + std::to_string(Screen::Width()) + " x " +
+              std::to_string(Screen::Height()) + " screen");
 }
 
 bool SdlWindow::EnsureFrameTexture(int32_t width, int32_t height) {

@@ -1,0 +1,261 @@
+#include "engine/render/ImageEffects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasTraversal.h"
+
+namespace engine {
+
+namespace {
+
+struct EffectEntry {
+    int32_t id;
+    ImageEffects::Effect effect;
+    ImageEffects::Boundary boundary;
+};
+
+struct EffectsState {
+    std::vector<EffectEntry> effects;
+    std::map<std::string, ImageEffects::ImageShader, std::less<>> shaders;
+    int32_t nextId = 0;
+};
+
+EffectsState& State() {
+    static EffectsState state;
+    return state;
+}
+
+struct Pixel {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Pixel Read(const Texture2D& image, int32_t x, int32_t y) {
+    x = std::clamp(x, 0, image.Width() - 1);
+    y = std::clamp(y, 0, image.Height() - 1);
+    const uint8_t* p = image.Row(y) + static_cast<size_t>(x) * 4;
+    return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+            static_cast<float>(p[3])};
+}
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+void Write(Texture2D& image, int32_t x, int32_t y, const Pixel& p) {
+    uint8_t* out = image.Row(y) + static_cast<size_t>(x) * 4;
+    out[0] = ToByte(p.r);
+    out[1] = ToByte(p.g);
+    out[2] = ToByte(p.b);
+    out[3] = ToByte(p.a);
+}
+
+// Bilinear read at a position in pixels (pixel centres at +0.5), edges clamped.
+Pixel Bilinear(const Texture2D& image, float fx, float fy) {
+    const float sx = fx - 0.5f;
+    const float sy = fy - 0.5f;
+    const auto x0 = static_cast<int32_t>(std::floor(sx));
+    const auto y0 = static_cast<int32_t>(std::floor(sy));
+    const float tx = sx - static_cast<float>(x0);
+    const float ty = sy - static_cast<float>(y0);
+    const Pixel a = Read(image, x0, y0), b = Read(image, x0 + 1, y0);
+    const Pixel c = Read(image, x0, y0 + 1), d = Read(image, x0 + 1, y0 + 1);
+    const auto mix = [&](float pa, float pb, float pc, float pd) {
+        return (pa * (1 - tx) + pb * tx) * (1 - ty) + (pc * (1 - tx) + pd * tx) * ty;
+    };
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
+}
+
+// Each target pixel is the mean of the source pixels whose centres fall in its area (at least the
+// nearest one).
+void Reduce(const Texture2D& source, Texture2D& target) {
+    const float sx = static_cast<float>(source.Width()) / static_cast<float>(target.Width());
+    const float sy = static_cast<float>(source.Height()) / static_cast<float>(target.Height());
+    for (int32_t y = 0; y < target.Height(); ++y) {
+        const auto y0 = static_cast<int32_t>(std::floor(static_cast<float>(y) * sy));
+        const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>(std::floor(static_cast<float>(y + 1) * sy)));
+        for (int32_t x = 0; x < target.Width(); ++x) {
+            const auto x0 = static_cast<int32_t>(std::floor(static_cast<float>(x) * sx));
+            const int32_t x1 =
+                std::max(x0 + 1, static_cast<int32_t>(std::floor(static_cast<float>(x + 1) * sx)));
+            Pixel sum;
+            for (int32_t yy = y0; yy < y1; ++yy) {
+                for (int32_t xx = x0; xx < x1; ++xx) {
+                    const Pixel p = Read(source, xx, yy);
+                    sum.r += p.r;
+                    sum.g += p.g;
+                    sum.b += p.b;
+                    sum.a += p.a;
+                }
+            }
+            const auto n = static_cast<float>((y1 - y0) * (x1 - x0));
+            Write(target, x, y, {sum.r / n, sum.g / n, sum.b / n, sum.a / n});
+        }
+    }
+}
+
+constexpr std::array<float, 7> kGaussian{0.0205f, 0.0855f, 0.232f, 0.324f, 0.232f, 0.0855f, 0.0205f};
+
+void BlurAxis(const Texture2D& source, Texture2D& target, float spacing, bool alongX) {
+    if (target.Width() != source.Width() || target.Height() != source.Height()) {
+        Texture2D sized("sized", target.Width(), target.Height());
+        ImageEffects::Blit(source, sized);
+        BlurAxis(sized, target, spacing, alongX);
+        return;
+    }
+    for (int32_t y = 0; y < target.Height(); ++y) {
+        for (int32_t x = 0; x < target.Width(); ++x) {
+            Pixel sum;
+            for (size_t k = 0; k < kGaussian.size(); ++k) {
+                const float offset = (static_cast<float>(k) - 3.0f) * spacing;
+                const float fx = static_cast<float>(x) + 0.5f + (alongX ? offset : 0.0f);
+                const float fy = static_cast<float>(y) + 0.5f + (alongX ? 0.0f : offset);
+                const Pixel p = Bilinear(source, fx, fy);
+                sum.r += p.r * kGaussian[k];
+                sum.g += p.g * kGaussian[k];
+                sum.b += p.b * kGaussian[k];
+                sum.a += p.a * kGaussian[k];
+            }
+            Write(target, x, y, sum);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t ImageEffects::Add(Effect effect, Boundary boundary) {
+    EffectsState& state = State();
+    const int32_t id = ++state.nextId;
+    state.effects.push_back({id, std::move(effect), std::move(boundary)});
+    return id;
+}
+
+void ImageEffects::Remove(int32_t id) {
+    std::erase_if(State().effects, [id](const EffectEntry& e) { return e.id == id; });
+}
+
+bool ImageEffects::Installed() {
+    return !State().effects.empty();
+}
+
+void ImageEffects::RegisterShader(std::string name, ImageShader shader) {
+    State().shaders[std::move(name)] = std::move(shader);
+}
+
+const ImageEffects::ImageShader* ImageEffects::FindShader(std::string_view name) {
+    const auto& shaders = State().shaders;
+    const auto it = shaders.find(name);
+    return it != shaders.end() ? &it->second : nullptr;
+}
+
+ImageEffects::ImageShader ImageEffects::SeparableBlurShader() {
+    return [](const Texture2D& source, Texture2D& target, int32_t pass, const Material& material) {
+        const float spacing = material.GetFloat("_DownSampleValue");
+        switch (pass) {
+            case 1:
+                BlurAxis(source, target, spacing, true);
+                break;
+            case 2:
+                BlurAxis(source, target, spacing, false);
+                break;
+            default:
+                Reduce(source, target);
+                break;
+        }
+    };
+}
+
+void ImageEffects::Blit(const Texture2D& source, Texture2D& target) {
+    if (source.Width() <= 0 || source.Height() <= 0) return;
+    if (source.Width() == target.Width() && source.Height() == target.Height()) {
+        target.Pixels() = source.Pixels();
+        return;
+    }
+    const float sx = static_cast<float>(source.Width()) / static_cast<float>(target.Width());
+    const float sy = static_cast<float>(source.Height()) / static_cast<float>(target.Height());
+    for (int32_t y = 0; y < target.Height(); ++y) {
+        for (int32_t x = 0; x < target.Width(); ++x) {
+            Write(target, x, y,
+                  Bilinear(source, (static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy));
+        }
+    }
+}
+
+int32_t ImageEffects::ReducedSize(int32_t size, int32_t downSampleNum) {
+    const int32_t shift = std::clamp(downSampleNum, 0, 30);
+    return std::max(1, size >> shift);
+}
+
+void ImageEffects::RenderFrame(Texture2D& target, float scale, const Color& clearColor) {
+    Canvas::UpdateCanvases();
+    DrawList world;
+    FrameRenderer::AppendWorldPasses(world);
+    const std::vector<UiDrawItem> items = CollectUiDrawItems();
+
+    // Where each effect cuts the frame: the first canvas item of its object's subtree.
+    struct Cut {
+        size_t at;
+        Effect effect;
+    };
+    std::vector<Cut> cuts;
+    const std::vector<EffectEntry> effects = State().effects;
+    for (const EffectEntry& entry : effects) {
+        GameObject* boundary = entry.boundary ? entry.boundary() : nullptr;
+        if (boundary == nullptr) {
+            cuts.push_back({0, entry.effect});
+            continue;
+        }
+        const Transform* root = boundary->GetTransform();
+        size_t at = items.size();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Transform* t = items[i].graphic->GetTransform();
+            if (t == root || t->IsChildOf(root)) {
+                at = i;
+                break;
+            }
+        }
+        cuts.push_back({at, entry.effect});
+    }
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
+
+    const auto screenW = static_cast<float>(Screen::Width());
+    const auto screenH = static_cast<float>(Screen::Height());
+    std::shared_ptr<Texture2D> layer;
+    size_t drawn = 0;
+    const auto compose = [&](size_t until, Texture2D& into) {
+        DrawList list;
+        if (layer) {
+            DrawQuad quad;
+            quad.corners[0] = {0, 0};
+            quad.corners[1] = {0, screenH};
+            quad.corners[2] = {screenW, screenH};
+            quad.corners[3] = {screenW, 0};
+            quad.texture = layer;
+            list.Add(quad);
+        } else {
+            list = world;
+        }
+        for (; drawn < until; ++drawn) {
+            if (items[drawn].visible) items[drawn].graphic->Populate(list, items[drawn].context);
+        }
+        Rasterize(list, into, scale, clearColor);
+    };
+    for (const Cut& cut : cuts) {
+        auto image = std::make_shared<Texture2D>("behind", target.Width(), target.Height());
+        compose(cut.at, *image);
+        if (cut.effect) cut.effect(*image);
+        layer = std::move(image);
+    }
+    compose(items.size(), target);
+}
+
+}  // namespace engine
