@@ -134,6 +134,7 @@ write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)
 hint = panel_root("KUI_HintPanel", [
     obj("Hint", [rect((0.5, 0.5), None, (0, 200), (860, 170)), img("hint_bg", raycast=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-40, 0))] + text(None, "", 48))]),
+    obj("ExitMask", [stretch(), img("dim")]),
     obj("ExitGame", [rect((0.5, 0.5), None, (0, 0), (860, 560)), img("dialog_bg")], [
         obj("Text", [rect((0.5, 1), None, (0, -170), (760, 220))] + text("exit_game_question", "", 52, "#3B2A14", bold=True)),
         button("Btn_Sure", "btn_orange", (-190, 100), (320, 120), "exit_sure", anchor=(0.5, 0)),

@@ -70,6 +70,7 @@ TEST_F(HomeScreenTest, TheExitDialogsCancelButtonClosesIt) {
     RunSeconds(0.5);
     ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
     Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    RunSeconds(0.3);  // the dialog scales away first
     EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
     EXPECT_FALSE(Device().QuitRequested());
 }

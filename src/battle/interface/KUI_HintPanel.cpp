@@ -3,11 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/AnimationControl.h"
 #include "framework/CoroutineHelper.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
+#include "framework/RapidBlurEffect.h"
 
 using namespace engine;
 
@@ -40,6 +43,7 @@ void KUI_HintPanel::Init() {
         widgets.Child(path);
     if (GameObject* hint = widgets.Child("Hint")) hint->SetActive(false);
     if (GameObject* exit = widgets.Child("ExitGame")) exit->SetActive(false);
+    if (GameObject* mask = widgets.Child("ExitMask")) mask->SetActive(false);
     widgets.OnClick(
         "ExitGame/Btn_Sure", [this] { OnClickSure(); }, buttons_);
     widgets.OnClick(
@@ -70,7 +74,7 @@ void KUI_HintPanel::ShowExitGamePanel() {
         if (Text* text = widgets.Get<Text>("ExitGame/Text")) {
             text->SetText(LocalizationManager::m_Instance()->GetValue("exit_game_question"));
         }
-        if (GameObject* dialog = widgets.Child("ExitGame")) dialog->SetActive(true);
+        static_cast<KUI_HintPanel*>(panel.get())->ShowExitDialog(true);
     });
 }
 
@@ -83,6 +87,43 @@ void KUI_HintPanel::OnClickSure() {
 void KUI_HintPanel::OnClickCancel() {
     if (CheckIsLock()) return;
     PlayBtnSound();
-    if (GameObject* dialog = PanelWidgets("KUI_HintPanel", Resource()).Child("ExitGame"))
-        dialog->SetActive(false);
+    ShowExitDialog(false);
+}
+
+void KUI_HintPanel::ShowExitDialog(bool isShow) {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* dialog = widgets.Child("ExitGame");
+    GameObject* mask = widgets.Child("ExitMask");
+    if (dialog == nullptr || mask == nullptr) return;
+    // The screen behind the dialog holds still and blurs while the dialog is open.
+    if (RapidBlurEffect* blur = RapidBlurEffect::Instance()) {
+        if (isShow) {
+            RapidBlurEffect::ChangeValue = 2;
+            RapidBlurEffect::ChangeValue2 = 1.5f;
+            RapidBlurEffect::ChangeValue3 = 3;
+            blur->SetBlurBehind(mask);
+            blur->SetEnabled(true);
+            blur->RenderChange();
+        } else {
+            blur->SetEnabled(false);
+        }
+    }
+    AnimationControl* tweens = AnimationControl::Instance();
+    if (isShow) {
+        dialog->SetActive(true);
+        mask->SetActive(true);
+    }
+    if (tweens == nullptr) {
+        dialog->SetActive(isShow);
+        mask->SetActive(isShow);
+        return;
+    }
+    const Ref<GameObject> dialogRef(dialog);
+    const Ref<GameObject> maskRef(mask);
+    tweens->P_ShowHidePanelRoot(isShow, dialog->GetTransform(), mask->GetComponent<Image>(), dialog,
+                                PanelAnimType::Panel_CenterScale, [isShow, dialogRef, maskRef] {
+                                    if (isShow) return;
+                                    if (dialogRef) dialogRef->SetActive(false);
+                                    if (maskRef) maskRef->SetActive(false);
+                                });
 }

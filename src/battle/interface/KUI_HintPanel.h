@@ -13,7 +13,8 @@
 class KUI_HintPanel : public UIBase {
 public:
     static constexpr std::array kWidgetPaths{"Hint",          "Hint/Text",         "ExitGame",
-                                             "ExitGame/Text", "ExitGame/Btn_Sure", "ExitGame/Btn_Cancel"};
+                                             "ExitGame/Text", "ExitGame/Btn_Sure", "ExitGame/Btn_Cancel",
+                                             "ExitMask"};
 
     // The open hint panel; null while it is not open.
     static KUI_HintPanel* Current();
@@ -25,6 +26,8 @@ public:
     void ShowCompositeFullHint(const std::string& hint, const engine::Color& color, int32_t fontSize);
     // Shows the exit-game dialog after 0.4 s.
     void ShowExitGamePanel();
+    // Shows or hides the exit dialog with the centre-scale pop-up style over the blurred screen.
+    void ShowExitDialog(bool isShow);
     void OnClickSure();
     void OnClickCancel();
 
