@@ -6,13 +6,17 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/AnimationControl.h"
 #include "framework/BaseSingle.h"
+#include "framework/EmojiText.h"
+#include "framework/EnhanceScrollView.h"
 #include "framework/EventTriggerListener.h"
 #include "framework/FpsManager.h"
 #include "framework/GameMain.h"
 #include "framework/InputCheckMono.h"
 #include "framework/Loading.h"
 #include "framework/LocalizationComponents.h"
+#include "framework/MiddleScrollRect.h"
 #include "framework/RapidBlurEffect.h"
+#include "framework/ScrollRectLoop.h"
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
@@ -38,6 +42,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EventTriggerLongPress>("EventTriggerLongPress");
     ComponentRegistry::Register<RapidBlurEffect>("RapidBlurEffect");
     ComponentRegistry::Register<InputCheckMono>("InputCheckMono");
+    ComponentRegistry::Register<EnhanceScrollView>("EnhanceScrollView");
+    ComponentRegistry::Register<EnhanceItem>("EnhanceItem");
+    ComponentRegistry::Register<EmojiText::EmojiText>("EmojiText");
+    ComponentRegistry::Register<MiddleScrollRect>("MiddleScrollRect");
+    ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
+    ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
