@@ -5,49 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiTestObjects.h"
-#include "support/HeadlessWorld.h"
+#include "framework/GridCullFixture.h"
 
 using namespace engine;
 
 namespace {
 
 // A 400-tall scroll view over a grid of ten rows of one, 100 tall and 20 apart (pitch 120, 1180 long).
-class KUICtrl_GridVerticalTest : public HeadlessWorld {
+class KUICtrl_GridVerticalTest : public GridCullFixture {
 protected:
-    void SetUp() override {
-        HeadlessWorld::SetUp();
-        InstallUi();
-        Canvas* canvas = uitest::MakeCanvas();
-        RectTransform* view = uitest::MakeBox("View", canvas->GetTransform(), {300, 500}, {400, 400});
-        gridRect_ = uitest::MakeRect("Grid", view);
-        gridRect_->SetPivot({0.5f, 1.0f});
-        gridRect_->SetLayout({0, 1}, {1, 1}, Vector2::Zero(), {0, 1180});
-        grid_ = gridRect_->GetGameObject()->AddComponent<GridLayoutGroup>();
-        grid_->SetCellSize({100, 100});
-        grid_->SetSpacing({0, 20});
-        for (int i = 0; i < 10; ++i)
-            uitest::MakeRect("Row" + std::to_string(i), gridRect_);
-        scroll_ = view->GetGameObject()->AddComponent<ScrollRect>();
-        scroll_->SetContent(gridRect_);
-        scroll_->SetHorizontal(false);
-        scroll_->SetInertia(false);
-        RunFrames(1);
-    }
-
-    // The indexes of the active rows.
-    std::vector<int> Active() const {
-        std::vector<int> rows;
-        for (int i = 0; i < gridRect_->ChildCount(); ++i) {
-            if (gridRect_->GetChild(i)->GetGameObject()->ActiveSelf()) rows.push_back(i);
-        }
-        return rows;
-    }
-
-    RectTransform* gridRect_ = nullptr;
-    GridLayoutGroup* grid_ = nullptr;
-    ScrollRect* scroll_ = nullptr;
+    KUICtrl_GridVerticalTest() : GridCullFixture(true) {}
 };
 
 std::vector<int> Rows(int begin, int end) {
