@@ -79,23 +79,38 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
     return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::One());
 }
 
+namespace {
+
+// 2x2 minors of the top two rows (s) and the bottom two rows (c); the determinant and every cofactor
+// of the inverse are built from them.
+struct Minors {
+    float s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+    explicit Minors(const Matrix4x4& a)
+        : s0(a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1)),
+          s1(a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2)),
+          s2(a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3)),
+          s3(a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2)),
+          s4(a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3)),
+          s5(a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3)),
+          c0(a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1)),
+          c1(a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2)),
+          c2(a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3)),
+          c3(a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2)),
+          c4(a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3)),
+          c5(a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3)) {}
+    float Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+}  // namespace
+
 Matrix4x4 Matrix4x4::Inverse() const {
     const Matrix4x4& a = *this;
-    // 2x2 minors of the top two rows (s) and the bottom two rows (c); the determinant and every
-    // cofactor are built from them.
-    const float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-    const float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-    const float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-    const float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-    const float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-    const float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-    const float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-    const float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-    const float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-    const float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-    const float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-    const float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const Minors minors(a);
+    const float s0 = minors.s0, s1 = minors.s1, s2 = minors.s2, s3 = minors.s3, s4 = minors.s4,
+                s5 = minors.s5;
+    const float c0 = minors.c0, c1 = minors.c1, c2 = minors.c2, c3 = minors.c3, c4 = minors.c4,
+                c5 = minors.c5;
+    const float det = minors.Determinant();
     if (det == 0.0f) return Zero();
     const float k = 1.0f / det;
     Matrix4x4 b;
@@ -119,20 +134,7 @@ Matrix4x4 Matrix4x4::Inverse() const {
 }
 
 float Matrix4x4::Determinant() const {
-    const Matrix4x4& a = *this;
-    const float s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-    const float s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-    const float s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-    const float s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-    const float s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-    const float s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-    const float c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-    const float c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-    const float c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-    const float c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-    const float c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-    const float c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    return Minors(*this).Determinant();
 }
 
 Matrix4x4 Matrix4x4::Transpose() const {
