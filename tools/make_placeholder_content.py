@@ -14,6 +14,8 @@ write('StreamingAssets/manifest.json', {"bundles": {
     "multi/kui_compoundpanel": panel_deps,
     "multi/kui_hintpanel": panel_deps,
     "multi/kui_maininterfacebtn": panel_deps,
+    "multi/kui_noenoughcoins": panel_deps,
+    "multi/attackshow": [],
     "multi/normalaltas": [], "multi/ui_common": [], "multi/chatinfo": [], "multi/config": []}})
 
 # The shared atlas of placeholder shapes.
@@ -33,6 +35,51 @@ shapes = [
     dict(name="hint_bg", shape="roundrect", width=160, height=96, fill="#000000C0", outline="#FFFFFF40", outlineWidth=3, cornerRadius=30, border=[36, 36, 36, 36]),
     dict(name="dialog_bg", shape="roundrect", width=200, height=200, fill="#F4EBDD", outline="#6B4F2A", outlineWidth=8, cornerRadius=36, border=[48, 48, 48, 48]),
     dict(name="dim", shape="rect", width=16, height=16, fill="#000000A0", outline="#000000A0"),
+]
+# The board's pictures. Board types in order: miner, civilian (sword), guner (archer), sorcerer (mage);
+# type 4 is the defence tower. Each type has its own colour, outline shape and symbol, so two cards of
+# different types never look alike even at a glance.
+ARMY = [
+    dict(fill="#E8B33A", dark="#7A5510", shape="hexagon", symbol="\u2692"),   # miner: gold hexagon, hammer and pick
+    dict(fill="#D9534F", dark="#6E1E1C", shape="roundrect", symbol="\u2694"), # civilian: red square, crossed swords
+    dict(fill="#4CAF50", dark="#1E5A22", shape="diamond", symbol="\u27B6"),   # guner: green diamond, arrow
+    dict(fill="#7E57C2", dark="#33206A", shape="circle", symbol="\u2726"),    # sorcerer: purple circle, spark
+    dict(fill="#8D99A6", dark="#39424D", shape="roundrect", symbol="\u265C"), # tower: grey, rook
+]
+shapes.append(dict(name="card_blank", shape="roundrect", width=160, height=160, fill="#F4EBDD", outline="#6B4F2A",
+                   outlineWidth=8, cornerRadius=30, border=[40, 40, 40, 40]))
+for t, a in enumerate(ARMY[:4]):
+    shapes.append(dict(name="card%d" % t, shape=a["shape"], width=160, height=160, fill=a["fill"], outline=a["dark"],
+                       outlineWidth=8, cornerRadius=30, label=a["symbol"], labelColor="#FFFFFF", labelSize=76))
+# Portraits: the number (1..6 by army level, or the chosen skin) brightens the ring and is printed
+# under the symbol.
+RINGS = ["#5A4632", "#B87333", "#C0C0C0", "#E6C200", "#4FC3F7", "#FF6EC7", "#FF3B30", "#7CFC00", "#FFFFFF", "#FFA500"]
+for t, a in enumerate(ARMY):
+    for n in range(10):
+        shapes.append(dict(name="army%d_%d" % (t, n), shape="circle" if t < 4 else "roundrect", width=128, height=128,
+                           fill=a["fill"], outline=RINGS[n], outlineWidth=4 + n, cornerRadius=28,
+                           label="%s%d" % (a["symbol"], n), labelColor="#FFFFFF", labelSize=40))
+for k, c in enumerate([("#6B7683", "#3A414A"), ("#3E8E5A", "#1D4D2E"), ("#3A6FB5", "#1C3A63"), ("#8E4FB8", "#4A2163")]):
+    shapes.append(dict(name="Itembg%d" % k, shape="roundrect", width=128, height=128, fill=c[0], outline=c[1],
+                       outlineWidth=6, cornerRadius=24, border=[30, 30, 30, 30]))
+shapes += [
+    dict(name="huianniu", shape="roundrect", width=160, height=96, fill="#8A919A", outline="#4A4F56", outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
+    dict(name="lananniu", shape="roundrect", width=160, height=96, fill="#2F8FE0", outline="#164A7A", outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
+    dict(name="lv_plate", shape="roundrect", width=96, height=48, fill="#FFFFFF", outline="#00000070", outlineWidth=3, cornerRadius=20, border=[22, 22, 22, 22]),
+    dict(name="card_line", shape="roundrect", width=128, height=128, fill="#00000000", outline="#FFF36B", outlineWidth=9, cornerRadius=24, border=[32, 32, 32, 32]),
+    dict(name="heart", shape="circle", width=128, height=128, fill="#E5484D", outline="#7A1418", outlineWidth=6, label="\u2764", labelColor="#FFFFFF", labelSize=64),
+    dict(name="heart_grey", shape="circle", width=128, height=128, fill="#6D737A", outline="#3A3E43", outlineWidth=6, label="?", labelColor="#D0D4D8", labelSize=64),
+    dict(name="bin", shape="roundrect", width=128, height=128, fill="#B5473A", outline="#5C1F18", outlineWidth=6, cornerRadius=22, label="\u267B", labelColor="#FFFFFF", labelSize=72),
+    dict(name="badge", shape="circle", width=64, height=64, fill="#E53935", outline="#FFFFFF", outlineWidth=4),
+    dict(name="firework", shape="star", width=128, height=128, fill="#FFD54F", outline="#FF8F00", outlineWidth=4),
+    dict(name="express", shape="roundrect", width=128, height=128, fill="#A1887F", outline="#4E342E", outlineWidth=6, cornerRadius=20, label="\u2708", labelColor="#FFFFFF", labelSize=64),
+    dict(name="auto_btn", shape="circle", width=128, height=128, fill="#F0932B", outline="#8A4B0C", outlineWidth=6, label="\u27F3", labelColor="#FFFFFF", labelSize=56),
+    dict(name="double_btn", shape="circle", width=128, height=128, fill="#AB47BC", outline="#4A148C", outlineWidth=6, label="\u00D75", labelColor="#FFFFFF", labelSize=48),
+    dict(name="board_icon", shape="roundrect", width=96, height=96, fill="#3D6B50", outline="#F4EBDD", outlineWidth=5, cornerRadius=16, label="\u2692\u2694", labelColor="#F4EBDD", labelSize=34),
+    dict(name="tile_bg", shape="roundrect", width=160, height=120, fill="#24384C", outline="#4F6F8F", outlineWidth=5, cornerRadius=24, border=[32, 32, 32, 32]),
+    dict(name="show_tile", shape="roundrect", width=128, height=128, fill="#1B2735C0", outline="#56708A", outlineWidth=4, cornerRadius=22, border=[28, 28, 28, 28]),
+    dict(name="pointer", shape="arrow", width=96, height=64, fill="#FFEB3B", outline="#8A6D00", outlineWidth=4),
+    dict(name="lock", shape="roundrect", width=128, height=96, fill="#000000B0", outline="#000000B0", cornerRadius=24, border=[30, 30, 30, 30]),
 ]
 write('multi/normalaltas/bundle.json', {"assets": [dict(type="shape", **s) for s in shapes]})
 
@@ -99,34 +146,302 @@ def panel_root(name, children, background=None):
     if background: comps.append(img(background, raycast=True))
     return obj(name, comps, children)
 
-cells = [obj("cell%d" % i, [rect(size=(220, 220)), img("cell")], [obj("Item", [rect((0, 0), (1, 1), size=(0, 0))])]) for i in range(16)]
+SLICED |= {"huianniu", "lananniu", "lv_plate", "card_line", "tile_bg", "show_tile", "lock"} | {"Itembg%d" % k for k in range(4)}
+
+def top(y, x, w, h):
+    # A rectangle placed by its centre, y measured down from the top of the parent (reference pixels).
+    return rect((0.5, 1), None, (x, -y), (w, h))
+def at(x, y, w, h):
+    # A rectangle placed by its centre relative to the parent's centre (so local position = (x, y)).
+    return rect((0.5, 0.5), None, (x, y), (w, h))
+def label(name, r, key=None, literal="", size=36, color="#FFFFFF", align="MiddleCenter", bold=True,
+          outline="#00000090", fit=True, active=True):
+    comps = [r] + text(key, literal, size, color, align, bold, outline)
+    if fit: comps[1].update({"bestFit": True, "minSize": max(12, size // 2), "maxSize": size})
+    return obj(name, comps, active=active)
+def picture(name, r, sprite, raycast=False, color="#FFFFFF", children=None, active=True, extra=None):
+    comps = [r, img(sprite, color, raycast=raycast)] + (extra or [])
+    return obj(name, comps, children, active)
+def hidden_scale(o):
+    o["transform"] = {"scale": [0, 0, 0]}
+    return o
+def pointing(o, degrees=-90):
+    # The arrow sprite points right; guide markers point down at what they mark (or up, with 90).
+    o["transform"] = {"rotation": [0, 0, degrees]}
+    return o
+def click_area(name="Button", children=None):
+    # A transparent press target covering its parent, carrying the Button.
+    return obj(name, [stretch(), img(None, "#FFFFFF00"), {"type": "Button", "transition": "ColorTint"}], children)
+
+# A board slot: the slot's image is the press target; its child "Item" (free to move, no layout) is the
+# cell with the card's face, outline, level plate and income text.
+SLOT, GAP = 180, 12
+def slot(i):
+    x = (i % 4 - 1.5) * (SLOT + GAP)
+    y = (1.5 - i // 4) * (SLOT + GAP)
+    card = obj("Img_bg", [stretch(), img("card_blank", raycast=False)], [
+        picture("Img_line", stretch(), "card_line", active=False),
+        picture("Img_lv_bg", rect((0.5, 0), None, (0, 22), (112, 44)), "lv_plate", children=[
+            label("Txt_level", stretch(), None, "1", 28, "#1B2735", outline=None)]),
+        label("Txt_coin", at(0, 40, 170, 44), None, "", 32, "#FFE066", fit=False),
+    ])
+    item = obj("Item", [rect((0, 0), (1, 1), (0, 0), (-8, -8)), {"type": "NewCompositeItem"}], [card], active=False)
+    return obj(str(i), [at(x, y, SLOT, SLOT), img("cell"), {"type": "SliderJudgeItem"}], [item])
+
+# An army display tile above the board: level badge, income text, heart (portrait) with power, firework.
+def show_tile(t):
+    return obj(str(t), [at((t - 1.5) * 245, 0, 230, 210), img("show_tile", raycast=False)], [
+        picture("Img_hint", at(-82, 72, 64, 64), "badge", children=[
+            label("Txt_level", stretch(), None, "1", 30, outline=None)]),
+        obj("Root_heart", [at(0, 10, 230, 200)], [
+            picture("Img_heartHui", at(0, 10, 120, 120), "heart_grey"),
+            picture("Img_heart", at(0, 10, 120, 120), "army%d_1" % t, raycast=True),
+            label("Txt_power", at(0, -78, 220, 44), None, "0", 32, "#FFE066"),
+        ]),
+        label("Txt_coin", at(0, 90, 200, 40), None, "", 30, "#FFE066", fit=False),
+        picture("eff_lihua", at(0, 20, 180, 180), "firework", active=False),
+    ])
+
+board_bg = obj("CompositeBG", [top(1025, 0, 1080, 1010)], [
+    obj("Root_itemShow", [at(0, 395, 1000, 220)], [show_tile(t) for t in range(4)]),
+    obj("CompositeBoard", [at(0, -115, 4 * SLOT + 3 * GAP + 24, 4 * SLOT + 3 * GAP + 24), img("board_bg", raycast=False)],
+        [slot(i) for i in range(16)]),
+    obj("RecycleBin", [at(-465, -100, 140, 190)], [
+        obj("RecycleBin", [at(0, 20, 130, 130), img("bin"), {"type": "SlideJudgeRecycle"}]),
+        obj("RecycleBin1", [at(0, -65, 140, 50), img("hint_bg"), {"type": "SlideJudgeRecycle"}], [
+            label("Text", stretch(), "board_bin", "", 30)]),
+    ]),
+    obj("Btn_back", [at(-465, 180, 140, 100), img("btn_grey"), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "board_fold", "", 32)]),
+    obj("Btn_AutoComposite", [at(465, 180, 140, 190), {"type": "Button", "transition": "ColorTint"}], [
+        picture("Image", at(0, 25, 120, 120), "auto_btn", raycast=True),
+        label("Txt_timer", at(0, 25, 110, 50), None, "", 36, active=False, fit=False),
+        label("Txt_doub", at(0, -65, 150, 50), "board_auto", "", 28),
+        label("Txt_IOS", at(0, -65, 150, 50), "board_auto", "", 28, active=False),
+    ]),
+    obj("Btn_double", [at(465, -100, 140, 190), {"type": "Button", "transition": "ColorTint"}], [
+        picture("Image", at(0, 25, 120, 120), "double_btn", raycast=True),
+        label("Txt_timer", at(0, 25, 110, 50), None, "", 36, active=False, fit=False),
+        label("Txt_doub", at(0, -65, 150, 50), "board_double", "", 28),
+    ]),
+])
+
+spawn = obj("Btn_spawn", [at(0, 0, 380, 170), img("btn_green"), {"type": "Button", "transition": "ColorTint"}], [
+    picture("Img_hui", stretch(), "btn_grey", active=False),
+    label("Text", at(0, 45, 340, 56), "board_spawn", "", 44),
+    label("Txt_LV", at(-110, -30, 130, 48), None, "Lv.1", 34, "#F4EBDD"),
+    picture("Img_coin", at(-10, -30, 48, 48), "coin"),
+    label("Txt_coins", at(90, -30, 160, 48), None, "0", 36, "#FFE066", "MiddleLeft"),
+    pointing(picture("Compound_ZhiShi", at(0, 130, 96, 64), "pointer", active=False)),
+])
+# The bottom row: board button, spawn button, shop and upgrade buttons. The airdrop button belongs to the
+# row but floats over the battlefield band, where it does not crowd the row.
+ROW_Y = 1645
+bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))], [
+    obj("Buttom", [stretch()], [
+        obj("BG_Compound", [at(-400, 0, 200, 170)], [
+            obj("Btn_Compound", [at(0, 0, 190, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
+                picture("Image", at(0, 22, 76, 76), "board_icon"),
+                label("Text", at(0, -46, 180, 46), "home_board", "", 30)])]),
+        spawn,
+        obj("Root_express", [at(-420, ROW_Y - 440, 140, 150), img("express"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", at(0, -60, 160, 40), "board_express", "", 26)]),
+        obj("Btn_shop", [at(285, 0, 150, 150), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "upgrade_open", "", 30),
+            pointing(picture("Tutorial_Shop", at(0, 120, 96, 64), "pointer", active=False))]),
+        obj("Btn_upgrade", [at(450, 0, 150, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "tab_upgrade", "", 30),
+            picture("Img_shopTip", at(60, 60, 40, 40), "badge", active=False)]),
+    ]),
+])
+
+top_band = obj("Root_Top", [rect((0, 1), (1, 1), (0, -150), (0, 100), (0.5, 1))], [
+    obj("Top", [stretch()], [
+        obj("Root_coins", [rect((1, 0.5), None, (-170, 0), (300, 84)), img("hint_bg", raycast=False)], [
+            picture("Img_coin", rect((0, 0.5), None, (44, 0), (64, 64)), "coin"),
+            label("Txt_coins", rect((0, 0), (1, 1), (36, 0), (-96, 0)), None, "0", 42, fit=False)])])])
+
+army_info = obj("Root_ArmyInfo", [top(700, 0, 760, 300), img("dialog_bg", raycast=False),
+                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [
+    picture("Img_ArmyIcon", at(-240, 20, 190, 190), "army1_1"),
+    picture("Img_ArmyLevelBg", at(-240, -105, 130, 50), "lv_plate", children=[
+        label("Txt_ArmyLevel", stretch(), None, "1", 32, "#1B2735", outline=None)]),
+    label("Txt_ArmyInfo0", at(120, 80, 460, 60), None, "", 40, "#3B2A14", "MiddleLeft", outline=None),
+    label("Txt_ArmyInfo1", at(120, 0, 460, 60), None, "", 40, "#3B2A14", "MiddleLeft", outline=None),
+    label("Txt_ArmyInfo2", at(120, -80, 460, 60), None, "", 40, "#3B2A14", "MiddleLeft", outline=None),
+], active=False)
+
+# ---- The upgrade screen: 4 hero tiles, free coins, spawn level, tower, then a spacer (see README).
+TILE_W, TILE_H, TILE_STEP = 1000, 180, 194
+def tile_at(i):
+    return rect((0.5, 1), None, (0, -(TILE_H / 2 + i * TILE_STEP)), (TILE_W, TILE_H))
+def buy_root(name, sprite, price=True, key=None, literal="", active=True):
+    # The price button's root: its image takes the grey or active sprite; a price root is pressed through
+    # its child "Button", the other roots (free, MAX, locked) carry their own Button.
+    if price:
+        return obj(name, [stretch(), img(sprite, raycast=False)], [
+            click_area(), picture("Img_coin", at(-70, 0, 48, 48), "coin"),
+            label("Txt_coins", at(30, 0, 150, 56), None, "0", 38, "#FFFFFF", "MiddleLeft")], active)
+    return obj(name, [stretch(), img(sprite), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), key, literal, 36)], active)
+def hero_tile(t):
+    stats = [("Txt_attack", 45), ("Txt_attackSpeed", 0), ("Txt_hp", -45)]
+    return obj("Shop_item (%d)" % t, [tile_at(t), img("tile_bg", raycast=False)], [
+        picture("bg_kuanggong", at(-400, 0, 164, 164), "Itembg0"),
+        picture("Root_unLock", at(-400, 0, 140, 140), "army%d_1" % t, children=[
+            label("Txt_name", at(240, 50, 240, 50), "army_name%d" % t, "", 36, "#F4EBDD", "MiddleLeft"),
+            label("Txt_level", at(240, -5, 240, 50), None, "LV.1", 34, "#FFE066", "MiddleLeft"),
+        ] + [label(n, at(470, y, 220, 44), None, "", 30, "#D8E2EC", "MiddleLeft", outline=None) for n, y in stats] + [
+            obj("Btn_buy", [at(720, 0, 250, 110)], [
+                buy_root("Root_unlock", "lananniu"),
+                buy_root("Root_adFree", "btn_green", price=False, key="upgrade_free", active=False),
+                buy_root("Root_MAX", "huianniu", price=False, literal="MAX", active=False),
+                buy_root("Root_lock", "huianniu", price=False, key="upgrade_locked", active=False),
+            ])]),
+        obj("Root_lock", [stretch(), img("lock", raycast=False)], [
+            label("Text", at(0, 0, 600, 60), "upgrade_locked", "", 40)], active=False),
+        picture("eff", at(-400, 0, 180, 180), "firework", active=False),
+    ])
+free_coins = obj("Shop_item (4)", [tile_at(4), img("tile_bg", raycast=False)], [
+    picture("bg_kuanggong", at(-400, 0, 164, 164), "Itembg1"),
+    picture("Image", at(-400, 0, 120, 120), "coin"),
+    label("Txt_title", at(-60, 30, 440, 56), "upgrade_free_coins", "", 38, "#F4EBDD", "MiddleLeft"),
+    label("Txt_coins", at(-60, -30, 440, 50), None, "0", 34, "#FFE066", "MiddleLeft"),
+    obj("Root_unlock", [at(320, 0, 250, 110), img("btn_green")], [
+        click_area(), label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "upgrade_watch", "", 34)]),
+    obj("Root_lock", [at(320, 0, 250, 110), img("huianniu")], [
+        label("Txt_countDown", stretch(), None, "", 34)], active=False),
+])
+spawn_tile = obj("Shop_item (5)", [tile_at(5), img("tile_bg", raycast=False)], [
+    picture("bg_kuanggong", at(-400, 0, 164, 164), "Itembg2"),
+    picture("Image", at(-400, 0, 130, 130), "card2"),
+    obj("Root_unlock", [stretch()], [
+        label("Txt_title", at(-130, 45, 380, 50), "upgrade_spawn_level", "", 36, "#F4EBDD", "MiddleLeft"),
+        label("Txt_level", at(-130, -5, 380, 46), None, "LV.1", 34, "#FFE066", "MiddleLeft"),
+        picture("Img_coin", at(-300, -50, 40, 40), "coin"),
+        label("Txt_coins", at(-110, -50, 340, 44), None, "0", 30, "#D8E2EC", "MiddleLeft", outline=None),
+        obj("Button", [at(320, 0, 290, 120), img("lananniu"), {"type": "Button", "transition": "ColorTint"}]),
+        label("Text", at(320, 0, 270, 100), None, "", 32),
+        obj("Btn_upLevel", [at(120, 0, 90, 90), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", stretch(), None, "+", 48)], active=False),
+        obj("Btn_upLevel1", [at(120, 0, 90, 90), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", stretch(), None, "+", 48)], active=False),
+    ]),
+    obj("Root_lock", [stretch(), img("lock", raycast=False)], [
+        label("Text", at(0, 0, 700, 60), "upgrade_unlock_all", "", 38)], active=False),
+    obj("Root_unLock", [at(120, 0, 90, 90)], [
+        pointing(picture("Tutorial_UpLevel", at(0, 90, 96, 64), "pointer", active=False))]),
+])
+tower_tile = obj("Shop_item (6)", [tile_at(6), img("tile_bg", raycast=False)], [
+    picture("bg_kuanggong", at(-400, 0, 164, 164), "Itembg0"),
+    picture("Root_floor", at(-400, 0, 140, 140), "army4_1", children=[
+        label("Txt_name", at(240, 50, 240, 50), "army_name4", "", 36, "#F4EBDD", "MiddleLeft"),
+        label("Txt_level", at(240, -5, 240, 50), None, "LV.0", 34, "#FFE066", "MiddleLeft"),
+        label("Txt_attack", at(470, 30, 220, 44), None, "", 30, "#D8E2EC", "MiddleLeft", outline=None),
+        label("Txt_hp", at(470, -30, 220, 44), None, "", 30, "#D8E2EC", "MiddleLeft", outline=None)]),
+    obj("Root_mianFei", [at(320, 0, 250, 110), img("lananniu")], [
+        click_area(), picture("Img_coin", at(-70, 0, 48, 48), "coin"),
+        label("Txt_coins", at(30, 0, 150, 56), None, "0", 38, "#FFFFFF", "MiddleLeft")]),
+    obj("Root_unlock", [at(320, 0, 250, 110), img("huianniu")], [
+        label("Txt_countDown", stretch(), None, "", 34)], active=False),
+    obj("Root_updates", [at(320, 0, 250, 110), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
+        picture("Img_coin", at(-70, 0, 48, 48), "coin"),
+        label("Txt_coins", at(30, 0, 150, 56), None, "0", 38, "#FFFFFF", "MiddleLeft")], active=False),
+    obj("Root_MAX", [at(320, 0, 250, 110), img("huianniu"), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", stretch(), None, "MAX", 40)], active=False),
+    picture("eff", at(-400, 0, 180, 180), "firework", active=False),
+])
+upgrade_list = obj("List", [rect((0.5, 1), None, (0, -290), (TILE_W, 7 * TILE_STEP + 20), (0.5, 1))],
+                   [hero_tile(t) for t in range(4)] + [free_coins, spawn_tile, tower_tile,
+                    obj("Spacer", [tile_at(7)])])
+# Drawn over the list's type-1 tile; the upgrade screen moves it there again when it shows it.
+tutorial_tile = obj("Shop_item", [top(290 + TILE_H / 2 + TILE_STEP, 0, TILE_W, TILE_H), img("tile_bg", raycast=False)], [
+    picture("Image", at(-400, 0, 140, 140), "army1_1", raycast=True),
+    label("Txt_name", at(-160, 0, 300, 60), "army_name1", "", 38, "#F4EBDD", "MiddleLeft"),
+    obj("Btn_buy", [at(320, 0, 250, 110)], [
+        obj("Root_unlock", [stretch(), img("lananniu"), {"type": "Button", "transition": "ColorTint"}], [
+            picture("Img_coin", at(-70, 0, 48, 48), "coin"),
+            label("Txt_coins", at(30, 0, 150, 56), None, "0", 38, "#FFFFFF", "MiddleLeft")])]),
+    pointing(picture("Img_finger", at(320, -80, 96, 64), "pointer"), 90),
+], active=False)
+intensify = hidden_scale(obj("Root_Intensify", [stretch()], [
+    obj("Img_mask", [stretch(), img("dim")]),
+    obj("BG", [rect((0, 0), (1, 1), (0, 15), (-30, -310)), img("dialog_bg", "#2A3C50", raycast=True)]),
+    label("Txt_title", top(225, -120, 600, 80), "upgrade_title", "", 56, "#F4EBDD"),
+    obj("Btn_Intensify", [top(225, 380, 200, 90), img("btn_grey"), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "upgrade_back", "", 36)]),
+    upgrade_list,
+    obj("Txt_hintRoot", [at(0, 120, 900, 130)], [
+        obj("BG", [stretch(), img("hint_bg", raycast=False)], [
+            label("Txt_hint", rect((0, 0), (1, 1), (0, 0), (-40, 0)), None, "", 38)], active=False)]),
+    tutorial_tile,
+]))
+
+def placeholder(name, scale0=False):
+    o = obj(name, [stretch()])
+    return hidden_scale(o) if scale0 else o
+
 home = panel_root("KUI_CompoundPanel", [
-    obj("Top", [rect((0, 1), (1, 1), (0, -175), (0, 170), (0.5, 1))], [
-        obj("Title", [stretch()] + text("home_title", "", 88, "#F4EBDD", bold=True, outline="#00000090"))]),
-    obj("CompositeBG", [rect((0.5, 0.5), None, (0, 70), (980, 980)), img("board_bg")], [
-        obj("CompositeBoard", [rect((0.5, 0.5), None, (0, 0), (940, 940)),
-                               {"type": "GridLayoutGroup", "cellSize": [220, 220], "spacing": [12, 12],
-                                "childAlignment": "MiddleCenter", "constraint": "FixedColumnCount", "constraintCount": 4}], cells)]),
-    button("Btn_Start", "btn_orange", (0, 400), (520, 150), "home_start", anchor=(0.5, 0), textSize=60),
-    obj("Root_Language", [rect((0.5, 0), None, (0, 250), (700, 110))], [
-        button("Btn_Chinese", "btn_blue", (-180, 0), (320, 100), "lang_chinese"),
-        button("Btn_English", "btn_blue", (180, 0), (320, 100), "lang_english")]),
-], background="panel_bg")
+    # The band under the top bar stays see-through so the battlefield behind the UI shows; the lower part
+    # is opaque behind the board.
+    obj("BG_field", [rect((0, 1), (1, 1), (0, -150), (0, 370), (0.5, 1)), img("panel_bg", "#FFFFFF30", raycast=False)]),
+    obj("BG_board", [rect((0, 0), (1, 1), (0, -260), (0, -520)), img("panel_bg", raycast=False)]),
+    obj("Top", [rect((0, 1), (1, 1), (0, -150), (0, 100), (0.5, 1))], [
+        obj("Title", [rect((0.5, 0), (0.5, 1), (0, 0), (380, 0))] + text("home_title", "", 72, "#F4EBDD", bold=True, outline="#00000090"))]),
+    top_band,
+    obj("Root_Language", [top(200, -365, 330, 80)], [
+        button("Btn_Chinese", "btn_blue", (-83, 0), (156, 76), "lang_chinese", textSize=34),
+        button("Btn_English", "btn_blue", (83, 0), (156, 76), "lang_english", textSize=34)]),
+    button("Btn_Start", "btn_orange", (360, -455), (300, 110), "home_start", anchor=(0.5, 1), textSize=52),
+    placeholder("Root_GameMode"),
+    board_bg,
+    bottom,
+    army_info,
+    intensify,
+    placeholder("Root_salary", True),
+    placeholder("Root_OutLine", True),
+    placeholder("Root_NoEnoughVits", True),
+])
+for c in home["children"]:
+    if c["name"] in ("Top",):
+        c["children"][0]["components"][1].update({"bestFit": True, "minSize": 36, "maxSize": 72})
 write('multi/kui_compoundpanel/bundle.json', {"assets": [{"name": "KUI_CompoundPanel", "type": "prefab", "file": "KUI_CompoundPanel.json"}]})
 write('multi/kui_compoundpanel/KUI_CompoundPanel.json', home)
+
+# ---- The not-enough-coins offer.
+no_coins = panel_root("KUI_NoEnoughCoins", [
+    obj("Img_mask", [stretch(), img("dim")]),
+    obj("Root", [at(0, 60, 860, 600), img("dialog_bg")], [
+        label("Text", top(90, 0, 760, 90), "no_coins_text", "", 56, "#3B2A14", outline=None),
+        picture("Img_coin", at(-90, 70, 110, 110), "coin"),
+        label("Txt_offer", at(70, 70, 260, 100), None, "", 60, "#8A4B0C", outline=None),
+        label("Txt_hint", at(0, -60, 760, 100), "no_coins_hint", "", 38, "#3B2A14", outline=None),
+        button("Btn_video", "btn_green", (-190, 90), (340, 120), "no_coins_video", anchor=(0.5, 0), textSize=44),
+        button("Btn_close", "btn_grey", (190, 90), (340, 120), "no_coins_close", anchor=(0.5, 0), textSize=44)]),
+])
+write('multi/kui_noenoughcoins/bundle.json', {"assets": [{"name": "KUI_NoEnoughCoins", "type": "prefab", "file": "KUI_NoEnoughCoins.json"}]})
+write('multi/kui_noenoughcoins/KUI_NoEnoughCoins.json', no_coins)
+
 
 def counter(name, icon, x):
     return obj(name, [rect((0, 0.5), None, (x, 0), (300, 90)), img("hint_bg")], [
         obj("Icon", [rect((0, 0.5), None, (45, 0), (72, 72)), img(icon, sliced=False)]),
         obj("Text", [rect((0, 0), (1, 1), (40, 0), (-90, 0))] + text(None, "0", 44, "#FFFFFF", "MiddleCenter", True))])
-def tab(name, key, x):
+def tab(name, key, x, extra=()):
     return obj(name, [rect((0.5, 0.5), None, (x, 0), (300, 140)), img("tab"), {"type": "Button", "transition": "ColorTint"}],
-               [obj("Text", [stretch()] + text(key, "", 44, "#F4EBDD", bold=True))])
+               [obj("Text", [stretch()] + text(key, "", 44, "#F4EBDD", bold=True))] + list(extra))
+# The tutorial pointer over the Home tab (faded in by the bar) and the upgrade tab's red dot.
+tutorial_fight = obj("Tutorial_Fight", [rect((0.5, 1), None, (0, 90), (260, 120)), {"type": "CanvasGroup", "alpha": 0}], [
+    pointing(obj("Arrow", [rect((0.5, 0), None, (0, -10), (96, 64)), img("pointer", raycast=False)])),
+    obj("Text", [rect((0.5, 1), None, (0, 0), (260, 56))] + text(None, "", 40, "#FFEB3B", bold=True, outline="#000000C0"))],
+    active=False)
+red_dot = obj("Img_red", [rect((1, 1), None, (-24, -24), (40, 40)), img("badge", raycast=False)], active=False)
 bar = panel_root("KUI_MainInterfaceBtn", [
     obj("Top", [rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), img("top_bar")], [
         counter("Coins", "coin", 190), counter("Diamond", "gem", 530)]),
     obj("Bottom", [rect((0, 0), (1, 0), (0, 0), (0, 180), (0.5, 0)), img("tab_bar")], [
-        tab("Btn_shop", "tab_shop", -340), tab("Btn_home", "tab_home", 0), tab("Btn_upgrade", "tab_upgrade", 340)]),
+        tab("Btn_shop", "tab_shop", -340), tab("Btn_home", "tab_home", 0, [tutorial_fight]),
+        tab("Btn_upgrade", "tab_upgrade", 340, [red_dot])]),
 ])
 write('multi/kui_maininterfacebtn/bundle.json', {"assets": [{"name": "KUI_MainInterfaceBtn", "type": "prefab", "file": "KUI_MainInterfaceBtn.json"}]})
 write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)

@@ -1,5 +1,7 @@
 #include "battle/GameManager.h"
 
+#include "data/PlayerDate.h"
+
 namespace {
 
 // The subtrahend grows from 1 to 2 at level 25, so levels 24 and 25 give the same tower.
@@ -17,6 +19,11 @@ float GameManager::JianTaAttack(float level) const {
 float GameManager::JianTaHP(float level) const {
     if (level <= 1.0f) return 2000.0f;
     return (level - TowerStep(level)) * 200.0f + 3000.0f;
+}
+
+void GameManager::SaveJianTaLevel(int32_t add) {
+    PlayerDate::playjianTaLevel += add;
+    PlayerDate::SavePlayJianTaLevel();
 }
 
 std::optional<GameManager::TierTable> GameManager::GetLevelTimeLegth(int32_t levelId) {

@@ -7,6 +7,10 @@
 #include "engine/core/Vector3.h"
 #include "framework/Single.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 // The battle's scene sets, unit models and sound player.
 class GameModeManager : public Single<GameModeManager> {
 public:
@@ -17,6 +21,13 @@ public:
                    float volume);
     // False while the click sound "onclick" is still playing, so click sounds do not pile up.
     bool IsPlayOnclick();
+    // Takes from the object pool the battle model of army type `modeId` (0 to 2) for the player's side or
+    // the enemy's: a copy of the prefab "ArmyPlayer_<modeId>" or "ArmyEnemy_<modeId>" of the bundle
+    // kModelBundle. The skin and the last flag are not used by the placeholder models. Null (logged) for
+    // a type without a model.
+    engine::GameObject* GetObj(int32_t modeId, bool isPlayer, int32_t skin, bool flag);
+    // The bundle of the unit models and the home battlefield's effects.
+    static constexpr const char* kModelBundle = "attackshow";
 
     // Per army type the skin chosen for battle.
     std::array<int32_t, 4> mCurArmyLevel{};

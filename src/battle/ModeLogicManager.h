@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/BaseManager.h"
+
+class AttackAnimBase;
 
 // The battle modes; `nomalType` is the campaign, the only mode of the game.
 enum class ModeType : int32_t { nomalType = 0 };
@@ -46,6 +51,11 @@ public:
     bool isGaming = false;
     // True while the home-screen skirmish show runs; the skirmish fighters do nothing while it is false.
     bool Is_CompoundPanel = false;
+    // The skirmish fighters on stage: the home panel adds each new one and clears the list when the show
+    // stops; a fighter removes itself when it is hidden. Pending delayed steps keep their fighter alive.
+    std::vector<std::shared_ptr<AttackAnimBase>> AttackAnimBaseList;
+    // A pending one-shot action that the animation event relay UiAnimtorEnter::Exit invokes and clears.
+    std::function<void()> uiExitAnimator;
     // The step by which a scrolling text item moves per call; nothing sets it.
     float textMoveSpeed = 0.0f;
 };

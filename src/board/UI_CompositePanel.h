@@ -2,9 +2,26 @@
 
 #include <string>
 
-// The coin counter of the home screen, next to the board; the home panel keeps it in UIManager.
-class UI_CompositePanel {
+#include "engine/core/Ref.h"
+#include "framework/UIBase.h"
+
+namespace engine {
+class Text;
+}
+
+// The coin counter of the home screen, next to the board. Every coin change of the board passes through
+// it: the text pulses (or counts up) and then the player's balance changes, so the number the player
+// sees and the balance change together. The home panel keeps it in UIManager.
+class UI_CompositePanel : public UI_UIBase {
 public:
+    explicit UI_CompositePanel(engine::GameObject* ui_compoment);
+
+    engine::Ref<engine::Text> Panel_txt_coins;
+    engine::Ref<engine::GameObject> CompositeBGGame;
+    bool IsCut = false;
+
     // Shows the amount as unit text and refreshes the top bar's coins.
     void UpdateCompositePanelCoins(const std::string& coinsStr);
+    void ChangeCompositePanelCoins(const std::string& coinsStr, bool isAdd, bool IsPlay);
+    void ChangeCompositePanelCoinsDy(const std::string& coinsStr, bool isAdd);
 };

@@ -19,6 +19,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+class NewCompositeItem;
+
 // The pop-up show and hide styles of AnimationControl::P_ShowHidePanelRoot.
 enum class PanelAnimType : int32_t {
     Panel_CenterScale = 0,
@@ -70,17 +72,17 @@ public:
                                        engine::GameObject* ui_compoment, Action callBack = {});
     engine::Routine IE_LeftOutWithScale(std::vector<engine::Ref<engine::Transform>> Trans, Action callBack);
 
-    // Board card and board fold tweens (AnimationControlBoard.cpp). The merge target is the target
-    // card's transform.
+    // Board card and board fold tweens (AnimationControlBoard.cpp). The merge target is the board cell
+    // the moving card merges into; the end of its pulse hands the cell back to the board's rules.
     static float GetTimerByDis(const engine::Vector3& pos1, const engine::Vector3& pos2);
     void SinglePlaceAnim(engine::Transform* trans, Action callBack = {});
     void PlaceItemAnim(engine::Transform* trans, Action callBack = {});
     void RestoreAnim(engine::Transform* trans, Action callBack = {});
     void MoveToTarget(engine::Transform* trans, const engine::Vector3& targetPos, Action callBack = {});
-    void CompositeAnim(engine::Transform* originTrans, engine::Transform* targetItem, bool isAuto,
+    void CompositeAnim(engine::Transform* originTrans, NewCompositeItem* targetItem, bool isAuto,
                        Action callBack = {});
     engine::Routine WaitToComposite(engine::Ref<engine::Transform> originTrans,
-                                    engine::Ref<engine::Transform> targetItem, engine::Vector3 pos,
+                                    engine::Ref<NewCompositeItem> targetItem, engine::Vector3 pos,
                                     Action callBack);
     void P_ChangeColor(engine::Image* img, const engine::Color& color);
     void P_NormalScale(engine::Transform* trans, bool isLargen, float timer, Action callback = {});

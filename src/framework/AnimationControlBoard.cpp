@@ -1,12 +1,17 @@
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "board/NewCompositeItem.h"
+#include "board/NewCompositeManager.h"
+#include "board/UI_ShrinkPanel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "framework/AnimationControl.h"
 #include "framework/RapidBlurEffect.h"
+#include "framework/UIManager.h"
+#include "framework/Utils.h"
+#include "home/KUI_CompoundPanel.h"
 
 using namespace engine;
 
@@ -16,14 +21,16 @@ void SetLocalScale(Transform* trans, float scale) {
     trans->SetLocalScale({scale, scale, scale});
 }
 
-// The board cell's busy flag and the board model's merge checks are not in the build yet.
-void ClearTargetIsUsing() {
-    Log::Debug("AnimationControl: NewCompositeItem.isUsing := false skipped");
+// The fold flag of the board's fold control, which ignores its button while a fold runs.
+void SetShrinking(bool value) {
+    if (::UI_ShrinkPanel* shrink = UIManager::m_Instance()->UI_ShrinkPanel) shrink->isShrinking = value;
 }
 
-void AfterMergePulse() {
-    Log::Debug(
-        "AnimationControl: NewCompositeManager.JudgeAutoCompositeAgain and JudgeItemWithShowItem skipped");
+// The end of a merge pulse: the merged card may merge again or reach its army level.
+void AfterMergePulse(const Ref<NewCompositeItem>& target) {
+    NewCompositeManager& model = *NewCompositeManager::m_Instance();
+    if (model.isCanAutoComposite) model.JudgeAutoCompositeAgain();
+    if (target) model.JudgeItemWithShowItem(target.Get(), -1);
 }
 
 Routine InvokeAfter(float seconds, AnimationControl::Action callBack) {
@@ -48,9 +55,15 @@ void AnimationControl::SinglePlaceAnim(Transform* trans, Action callBack) {
 
 void AnimationControl::PlaceItemAnim(Transform* trans, Action callBack) {
     SetLocalScale(trans, 0.8f);
-    // The place curve belongs to Utils (compositePlacaeCurve), which does not carry it yet.
-    Log::Debug("AnimationControl: Utils.compositePlacaeCurve missing; PlaceItemAnim eases out-back");
-    Tweens::LocalScale(trans, 1.0f, 0.2f).SetEase(Ease::OutBack).OnComplete([callBack] {
+    TweenHandle tween = Tweens::LocalScale(trans, 1.0f, 0.2f);
+    // The scene's settle curve; out-back until a scene gives one.
+    const Utils* utils = Utils::Instance();
+    if (utils != nullptr && utils->compositePlacaeCurve.Length() > 0) {
+        tween.SetEase(utils->compositePlacaeCurve);
+    } else {
+        tween.SetEase(Ease::OutBack);
+    }
+    tween.OnComplete([callBack] {
         if (callBack) callBack();
     });
 }
@@ -69,50 +82,54 @@ void AnimationControl::MoveToTarget(Transform* trans, const Vector3& targetPos, 
     });
 }
 
-void AnimationControl::CompositeAnim(Transform* originTrans, Transform* targetItem, bool isAuto,
+void AnimationControl::CompositeAnim(Transform* originTrans, NewCompositeItem* targetItem, bool isAuto,
                                      Action callBack) {
-    const float t = GetTimerByDis(originTrans->Position(), targetItem->Position());
+    Transform* targetTrans = targetItem->GetTransform();
+    const float t = GetTimerByDis(originTrans->Position(), targetTrans->Position());
     // A merge by the player's drag is quicker than an automatic one.
     const float duration = isAuto ? t : t * 0.8f;
     const Ref<Transform> origin(originTrans);
-    const Ref<Transform> target(targetItem);
-    Tweens::Position(originTrans, targetItem->Position(), duration)
+    const Ref<NewCompositeItem> target(targetItem);
+    Tweens::Position(originTrans, targetTrans->Position(), duration)
         .SetEase(Ease::OutSine)
         .OnComplete([origin, target, callBack] {
             if (callBack) {
                 callBack();
-                ClearTargetIsUsing();
+                if (target) target->isUsing = false;
             }
             if (origin) origin->GetGameObject()->SetActive(false);
             if (!target) return;
-            Tweens::LocalScale(target.Get(), 0.85f, 0.14f).OnComplete([target] {
+            Tweens::LocalScale(target->GetTransform(), 0.85f, 0.14f).OnComplete([target] {
                 if (!target) return;
-                Tweens::LocalScale(target.Get(), 1.1f, 0.1f).OnComplete([target] {
+                Tweens::LocalScale(target->GetTransform(), 1.1f, 0.1f).OnComplete([target] {
                     if (!target) return;
-                    Tweens::LocalScale(target.Get(), 1.0f, 0.2f).OnComplete([] { AfterMergePulse(); });
+                    Tweens::LocalScale(target->GetTransform(), 1.0f, 0.2f).OnComplete([target] {
+                        AfterMergePulse(target);
+                    });
                 });
             });
         });
 }
 
-Routine AnimationControl::WaitToComposite(Ref<Transform> originTrans, Ref<Transform> targetItem, Vector3 pos,
-                                          Action callBack) {
+Routine AnimationControl::WaitToComposite(Ref<Transform> originTrans, Ref<NewCompositeItem> targetItem,
+                                          Vector3 pos, Action callBack) {
     co_await NextFrame();
     if (!originTrans || !targetItem) co_return;
     Tweens::Position(originTrans.Get(), pos, 0.19f).SetEase(Ease::InQuart);
-    Tweens::Position(targetItem.Get(), pos, 0.19f)
+    Tweens::Position(targetItem->GetTransform(), pos, 0.19f)
         .SetEase(Ease::InQuart)
         .OnComplete([originTrans, targetItem, callBack] {
             if (callBack) {
                 callBack();
-                ClearTargetIsUsing();
+                if (targetItem) targetItem->isUsing = false;
             }
             if (originTrans) originTrans->GetGameObject()->SetActive(false);
             if (!targetItem) return;
-            Tweens::LocalScale(targetItem.Get(), 1.2f, 0.14f).OnComplete([targetItem] {
+            Tweens::LocalScale(targetItem->GetTransform(), 1.2f, 0.14f).OnComplete([targetItem] {
                 if (!targetItem) return;
-                Tweens::LocalScale(targetItem.Get(), 1.0f, 0.14f).OnComplete([] {
-                    Log::Debug("AnimationControl: NewCompositeManager.JudgeAutoCompositeAgain skipped");
+                Tweens::LocalScale(targetItem->GetTransform(), 1.0f, 0.14f).OnComplete([] {
+                    NewCompositeManager& model = *NewCompositeManager::m_Instance();
+                    if (model.isCanAutoComposite) model.JudgeAutoCompositeAgain();
                 });
             });
         });
@@ -148,7 +165,7 @@ void AnimationControl::P_ScaleToPosAnim(bool isHide, Transform* express, Transfo
                                         Transform* autoBtn, Transform* doubleBtn, Transform* Root_scale,
                                         const Vector3& targetPos, const Vector3& Btn_CompoundOriginPos,
                                         float recyclePosX, Action callBack) {
-    Log::Debug("AnimationControl: UI_ShrinkPanel.isShrinking := true skipped");
+    SetShrinking(true);
     StartCoroutine(WaitShowHideScaleAnim(isHide, express, recycle, autoBtn, doubleBtn, Root_scale, targetPos,
                                          Btn_CompoundOriginPos, recyclePosX, std::move(callBack)));
 }
@@ -158,9 +175,7 @@ Routine AnimationControl::WaitShowHideScaleAnim(bool isHide, Ref<Transform> expr
                                                 Ref<Transform> Root_scale, Vector3 targetPos,
                                                 Vector3 Btn_CompoundOriginPos, float recyclePosX,
                                                 Action callBack) {
-    const auto clearShrinking = [] {
-        Log::Debug("AnimationControl: UI_ShrinkPanel.isShrinking := false skipped");
-    };
+    const auto clearShrinking = [] { SetShrinking(false); };
     const auto expressActive = [&express] { return express && express->GetGameObject()->ActiveSelf(); };
     if (isHide) {
         if (expressActive()) {
@@ -191,7 +206,7 @@ Routine AnimationControl::WaitShowHideScaleAnim(bool isHide, Ref<Transform> expr
         Tweens::Position(Root_scale.Get(), Btn_CompoundOriginPos, 0.2f);
     }
     co_await WaitForSeconds(0.2f);
-    Log::Debug("AnimationControl: KUI_CompoundPanel.ShowRootLV(false) skipped");
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowRootLV(false);
     if (doubleBtn) Tweens::LocalScale(doubleBtn.Get(), 1.0f, 0.18f).SetEase(Ease::OutBack);
     co_await WaitForSeconds(0.05f);
     if (autoBtn) Tweens::LocalScale(autoBtn.Get(), 1.0f, 0.18f).SetEase(Ease::OutBack);

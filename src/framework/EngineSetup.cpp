@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorProperties.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/AssetBundle.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -41,7 +42,9 @@ void InstallEngineModules() {
     RegisterUiComponents();
     RegisterAnimComponents();
     RegisterRenderComponents();
+    RegisterNavComponents();
     RegisterAnimAssetLoaders();
+    InstallNavigation();
 
     Image::SetSpriteResolver(ResolveSprite);
     SpriteRenderer::SetSpriteResolver(ResolveSprite);

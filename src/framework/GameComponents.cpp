@@ -1,14 +1,23 @@
 #include "framework/GameComponents.h"
 
 #include "battle/interface/KUI_HintPanel.h"
+#include "board/CompositeShopItem.h"
+#include "board/NewCompositeItem.h"
+#include "board/SliderJudge.h"
 #include "data/BattleConfig.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/AnimationControl.h"
 #include "framework/BaseSingle.h"
+#include "framework/BillBoard.h"
+#include "framework/CameraAdptio.h"
+#include "framework/CanvasDontDestoryOnLoad.h"
+#include "framework/CheckTouch.h"
+#include "framework/CurveMono.h"
 #include "framework/EmojiText.h"
 #include "framework/EnhanceScrollView.h"
 #include "framework/EventTriggerListener.h"
+#include "framework/FpsCounter.h"
 #include "framework/FpsManager.h"
 #include "framework/GameMain.h"
 #include "framework/InputCheckMono.h"
@@ -17,9 +26,13 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/RapidBlurEffect.h"
 #include "framework/ScrollRectLoop.h"
+#include "framework/TestTools.h"
+#include "framework/TouchIgnore.h"
+#include "framework/UiAnimtorEnter.h"
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_NoEnoughCoins.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
 
@@ -32,6 +45,14 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Utils>("Utils");
     ComponentRegistry::Register<SDKManager>("SDKManager");
     ComponentRegistry::Register<FpsManager>("FpsManager");
+    ComponentRegistry::Register<FpsCounter>("FpsCounter");
+    ComponentRegistry::Register<CameraAdptio>("CameraAdptio");
+    ComponentRegistry::Register<CanvasDontDestoryOnLoad>("CanvasDontDestoryOnLoad");
+    ComponentRegistry::Register<CheckTouch>("CheckTouch");
+    ComponentRegistry::Register<TouchIgnore>("TouchIgnore");
+    ComponentRegistry::Register<SceneContentChange>("SceneContentChange");
+    ComponentRegistry::Register<MainTest>("MainTest");
+    ComponentRegistry::Register<NameTest>("NameTest");
     ComponentRegistry::Register<BattleConfig>("BattleConfig");
     ComponentRegistry::Register<ResourceManager>("ResourceManager");
     ComponentRegistry::Register<LocalizitionText>("LocalizitionText");
@@ -48,9 +69,18 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MiddleScrollRect>("MiddleScrollRect");
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
+    ComponentRegistry::Register<CurveMono>("CurveMono");
+    ComponentRegistry::Register<BillBoard>("BillBoard");
+    ComponentRegistry::Register<UiAnimtorEnter>("UiAnimtorEnter");
+    ComponentRegistry::Register<NewCompositeItem>("NewCompositeItem");
+    ComponentRegistry::Register<SliderJudgeBse>("SliderJudgeBse");
+    ComponentRegistry::Register<SliderJudgeItem>("SliderJudgeItem");
+    ComponentRegistry::Register<SlideJudgeRecycle>("SlideJudgeRecycle");
+    ComponentRegistry::Register<CompositeShopItem>("CompositeShopItem");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
     ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
 }

@@ -14,7 +14,7 @@ class UI_OutLineReward;
 class UI_Salary;
 class UI_ShopOtherAdFreeItem;
 class UI_GameMode;
-class AutoSpawnFreeTimer;
+class AutoSpawnFree;
 namespace engine {
 class Camera;
 class Canvas;
@@ -42,5 +42,5 @@ public:
     ::UI_GameMode* UI_GameMode = nullptr;
     engine::Camera* ui_camera = nullptr;
     engine::Canvas* canvas = nullptr;
-    AutoSpawnFreeTimer* AutoSpawnFree = nullptr;
+    ::AutoSpawnFree* AutoSpawnFree = nullptr;
 };

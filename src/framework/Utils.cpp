@@ -42,6 +42,14 @@ void Utils::LoadFields(const nlohmann::json& fields, const LoadContext& context)
     ReadField(fields, "mBoxPropMaxTime", mBoxPropMaxTime, context);
     ReadField(fields, "itemDarkenColor", itemDarkenColor, context);
     ReadField(fields, "itemLockColor", itemLockColor, context);
+    if (const auto curve = fields.find("compositePlacaeCurve"); curve != fields.end()) {
+        std::string error;
+        if (std::optional<AnimationCurve> read = AnimationCurve::FromJson(*curve, &error)) {
+            compositePlacaeCurve = std::move(*read);
+        } else {
+            WarnField(context, "compositePlacaeCurve", "an animation curve (" + error + ")");
+        }
+    }
 }
 
 void Utils::Update() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Rect.h"
@@ -48,6 +49,9 @@ public:
     float compositeUpCoinsTimer = 6.0f;
     int32_t compositeUpCoinsBasis = 10;
     std::array<int32_t, 5> BuyCountUpCoinsAry{1, 2, 3, 4, 5};
+    // Easing of a board card's settle when it is dropped into an empty cell (normalised time to
+    // progress); without keys the settle eases out-back.
+    engine::AnimationCurve compositePlacaeCurve;
     float mAddFlutterCoinY = 50.0f;
     float mBoxProp0Time = 0.0f;
     float mBoxProp1Time = 0.0f;

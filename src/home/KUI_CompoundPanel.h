@@ -1,24 +1,77 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "board/CoinUnit.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Vector3.h"
+#include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 
 namespace engine {
+class Animator;
+class CanvasGroup;
+class Image;
 class Text;
-}
+class Transform;
+}  // namespace engine
 
-// The home panel: it hosts the merge board, the chests, the battle start and the background fight show.
+class AttackAnimBase;
+class NewCompositeItem;
+class UI_CompositePanel;
+class UI_Intensify;
+class UI_CountDownTime;
+class UI_AutoTimerDown;
+class UI_ItemShow;
+class UI_ShrinkPanel;
+
+// The home panel: it hosts the merge board with its controls (spawn button, bins, board fold, army
+// info card), the upgrade panel, the battle start and the background fight show. It owns the home
+// screen's sub-views and publishes them through UIManager.
 class KUI_CompoundPanel : public UIBase {
 public:
-    // Child paths the home panel's frame reads; the content test checks each one in the prefab.
-    static constexpr std::array kWidgetPaths{
-        "Top/Title", "CompositeBG",   "Root_Language/Btn_Chinese", "Root_Language/Btn_English",
-        "Btn_Start", "Btn_Start/Text"};
+    // Child paths the home panel reads; the content test checks each one in the prefab.
+    static constexpr std::array kWidgetPaths{"Top/Title",
+                                             "CompositeBG",
+                                             "CompositeBG/CompositeBoard",
+                                             "CompositeBG/RecycleBin",
+                                             "CompositeBG/RecycleBin/RecycleBin",
+                                             "CompositeBG/RecycleBin/RecycleBin1",
+                                             "CompositeBG/Root_itemShow",
+                                             "CompositeBG/Btn_AutoComposite",
+                                             "CompositeBG/Btn_double",
+                                             "Root_Intensify",
+                                             "Root_Top/Top/Root_coins/Txt_coins",
+                                             "Root_Bottom/Buttom/Btn_spawn",
+                                             "Root_Bottom/Buttom/Btn_spawn/Txt_LV",
+                                             "Root_Bottom/Buttom/Btn_spawn/Txt_coins",
+                                             "Root_Bottom/Buttom/Btn_spawn/Compound_ZhiShi",
+                                             "Root_Bottom/Buttom/BG_Compound/Btn_Compound",
+                                             "Root_Bottom/Buttom/Btn_upgrade",
+                                             "Root_Bottom/Buttom/Btn_upgrade/Img_shopTip",
+                                             "Root_Bottom/Buttom/Btn_shop",
+                                             "Root_Bottom/Buttom/Btn_shop/Tutorial_Shop",
+                                             "Root_ArmyInfo",
+                                             "Root_ArmyInfo/Img_ArmyIcon",
+                                             "Root_ArmyInfo/Img_ArmyLevelBg",
+                                             "Root_ArmyInfo/Img_ArmyLevelBg/Txt_ArmyLevel",
+                                             "Root_ArmyInfo/Txt_ArmyInfo0",
+                                             "Root_ArmyInfo/Txt_ArmyInfo1",
+                                             "Root_ArmyInfo/Txt_ArmyInfo2",
+                                             "Root_Language/Btn_Chinese",
+                                             "Root_Language/Btn_English",
+                                             "Btn_Start",
+                                             "Btn_Start/Text"};
 
-    // The open home panel; null while it is not open.
+    KUI_CompoundPanel();
+    ~KUI_CompoundPanel() override;
+
+    // The home panel while it exists (open or kept hidden); null otherwise.
     static KUI_CompoundPanel* Current();
 
     void Init() override;
@@ -26,19 +79,147 @@ public:
     void virtualEnter(const ParamArray& paras) override;
     void OnExit(const ParamArray& paras) override;
     void Run(float SecTime) override;
+    void initUI();
+    void ReSetInfo();
+    void StartGame();
+    void StartNowGame();
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
     void HideAnim();
-    // Shows or hides the background fight show behind the home panel.
-    void ShowStartPanelShowFight(bool isShow);
     // Hides the chest pop-up and refreshes the two home chests; called when a chest's countdown ends.
     void ChangeBoxPropUpdateOpenState();
 
     void OnClickChinese();
     void OnClickEnglish();
     void OnClickStart();
+    // The upgrade and shop buttons open the upgrade panel.
+    void OnClickUpgrade();
+    void OnClickUpgradeBack();
+
+    // Board controls.
+    bool IsCanOnClick() const { return IsStartGame && IsEndlessGame; }
+    void OnClickBtn_spawn(bool isShowHint);
+    DigitAmount GetSpawnCoins() const;
+    void UpdateCoinsShow();
+    // The free-card roll; true when this click is selected.
+    bool JudgeShowADFree(const std::string& price);
+    void MoveDotween();
+    void RecycleItem(NewCompositeItem* item);
+    // What a card of that price sells for in a bin: 0.8 x the price, truncated.
+    static DigitAmount GetRecycleCoins(const DigitAmount& price);
+    void OnClickCompoundBtn(bool Istrue);
+    void UpdateBuyTipsShow(bool isShow);
+    void ShowHideShopTip(bool isShow);
+    void OnDownItemArmyInfo(int32_t _type, int32_t showLevel);
+    void OnUpItemArmyInfo();
+    void HideArmyInfo();
+    void UIlEVEUpdate();
+    void IntiMoveCardPostion();
+    engine::Vector3 IsCanCompound() const;
+    // The 16 cell points (row by row from the top left) and the bin point of IntiMoveCardPostion.
+    static std::vector<engine::Vector3> CellPoints();
+    static engine::Vector3 BinPoint();
+    engine::GameObject* mTutorial_UpLevel();
+    void ShowTutorial_UpLevel(bool isShow);
+    void InitTutorial_Shop();
+
+    // Home-screen operations the board and the upgrade panel call.
+    void ShowRootLV(bool IsShow);
+    void ShowRootMenuFadeAnim(int32_t count);
+    void ShowHideLOGO(bool isShow);
+    void ShowHideGameMode(bool isShow);
+    bool JusdGameBtnSelf() const;
+    void FlyCoinsAnim(const DigitAmount& coinsCount, const engine::Vector3& startPos,
+                      std::function<void()> callBack);
+    void AddTicketDay();
+    void SendTicketHourly();
+    bool BuyVip();
+
+    // The background fight show (KUI_CompoundPanelFight.cpp).
+    void ShowStartPanelShowFight(bool isShow);
+    void EnterShowStartPanelShowFight();
+    void ExitShowStartPanelShowFight();
+    void CheckShowStartPanelShowFight();
+    void CreateArmyById();
+    void CreateArmy(int32_t modeId, bool isPlayer);
+    void CheckCount();
+    void UpdateAttackShow(float SecTime);
+    void ShowJinBi(bool isShow);
+
+    // Both set while no battle start is in progress; the board controls do nothing otherwise.
+    bool IsStartGame = true;
+    bool IsEndlessGame = true;
+    engine::Ref<engine::Text> Txt_LV;
+    engine::Ref<engine::Text> Txt_coins;
+    // The current card price; the automatic buying reads it.
+    DigitAmount spawnCoinsCount = "0";
+    bool isSpawning = false;
+    // Clicks between two free-card rolls, and clicks since the last roll.
+    int32_t IndexCoins = 5;
+    int32_t clickSpawnCount = 0;
+    engine::Ref<engine::Transform> Compound_ZhiShi;
+    engine::Ref<engine::GameObject> recycleBin;
+    engine::Vector3 startRecyclePos;
+    engine::Ref<engine::GameObject> Img_shopTip;
+    bool isShowBuyTips = false;
+    std::vector<engine::Vector3> PostionList;
+    engine::Vector3 OverPostion;
+    bool isShowTutorialUpLevel = false;
+    engine::Ref<engine::GameObject> Root_ArmyInfo;
+    engine::Ref<engine::CanvasGroup> CanvasGroup_ArmyInfo;
+    engine::Ref<engine::Image> Img_ArmyIcon;
+    engine::Ref<engine::Image> Img_ArmyLevelBg;
+    engine::Ref<engine::Text> Txt_ArmyLevel;
+    engine::Ref<engine::Text> Txt_ArmyInfo0;
+    engine::Ref<engine::Text> Txt_ArmyInfo1;
+    engine::Ref<engine::Text> Txt_ArmyInfo2;
+    std::string attackStr;
+    std::string attackSpeedStr;
+    std::string attackHpStr;
+    std::string attackStrName;
+    std::string attackSpeedStrName;
+    std::string HpName;
+    bool isStartShowItemArmyInfo = false;
+    float mCurShowItemArmyInfoTime = 0.0f;
+    float mMaxShowItemArmyInfoTime = 1.2f;
+    engine::Ref<engine::GameObject> CompositeBG;
+    // The bin's animator (state "RecycleBinAinm_1"), played by the drag-to-bin hint.
+    engine::Ref<engine::Animator> Anim_Trash;
+    // The step-6 drag tween; nothing assigns it, the drag-to-bin hint stops it.
+    engine::TweenHandle mStep6DragAnim;
+    engine::Ref<engine::GameObject> mTutorial_Shop;
+    // The stage from which the game-mode button is offered.
+    int32_t LevelIndex = 2;
+    engine::Ref<engine::Transform> Root_OutLine;
+    engine::Ref<engine::Transform> Root_NoEnoughVits;
+    engine::Ref<engine::Transform> Salary;
+    int32_t EndlessLimitLevelMin = 20;
+    // Endless tickets granted per day; also the first and the highest stored ticket count.
+    static constexpr int32_t sendTicketNum = 3;
+
+    // The background fight show's state.
+    bool isShowAttackAnim = true;
+    AttackAnimBase* mOldAttackAnim = nullptr;
+    AttackAnimBase* mNewAttackAnim = nullptr;
+    int32_t mAttackIndex = 0;
+    int32_t mAttackCount = 0;
 
 private:
+    // The board's part of every entry of the home panel, animated or not.
+    void EnterBoard();
+    void OpenHintPanel();
+
     std::vector<engine::ScopedConnection> buttons_;
+    engine::TweenHandle armyInfoFade_;
+    bool isVip_ = false;
+    bool gameModeShown_ = false;
+    engine::Ref<engine::GameObject> tutorialUpLevel_;
+    // The home screen's sub-views; UIManager holds pointers to them while the panel exists.
+    std::unique_ptr<UI_ShrinkPanel> shrinkPanel_;
+    std::unique_ptr<UI_Intensify> intensify_;
+    std::unique_ptr<UI_CountDownTime> countDownTime_;
+    std::unique_ptr<UI_ItemShow> itemShow_;
+    std::unique_ptr<UI_CompositePanel> compositePanel_;
+    std::unique_ptr<UI_AutoTimerDown> autoTimerDown_;
 };

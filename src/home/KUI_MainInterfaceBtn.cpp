@@ -1,10 +1,14 @@
 #include "home/KUI_MainInterfaceBtn.h"
 
 #include "board/CoinUnit.h"
+#include "board/UI_Intensify.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
+#include "framework/UIManager.h"
 
 using namespace engine;
 
@@ -12,7 +16,10 @@ void KUI_MainInterfaceBtn::Init() {
     const PanelWidgets widgets("KUI_MainInterfaceBtn", Resource());
     for (const char* path : kWidgetPaths)
         widgets.Child(path);
-    for (const char* tab : {"Bottom/Btn_shop", "Bottom/Btn_home", "Bottom/Btn_upgrade"}) {
+    widgets.OnClick(
+        "Bottom/Btn_upgrade", [this] { OnClickUpgrade(); }, buttons_);
+    if (GameObject* pointer = widgets.Child("Bottom/Btn_home/Tutorial_Fight")) pointer->SetActive(false);
+    for (const char* tab : {"Bottom/Btn_shop", "Bottom/Btn_home"}) {
         const std::string tabPath = tab;
         widgets.OnClick(
             tabPath,
@@ -45,4 +52,50 @@ void KUI_MainInterfaceBtn::UpdateDiamond() {
     if (Text* text = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Get<Text>("Top/Diamond/Text")) {
         text->SetText(CoinUnit::UnitConversion(PlayerDate::mDiamondCount, true));
     }
+}
+
+void KUI_MainInterfaceBtn::OnClickUpgrade() {
+    if (CheckIsLock()) return;
+    PlayBtnSound();
+    UI_Intensify* upgrade = UIManager::m_Instance()->UI_Intensify;
+    if (upgrade == nullptr) return;
+    upgrade->Show();
+    upgrade->ShowHideIntensify(true);
+}
+
+void KUI_MainInterfaceBtn::IsShowQiangHuaRed(bool isShow) {
+    if (PlayerDate::mPlayLevel < PlayerDate::mUnLockSignInLevel) return;
+    if (GameObject* dot =
+            PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Bottom/Btn_upgrade/Img_red"))
+        dot->SetActive(isShow);
+}
+
+void KUI_MainInterfaceBtn::ShowTutorialFight(bool isShow, bool isSkin) {
+    const PanelWidgets widgets("KUI_MainInterfaceBtn", Resource());
+    GameObject* pointer = widgets.Child("Bottom/Btn_home/Tutorial_Fight");
+    if (pointer == nullptr) return;
+    if (!isSkin) {
+        if (Text* text = widgets.Get<Text>("Bottom/Btn_home/Tutorial_Fight/Text")) {
+            const bool chinese = LocalizationManager::m_Instance()->useLanguage == UseLanguage::Chinese;
+            text->SetText(chinese ? "返回" : "Return");
+        }
+    }
+    tutorialFade_.Kill();
+    CanvasGroup* group = pointer->GetComponent<CanvasGroup>();
+    if (isShow) {
+        pointer->SetActive(true);
+        if (group == nullptr) return;
+        group->SetAlpha(0.0f);
+        tutorialFade_ = Tweens::Alpha(group, 1.0f, 0.2f);
+        return;
+    }
+    if (group == nullptr) {
+        pointer->SetActive(false);
+        return;
+    }
+    const Ref<GameObject> ref(pointer);
+    tutorialFade_ = Tweens::Alpha(group, 0.0f, 0.3f);
+    tutorialFade_.OnComplete([ref] {
+        if (ref) ref->SetActive(false);
+    });
 }

@@ -4,14 +4,21 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 
 // The main-button bar: the top bar with coins and gems and the tab bar at the bottom, opened by the
 // name "KUI_MainInterfaceBtn". Made hidden when the panel manager starts and shown over the home panel.
 class KUI_MainInterfaceBtn : public UIBase {
 public:
-    static constexpr std::array kWidgetPaths{"Top/Coins/Text", "Top/Diamond/Text", "Bottom/Btn_shop",
-                                             "Bottom/Btn_home", "Bottom/Btn_upgrade"};
+    static constexpr std::array kWidgetPaths{"Top/Coins/Text",
+                                             "Top/Diamond/Text",
+                                             "Bottom/Btn_shop",
+                                             "Bottom/Btn_home",
+                                             "Bottom/Btn_home/Tutorial_Fight",
+                                             "Bottom/Btn_home/Tutorial_Fight/Text",
+                                             "Bottom/Btn_upgrade",
+                                             "Bottom/Btn_upgrade/Img_red"};
 
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
@@ -21,7 +28,15 @@ public:
     void UpdateCoins();
     // Shows the player's gem balance in the top bar as unit text.
     void UpdateDiamond();
+    // Shows or hides the upgrade tab's red dot, once the player's stage has reached the sign-in unlock.
+    void IsShowQiangHuaRed(bool isShow);
+    // Fades the tutorial pointer at the Home tab in (0.2 s) or out (0.3 s); without isSkin it reads
+    // "return" in the current language.
+    void ShowTutorialFight(bool isShow, bool isSkin);
+    // The upgrade tab opens the home panel's upgrade screen.
+    void OnClickUpgrade();
 
 private:
     std::vector<engine::ScopedConnection> buttons_;
+    engine::TweenHandle tutorialFade_;
 };

@@ -9,6 +9,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/CanvasDontDestoryOnLoad.h"
+#include "framework/CheckTouch.h"
 #include "services/ATManager.h"
 #include "services/AnalyzeManager.h"
 
@@ -18,6 +20,12 @@ void SDKManager::Awake() {
     OrvelSington<SDKManager>::Awake();
     Object::DontDestroyOnLoad(GetGameObject());
     PlayerDate::Init();
+    // The first touch ever is reported once; the watcher removes itself after it.
+    if (PlayerDate::isEventValueFirstTouch) {
+        GameObject* watcher = GameObject::Create("CheckTouch");
+        watcher->AddComponent<CheckTouch>();
+        watcher->AddComponent<CanvasDontDestoryOnLoad>();
+    }
 }
 
 void SDKManager::Update() {

@@ -4,14 +4,28 @@
 #include <vector>
 
 #include "AnimationControlFixture.h"
+#include "board/NewCompositeItem.h"
+#include "board/NewCompositeManager.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
 #include "framework/AnimationControl.h"
 #include "framework/RapidBlurEffect.h"
+#include "framework/Utils.h"
 
 using namespace engine;
 
-using AnimationControlBoard = AnimationControlFixture;
+namespace {
+
+// The merge tweens move a card onto a board cell and hand the cell back to the board's rules.
+class AnimationControlBoard : public AnimationControlFixture {
+protected:
+    static NewCompositeItem* MakeCell(const std::string& name) {
+        return GameObject::Create(name)->AddComponent<NewCompositeItem>();
+    }
+};
+
+}  // namespace
 
 TEST_F(AnimationControlBoard, MoveTimeGrowsWithDistanceBetweenATenthAndAFifthOfASecond) {
     struct Case {
@@ -36,12 +50,15 @@ TEST_F(AnimationControlBoard, MergeMovesFasterByDragThenPulsesTheTarget) {
     };
     for (const Case c : {Case{false, 0.12}, Case{true, 0.15}}) {
         Transform* origin = MakeObject("Origin");
-        Transform* target = MakeObject("Target");
+        NewCompositeItem* cell = MakeCell("Target");
+        Transform* target = cell->GetTransform();
         target->SetPosition({5, 0, 0});
+        cell->isUsing = true;
         std::vector<std::string> calls;
-        control_->CompositeAnim(origin, target, c.isAuto, [&] {
+        control_->CompositeAnim(origin, cell, c.isAuto, [&] {
             calls.push_back("callback");
             EXPECT_TRUE(origin->GetGameObject()->ActiveSelf());  // deactivated after the callback
+            EXPECT_TRUE(cell->isUsing);                          // freed after the callback
         });
         Step(c.moveSeconds - 0.01);
         EXPECT_LT(origin->Position().x, 5.0f) << c.isAuto;
@@ -50,6 +67,7 @@ TEST_F(AnimationControlBoard, MergeMovesFasterByDragThenPulsesTheTarget) {
         EXPECT_EQ(origin->Position(), (Vector3{5, 0, 0})) << c.isAuto;
         EXPECT_EQ(calls, std::vector<std::string>{"callback"});
         EXPECT_FALSE(origin->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(cell->isUsing);
         // The pulse: 0.85 in 0.14 s, 1.1 in 0.1 s, 1 in 0.2 s, each after the one before.
         Step(0.14);
         EXPECT_FLOAT_EQ(target->LocalScale().x, 0.85f);
@@ -64,12 +82,65 @@ TEST_F(AnimationControlBoard, MergeMovesFasterByDragThenPulsesTheTarget) {
 
 TEST_F(AnimationControlBoard, MergeWithoutCallbackLeavesTheTargetsBusyFlagAlone) {
     Transform* origin = MakeObject("Origin");
-    Transform* target = MakeObject("Target");
+    NewCompositeItem* target = MakeCell("Target");
+    target->isUsing = true;
     control_->CompositeAnim(origin, target, true);
     Run(1.0);
-    EXPECT_FALSE(Log().Has(LogLevel::Debug, "isUsing"));
+    EXPECT_TRUE(target->isUsing);
     EXPECT_FALSE(origin->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(target->LocalScale().x, 1.0f);
+    EXPECT_EQ(target->GetTransform()->LocalScale().x, 1.0f);
+}
+
+TEST_F(AnimationControlBoard, TheMergedCardMeetsItsArmyLevelWhenThePulseEnds) {
+    NewCompositeManager& model = *NewCompositeManager::m_Instance();
+    model.itemMaxLevelAry = {1, 1, 4, 1};
+    Transform* origin = MakeObject("Origin");
+    NewCompositeItem* target = MakeCell("Target");
+    target->Init(NewCompositeType::Guner, 4, false);
+    control_->CompositeAnim(origin, target, true, [] {});
+    // Move 0.1 s, then the pulse of 0.44 s: the card waits at the army level until the pulse ends.
+    Run(0.5);
+    EXPECT_EQ(model.itemMaxLevelAry[2], 4);
+    EXPECT_EQ(target->ItemLevel(), 4);
+    Run(0.1);
+    // Without display tiles the flight applies at once: the army rises and the card leaves the board.
+    EXPECT_EQ(model.itemMaxLevelAry[2], 5);
+    EXPECT_EQ(target->ItemCompositeType(), NewCompositeType::None);
+}
+
+TEST_F(AnimationControlBoard, PlaceSettlesOnTheScenesCurveOrElseOutBack) {
+    struct Case {
+        bool withCurve;
+        float expectedAtHalf;
+    };
+    // The curve runs 0.8 to 1 on a straight line when the scene gives one.
+    for (const Case c : {Case{true, 0.9f}, Case{false, 0.8f + 0.2f * EaseValue(Ease::OutBack, 0.5f)}}) {
+        Utils* utils = GameObject::Create("Utils")->AddComponent<Utils>();
+        if (c.withCurve) utils->compositePlacaeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+        Transform* card = MakeObject("Card");
+        int settled = 0;
+        control_->PlaceItemAnim(card, [&] { ++settled; });
+        EXPECT_FLOAT_EQ(card->LocalScale().x, 0.8f);
+        Step(0.1);
+        EXPECT_NEAR(card->LocalScale().x, c.expectedAtHalf, 1e-4f) << c.withCurve;
+        Step(0.1);
+        EXPECT_EQ(card->LocalScale().x, 1.0f);
+        EXPECT_EQ(settled, 1);
+        GameObject::DestroyImmediate(utils->GetGameObject());
+    }
+}
+
+TEST_F(AnimationControlBoard, UtilsReadsThePlaceCurveAndRejectsAMalformedOne) {
+    Utils* utils = GameObject::Create("Utils")->AddComponent<Utils>();
+    utils->LoadFields(nlohmann::json::parse(R"({"compositePlacaeCurve": [[0, 0], [0.5, 1.2], [1, 1]]})"),
+                      LoadContext{"scene.json", "Utils"});
+    ASSERT_EQ(utils->compositePlacaeCurve.Length(), 3u);
+    EXPECT_FLOAT_EQ(utils->compositePlacaeCurve.Evaluate(0.5f), 1.2f);
+
+    utils->LoadFields(nlohmann::json::parse(R"({"compositePlacaeCurve": "bouncy"})"),
+                      LoadContext{"scene.json", "Utils"});
+    EXPECT_TRUE(Log().Has(LogLevel::Warning, "compositePlacaeCurve"));
+    EXPECT_EQ(utils->compositePlacaeCurve.Length(), 3u);
 }
 
 TEST_F(AnimationControlBoard, CardTweensUseTheirDurationsAndEases) {

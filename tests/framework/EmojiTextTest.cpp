@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "../engine/ui/UiTestObjects.h"
+#include "engine/ui/UiComponents.h"
 #include "framework/EmojiSpriteManger.h"
 #include "support/HeadlessWorld.h"
 
@@ -80,30 +82,78 @@ TEST(EmojiTextTagData, IconsOfScaleOneSitExactlyAtTheirStartPosition) {
     EXPECT_FLOAT_EQ(button.TypeDeltaSize(), -12.0f);
 }
 
+TEST(EmojiTextTagData, ALinkNeedsAColourTheTextCanRead) {
+    EXPECT_TRUE(TagData::Create("4,here,ff0000", 20).has_value());
+    EXPECT_TRUE(TagData::Create("4,here,ff000080", 20).has_value());
+    EXPECT_FALSE(TagData::Create("4,here,red", 20).has_value());
+    EXPECT_FALSE(TagData::Create("4,here", 20).has_value());
+}
+
+TEST(EmojiTextPools, AnObjectPoolReusesWhatWasReleasedAndCountsWhatItMade) {
+    LogCapture log;
+    int gets = 0;
+    EmojiText::ObjectPool<std::vector<int>> pool([&gets](std::vector<int>&) { ++gets; },
+                                                 [](std::vector<int>& l) { l.clear(); });
+    std::shared_ptr<std::vector<int>> list = pool.Get();
+    list->push_back(3);
+    pool.Release(list);
+    EXPECT_TRUE(list->empty());
+    EXPECT_EQ(pool.Get(), list);
+    EXPECT_EQ(pool.countAll, 1);
+    EXPECT_EQ(gets, 2);
+    pool.Release(list);
+    EXPECT_FALSE(log.Has("already released"));
+    pool.Release(list);
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "Internal error. Trying to destroy object that is already released to pool."));
+}
+
 namespace {
+
+// World-space box of a picture: (min x, min y, max x, max y).
+Vector4 WorldBox(const RectTransform* rect) {
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vector4 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector3& c : corners) {
+        box = {std::min(box.x, c.x), std::min(box.y, c.y), std::max(box.z, c.x), std::max(box.w, c.y)};
+    }
+    return box;
+}
 
 class EmojiTextLayout : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        Canvas* canvas = uitest::MakeCanvas();
-        RectTransform* rect = uitest::MakeBox("Label", canvas->GetTransform(), {540, 960}, {600, 200});
-        text_ = rect->GetGameObject()->AddComponent<EmojiText::EmojiText>();
+        InstallUi();
+        canvas_ = uitest::MakeCanvas();
+        text_ = MakeText("Label", {540, 960});
         em1_ = std::make_shared<Sprite>("em1", std::make_shared<Texture2D>("em1", 4, 4), Rect{0, 0, 4, 4});
         em5_ = std::make_shared<Sprite>("em5", std::make_shared<Texture2D>("em5", 4, 4), Rect{0, 0, 4, 4});
         EmojiSpriteManger::m_Instance()->AddSprite("em1", em1_);
         EmojiSpriteManger::m_Instance()->AddSprite("em5", em5_);
     }
 
-    // The mesh quads drawn with `texture`.
-    std::vector<UiQuad> QuadsOf(const std::shared_ptr<Texture2D>& texture) {
-        std::vector<UiQuad> found;
-        for (const UiQuad& quad : text_->Mesh()) {
-            if (quad.texture == texture) found.push_back(quad);
-        }
-        return found;
+    EmojiText::EmojiText* MakeText(const std::string& name, Vector2 center) {
+        RectTransform* rect = uitest::MakeBox(name, canvas_->GetTransform(), center, {600, 200});
+        return rect->GetGameObject()->AddComponent<EmojiText::EmojiText>();
     }
 
+    // Sets the text and lets the layout and the next frame's pictures happen.
+    void Show(EmojiText::EmojiText* text, const std::string& value) {
+        text->SetText(value);
+        RunFrames(2);
+    }
+
+    // The sprites of the icons `text` shows, in tag order.
+    static std::vector<std::shared_ptr<Sprite>> IconSprites(const EmojiText::EmojiText* text) {
+        std::vector<std::shared_ptr<Sprite>> sprites;
+        for (const auto& item : text->ShownImages())
+            sprites.push_back(item->image->GetSprite());
+        return sprites;
+    }
+
+    Canvas* canvas_ = nullptr;
     EmojiText::EmojiText* text_ = nullptr;
     std::shared_ptr<Sprite> em1_;
     std::shared_ptr<Sprite> em5_;
@@ -113,9 +163,11 @@ protected:
 
 TEST_F(EmojiTextLayout, DrawsEachIconOverTheRoomItsTagLeftInTheText) {
     text_->SetFontSize(30);
-    text_->SetText("a<t=1,em5>b");
-    const std::vector<UiQuad> icons = QuadsOf(em5_->Texture());
-    ASSERT_EQ(icons.size(), 1u);
+    Show(text_, "a<t=1,em5>b");
+    ASSERT_EQ(text_->ShownImages().size(), 1u);
+    const EmojiText::CacheImage& icon = *text_->ShownImages()[0];
+    EXPECT_EQ(icon.image->GetSprite(), em5_);
+    EXPECT_EQ(icon.RectTrans->Parent(), text_->GetTransform());
     const TagData& tag = text_->Tags().at(1);
     ASSERT_TRUE(tag.Valid);
     ASSERT_EQ(text_->CurrentLayout().quads.size(), 1u);
@@ -123,35 +175,130 @@ TEST_F(EmojiTextLayout, DrawsEachIconOverTheRoomItsTagLeftInTheText) {
     EXPECT_GT(room.x, 0.0f) << "the room follows the 'a'";
     EXPECT_FLOAT_EQ(tag.StartPosition.x, room.x);
     EXPECT_FLOAT_EQ(tag.StartPosition.y, room.y - 2.0f);
-    float minX = icons[0].corners[0].x, maxX = minX, minY = icons[0].corners[0].y, maxY = minY;
-    for (const Vector2& corner : icons[0].corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    EXPECT_NEAR(maxX - minX, 51.0f, 1e-3);
-    EXPECT_NEAR(maxY - minY, 51.0f, 1e-3);
+    const Vector4 box = WorldBox(icon.RectTrans.Get());
+    EXPECT_NEAR(box.z - box.x, 51.0f, 1e-3);
+    EXPECT_NEAR(box.w - box.y, 51.0f, 1e-3);
     // The 51-pixel icon is centred over the 30-pixel room.
-    const Rect box = text_->GetRectTransform()->GetRect();
-    EXPECT_NEAR(minX, box.x + room.x - 10.5f, 1e-3);
-    EXPECT_NEAR(minY, box.y + room.y - 2.0f - 10.5f, 1e-3);
+    const Vector4 label = WorldBox(text_->GetRectTransform());
+    EXPECT_NEAR(box.x, label.x + room.x - 10.5f, 1e-3);
+    EXPECT_NEAR(box.y, label.y + room.y - 2.0f - 10.5f, 1e-3);
 }
 
 TEST_F(EmojiTextLayout, UnknownSpriteNamesDrawTheFallbackIcon) {
-    text_->SetText("<t=1,nothere,1> and <t=1,em5,1>");
-    EXPECT_EQ(QuadsOf(em1_->Texture()).size(), 1u);
-    EXPECT_EQ(QuadsOf(em5_->Texture()).size(), 1u);
+    Show(text_, "<t=1,nothere,1> and <t=1,em5,1>");
+    EXPECT_EQ(IconSprites(text_), (std::vector<std::shared_ptr<Sprite>>{em1_, em5_}));
 }
 
 TEST_F(EmojiTextLayout, AFontSizeChangeReparsesAtTheNextFrame) {
     text_->SetFontSize(20);
-    text_->SetText("<t=1,em1,1>");
+    Show(text_, "<t=1,em1,1>");
     text_->SetFontSize(40);
-    RunFrames(1);
+    RunFrames(2);
     EXPECT_EQ(text_->GetText(), "<quad name=emoji@0 size=40 width=1 />");
     EXPECT_EQ(text_->LastText(), "<t=1,em1,1>");
-    const std::vector<UiQuad> icons = QuadsOf(em1_->Texture());
-    ASSERT_EQ(icons.size(), 1u);
+    ASSERT_EQ(text_->ShownImages().size(), 1u);
     EXPECT_FLOAT_EQ(text_->Tags().at(0).Width, 40.0f);
+    EXPECT_EQ(text_->ShownImages()[0]->RectTrans->SizeDelta(), Vector2(40, 40));
+}
+
+TEST_F(EmojiTextLayout, ATextWithoutTagsShowsNoPictures) {
+    Show(text_, "plain <b>text</b>");
+    EXPECT_EQ(text_->GetText(), "plain <b>text</b>");
+    EXPECT_TRUE(text_->ShownImages().empty());
+    EXPECT_EQ(text_->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(EmojiTextLayout, PicturesATextNoLongerNeedsAreHiddenAndReusedByAnother) {
+    Show(text_, "<t=1,em1,1><t=1,em5,1>");
+    std::vector<GameObject*> made;
+    for (const auto& item : text_->ShownImages())
+        made.push_back(item->Go.Get());
+    ASSERT_EQ(made.size(), 2u);
+
+    Show(text_, "no icons now");
+    EXPECT_TRUE(text_->ShownImages().empty());
+    ASSERT_EQ(EmojiText::EmojiText::_imagePoolList.size(), 2u);
+    GameObject* holder = GameObject::Find("EmojiTextPool/Image");
+    ASSERT_NE(holder, nullptr);
+    for (GameObject* go : made)
+        EXPECT_EQ(go->GetTransform()->Parent(), holder->GetTransform()) << "hidden, not destroyed";
+
+    EmojiText::EmojiText* other = MakeText("Other", {540, 400});
+    Show(other, "<t=1,em5,1> and <t=1,em1,1>");
+    ASSERT_EQ(other->ShownImages().size(), 2u);
+    for (const auto& item : other->ShownImages()) {
+        EXPECT_NE(std::find(made.begin(), made.end(), item->Go.Get()), made.end()) << "no new image made";
+        EXPECT_EQ(item->RectTrans->Parent(), other->GetTransform());
+    }
+    EXPECT_EQ(IconSprites(other), (std::vector<std::shared_ptr<Sprite>>{em5_, em1_}));
+    EXPECT_TRUE(EmojiText::EmojiText::_imagePoolList.empty());
+
+    Show(text_, "<t=1,em1,1>");
+    ASSERT_EQ(text_->ShownImages().size(), 1u);
+    EXPECT_EQ(std::find(made.begin(), made.end(), text_->ShownImages()[0]->Go.Get()), made.end())
+        << "the two made are both in use by the other text";
+}
+
+TEST_F(EmojiTextLayout, AButtonTagShowsAClickablePictureButton) {
+    LogCapture log;
+    text_->SetFontSize(24);
+    Show(text_, "x<t=3,7>");
+    EXPECT_EQ(text_->GetText(), "x<quad name=emoji@1 size=24 width=2 />");
+    ASSERT_EQ(text_->ShownButtons().size(), 1u);
+    const EmojiText::CacheButton& button = *text_->ShownButtons()[0];
+    EXPECT_EQ(button.RectTrans->SizeDelta(), Vector2(48, 24));
+    const TagData& tag = text_->Tags().at(1);
+    EXPECT_EQ(button.RectTrans->AnchoredPosition(), Vector2(tag.StartPosition.x, tag.StartPosition.y));
+
+    const Vector4 box = WorldBox(button.RectTrans.Get());
+    uitest::Tap({(box.x + box.z) / 2, (box.y + box.w) / 2});
+    EXPECT_TRUE(log.Has(LogLevel::Error, "OnClick:7"));
+
+    // Taken again from the pool, the button carries only its new number's action.
+    Show(text_, "x");
+    Show(text_, "x<t=3,9>");
+    ASSERT_EQ(text_->ShownButtons().size(), 1u);
+    EXPECT_EQ(text_->ShownButtons()[0]->button->onClick.Count(), 1u);
+}
+
+TEST_F(EmojiTextLayout, FacesArePooledByTheirNumber) {
+    Show(text_, "<t=2,4><t=2,5>");
+    ASSERT_EQ(text_->ShownEmoji().size(), 2u);
+    GameObject* four = text_->ShownEmoji()[0]->Go.Get();
+    EXPECT_EQ(text_->ShownEmoji()[0]->Key, 4);
+    EXPECT_EQ(text_->ShownEmoji()[0]->RectTrans->SizeDelta(), Vector2(36, 36));
+
+    Show(text_, "<t=2,5><t=2,4>");
+    ASSERT_EQ(text_->ShownEmoji().size(), 2u);
+    EXPECT_EQ(text_->ShownEmoji()[1]->Go.Get(), four);
+    EXPECT_TRUE(four->ActiveSelf());
+    Show(text_, "none");
+    EXPECT_FALSE(four->ActiveSelf()) << "a hidden face is switched off";
+    EXPECT_EQ(EmojiText::EmojiText::_emojiDict.at(4)->size(), 1u);
+}
+
+TEST_F(EmojiTextLayout, ALinkOverTwoLinesGetsAClickAreaPerLineAndLaterTagsAreStillFound) {
+    LogCapture log;
+    text_->SetFontSize(30);
+    Show(text_, "see <t=4,one two three four five six seven eight nine ten,00ff00> <t=1,em5,1>");
+    const TagData& link = text_->Tags().at(4);
+    ASSERT_EQ(link._boundList.size(), 2u);
+    const Vector4 first = link._boundList[0];
+    const Vector4 second = link._boundList[1];
+    EXPECT_GT(first.y, second.w - 1.0f) << "the second line lies below the first";
+    EXPECT_GT(first.x, second.x) << "the first line starts after 'see '";
+    ASSERT_EQ(text_->ShownLinkAreas().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const Vector4& b = link._boundList[i];
+        const RectTransform* area = text_->ShownLinkAreas()[i]->RectTrans.Get();
+        EXPECT_EQ(area->AnchoredPosition(), Vector2(b.x, b.y));
+        EXPECT_EQ(area->SizeDelta(), Vector2(b.z - b.x, b.w - b.y));
+    }
+    EXPECT_EQ(IconSprites(text_), (std::vector<std::shared_ptr<Sprite>>{em5_}));
+
+    const Vector4 area = WorldBox(text_->ShownLinkAreas()[1]->RectTrans.Get());
+    uitest::Tap({(area.x + area.z) / 2, (area.y + area.w) / 2});
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "OnHyperlinkClick:<color=#00ff00>one two three four five six seven "
+                        "eight nine ten</color>"));
 }

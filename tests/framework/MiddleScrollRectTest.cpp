@@ -196,3 +196,37 @@ TEST_F(MiddleScrollRectTest, AContentShorterThanTheViewNeedsNoScrolling) {
     RunFrames(10);
     EXPECT_NEAR(Y(), 0.0f, 0.01f);
 }
+
+namespace {
+
+void Wheel(Vector2 at, Vector2 delta) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Scroll;
+    e.position = at;
+    e.delta = delta;
+    Input::Queue(e);
+}
+
+}  // namespace
+
+TEST_F(MiddleScrollRectTest, TheWheelOnAVerticalOnlyViewScrollsVerticallyByALargerSidewaysTurn) {
+    scroll_->SetHorizontal(false);
+    scroll_->SetScrollSensitivity(10.0f);
+    Wheel({300, 500}, {5, -1});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 50.0f);
+    EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, 0.0f);
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(Y(), 50.0f) << "the wheel leaves no velocity for the fixed-step glide";
+}
+
+TEST_F(MiddleScrollRectTest, AWheelPastTheEdgeSpringsBackOnlyVertically) {
+    scroll_->SetScrollSensitivity(10.0f);
+    Wheel({300, 500}, {3, 2});
+    RunFrames(1);
+    EXPECT_LT(Y(), 0.0f);
+    EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, 30.0f);
+    RunFrames(60);
+    EXPECT_NEAR(Y(), 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, 30.0f) << "no motion after release sideways";
+}

@@ -1,5 +1,6 @@
 #include "battle/interface/KUI_HintPanel.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -11,10 +12,13 @@
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
+#include "home/KUI_CompoundPanel.h"
 
 using namespace engine;
 
 namespace {
+
+constexpr const char* kBinShakeState = "RecycleBinAinm_1";
 
 // The hint group grows from 0 to full size in 0.3 s, stays a moment and hides again.
 Routine PlayHint(Ref<GameObject> group, std::weak_ptr<UIBase> owner) {
@@ -63,6 +67,19 @@ void KUI_HintPanel::ShowCompositeFullHint(const std::string& hint, const Color& 
     group->SetActive(true);
     group->GetTransform()->SetLocalScale(Vector3::Zero());
     CoroutineHelper::Instance()->Begin(PlayHint(Ref<GameObject>(group), weak_from_this()));
+}
+
+void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& color, int32_t fontSize) {
+    ShowCompositeFullHint(hint, color, fontSize);
+    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+    if (home == nullptr || !home->Anim_Trash) return;
+    Animator* bin = home->Anim_Trash.Get();
+    if (!bin->HasState(0, kBinShakeState)) {
+        Log::Warning("KUI_HintPanel: the bin's animator has no state " + std::string(kBinShakeState));
+        return;
+    }
+    bin->speed = 1.0f;
+    bin->Play(kBinShakeState, -1, 0.0f);
 }
 
 void KUI_HintPanel::ShowExitGamePanel() {

@@ -24,6 +24,9 @@ public:
     // Shows `hint` in the normal hint group (scaling it in over 0.3 s) unless one is showing already;
     // the group hides again after it.
     void ShowCompositeFullHint(const std::string& hint, const engine::Color& color, int32_t fontSize);
+    // As ShowCompositeFullHint, and the home panel's bin plays its shake ("RecycleBinAinm_1") from the
+    // start: the drag-to-bin hint.
+    void ShowAutoComposite(const std::string& hint, const engine::Color& color, int32_t fontSize);
     // Shows the exit-game dialog after 0.4 s.
     void ShowExitGamePanel();
     // Shows or hides the exit dialog with the centre-scale pop-up style over the blurred screen.

@@ -18,6 +18,7 @@ struct InputState {
     bool pointerDown = false;
     bool pointerUp = false;
     Vector2 pointer{};
+    Vector2 scrollDelta{};
 };
 
 InputState& State() {
@@ -42,6 +43,7 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.pointerDown = false;
     s.pointerUp = false;
+    s.scrollDelta = Vector2::Zero();
     s.frame.clear();
     s.frame.swap(s.queued);
     for (const InputEvent& e : s.frame) {
@@ -66,6 +68,9 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::PointerMove:
                 s.pointer = e.position;
+                break;
+            case InputEvent::Kind::Scroll:
+                s.scrollDelta += e.delta;
                 break;
         }
     }
@@ -113,6 +118,9 @@ Vector2 Input::MousePosition() {
 }
 int32_t Input::TouchCount() {
     return State().pointerHeld || State().pointerDown ? 1 : 0;
+}
+Vector2 Input::MouseScrollDelta() {
+    return State().scrollDelta;
 }
 const std::vector<InputEvent>& Input::FrameEvents() {
     return State().frame;

@@ -64,11 +64,15 @@ enum class KeyCode : int32_t {
 };
 
 // What the back end (window or script) reports between two frames; applied at the start of a frame.
+// A Scroll is the mouse wheel turned over `position` (it moves no pointer and presses nothing).
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Scroll };
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
     Vector2 position{};  // screen pixels, origin bottom-left
+    // Scroll only: wheel units (one notch is 1; touchpads give fractions); x positive to the right, y
+    // positive when the wheel turns away from the user.
+    Vector2 delta{};
 };
 
 // Polled input for the current frame: keys and the primary pointer (the mouse acts as one touch).
@@ -90,6 +94,8 @@ public:
     static bool GetMouseButtonUp(int32_t button);
     static Vector2 MousePosition();
     static int32_t TouchCount();
+    // The sum of this frame's wheel deltas (zero when the wheel did not turn).
+    static Vector2 MouseScrollDelta();
 
     // This frame's pointer events in order (the event system reads them).
     static const std::vector<InputEvent>& FrameEvents();

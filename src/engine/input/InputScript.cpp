@@ -92,6 +92,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             }
             wait(1);
             event(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, {x2, y2}});
+        } else if (command == "wheel") {
+            InputEvent e;
+            e.kind = InputEvent::Kind::Scroll;
+            if (!(words >> e.position.x >> e.position.y >> e.delta.x >> e.delta.y)) {
+                bad("'wheel' needs X Y DX DY");
+                continue;
+            }
+            event(e);
         } else if (command == "pause" || command == "resume" || command == "blur" || command == "focus" ||
                    command == "quit") {
             Step s;

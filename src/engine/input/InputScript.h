@@ -14,6 +14,8 @@ namespace engine {
 //   keydown NAME / keyup NAME
 //   tap X Y                touch down and up at a screen point (pixels, origin bottom-left)
 //   drag X1 Y1 X2 Y2 N     touch down at the first point, move to the second over N frames, lift
+//   wheel X Y DX DY        turn the mouse wheel over a screen point by DX, DY wheel units (one notch
+//                          is 1; DY positive turns it away from the user, DX positive to the right)
 //   pause / resume / blur / focus / quit   application notices
 // '#' starts a comment. A line that cannot be read is logged with its number and skipped.
 class InputScript {

@@ -38,12 +38,13 @@ void World::Step(double unscaledSeconds) {
 void World::Step(double unscaledSeconds, double realSeconds) {
     inFrame_ = true;
     Time::BeginFrame(unscaledSeconds, realSeconds);
-    scenes_.ProcessLoads();           // a scene that takes over does so before anything of the frame runs
-    Input::BeginFrame();              // this frame's keys, touches and pointer
-    MainThread::RunPending();         // replies and callbacks handed over by worker threads
-    RunSystem(FrameStage::Input);     // pointer events reach their targets before any Update
-    StartNewScripts();                // enabled since the last frame
-    RunSystem(FrameStage::Triggers);  // callbacks after the sweep, never inside it
+    scenes_.ProcessLoads();             // a scene that takes over does so before anything of the frame runs
+    Input::BeginFrame();                // this frame's keys, touches and pointer
+    MainThread::RunPending();           // replies and callbacks handed over by worker threads
+    RunSystem(FrameStage::Input);       // pointer events reach their targets before any Update
+    StartNewScripts();                  // enabled since the last frame
+    RunSystem(FrameStage::Triggers);    // callbacks after the sweep, never inside it
+    RunSystem(FrameStage::Navigation);  // agents move before the scripts read their positions
     UpdateScripts();
     routines_.ResumeDue();             // delayed calls run after the objects' own Update
     RunSystem(FrameStage::Animators);  // clip events fire before tweens move things

@@ -21,7 +21,7 @@ public:
 };
 
 // The places in the frame where systems run, in frame order.
-enum class FrameStage { Input, Triggers, Animators, Tweens, LayoutAndRender, Count };
+enum class FrameStage { Input, Triggers, Navigation, Animators, Tweens, LayoutAndRender, Count };
 
 // The running game: its scenes, its scripts, its routines and the frame that drives them.
 // There is one world per process; tests get a fresh process (and so a fresh world) per test.

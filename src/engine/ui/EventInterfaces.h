@@ -67,6 +67,14 @@ public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
 
+// The mouse wheel turned over the object (eventData.scrollDelta); sent to the first object at or above
+// the one under the pointer that handles it.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 // Sending one event to the handlers of an object. Every handler runs through a handle taken before the
 // first one runs, so a handler that destroys its object (or another handler) is safe: the dead are
 // skipped.

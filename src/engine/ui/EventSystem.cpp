@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/RaycastFilter.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ void EventSystem::Advance() {
     bool laidOut = false;
     for (const InputEvent& event : events) {
         if (event.kind != InputEvent::Kind::PointerDown && event.kind != InputEvent::Kind::PointerUp &&
-            event.kind != InputEvent::Kind::PointerMove) {
+            event.kind != InputEvent::Kind::PointerMove && event.kind != InputEvent::Kind::Scroll) {
             continue;
         }
         if (!laidOut) {
@@ -98,6 +99,9 @@ void EventSystem::Process(const InputEvent& event) {
             MoveTo(event.position);
             if (pressed_) Release();
             break;
+        case InputEvent::Kind::Scroll:
+            Scroll(event);
+            break;
         default:
             break;
     }
@@ -111,6 +115,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) c
         const UiDrawItem& item = items[i];
         if (!item.graphic->RaycastTarget() || !item.blocksRaycasts) continue;
         if (!HitsUiItem(item, screenPoint)) continue;
+        if (!PassesRaycastFilters(item.graphic->GetGameObject(), screenPoint, item.context.camera)) continue;
         RaycastResult result;
         result.gameObject = Ref<GameObject>(item.graphic->GetGameObject());
         result.graphic = Ref<Component>(item.graphic);
@@ -128,6 +133,7 @@ RaycastResult EventSystem::RaycastTop(const Vector2& screenPoint) const {
         const UiDrawItem& item = items[i];
         if (!item.graphic->RaycastTarget() || !item.blocksRaycasts || !HitsUiItem(item, screenPoint))
             continue;
+        if (!PassesRaycastFilters(item.graphic->GetGameObject(), screenPoint, item.context.camera)) continue;
         RaycastResult result;
         result.gameObject = Ref<GameObject>(item.graphic->GetGameObject());
         result.graphic = Ref<Component>(item.graphic);
@@ -193,6 +199,19 @@ void EventSystem::UpdateHover(GameObject* target) {
         ExecuteEvents::Execute<IPointerEnterHandler>(
             ref.Get(), data, [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); });
     }
+}
+
+void EventSystem::Scroll(const InputEvent& event) {
+    // The wheel turns over a point without moving the tracked pointer: a press or drag in progress, and
+    // the hovered chain, stay as they are. The handler gets a copy that carries the wheel's point.
+    PointerEventData data = pointer_;
+    data.position = event.position;
+    data.delta = Vector2::Zero();
+    data.scrollDelta = event.delta;
+    data.pointerCurrentRaycast = RaycastTop(event.position);
+    const Ref<GameObject> hit = data.pointerCurrentRaycast.gameObject;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
+        hit.Get(), data, [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); });
 }
 
 void EventSystem::Press() {

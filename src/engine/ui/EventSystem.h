@@ -15,7 +15,8 @@ class GameObject;
 //
 // Needs:   each pointer event reaches the topmost raycast target under it and the first object above it
 //          that handles it; click = down and up on the same handler without travelling past the drag
-//          threshold; enter/exit follow the hovered chain; drags go to the object that can be dragged.
+//          threshold; enter/exit follow the hovered chain; drags go to the object that can be dragged;
+//          a wheel turn goes to the first scroll handler at or above the object under it.
 // Assumes: one pointer (the mouse acts as one touch); events arrive in order within a frame.
 // How:     every event raycasts the canvases in draw order, top first (later siblings and higher
 //          sorting orders on top; only raycast targets, inside their masks, under groups that block
@@ -56,6 +57,7 @@ private:
     void UpdateHover(GameObject* target);
     void Press();
     void Release();
+    void Scroll(const InputEvent& event);
     void Drag();
     void CancelPress();
 

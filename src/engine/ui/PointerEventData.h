@@ -34,6 +34,8 @@ public:
     Vector2 position;
     // Movement since the previous event.
     Vector2 delta;
+    // The wheel's turn for a scroll event (see InputEvent::delta); zero for every other event.
+    Vector2 scrollDelta;
     Vector2 pressPosition;
     float clickTime = 0.0f;
     int32_t clickCount = 0;

@@ -47,6 +47,7 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       IBeginDragHandler(other),
       IDragHandler(other),
       IEndDragHandler(other),
+      IScrollHandler(other),
       content_(other.content_),
       contentPath_(other.contentPath_),
       viewport_(other.viewport_),
@@ -226,6 +227,25 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 void ScrollRect::OnEndDrag(PointerEventData& eventData) {
     if (eventData.button != InputButton::Left) return;
     dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+    RectTransform* content = Content();
+    if (!IsActiveAndEnabled() || content == nullptr) return;
+    UpdateBounds();
+    Vector2 delta{eventData.scrollDelta.x, -eventData.scrollDelta.y};
+    if (vertical_ && !horizontal_) {
+        if (Mathf::Abs(delta.x) > Mathf::Abs(delta.y)) delta.y = delta.x;
+        delta.x = 0.0f;
+    } else if (horizontal_ && !vertical_) {
+        if (Mathf::Abs(delta.y) > Mathf::Abs(delta.x)) delta.x = delta.y;
+        delta.y = 0.0f;
+    }
+    const Vector2 current = content->AnchoredPosition();
+    Vector2 position = current + delta * scrollSensitivity_;
+    if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - current);
+    SetContentAnchoredPosition(position);
+    UpdateBounds();
 }
 
 void ScrollRect::LateUpdate() {

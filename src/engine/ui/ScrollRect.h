@@ -14,11 +14,16 @@ namespace engine {
 class RectTransform;
 class Scrollbar;
 
-// A view that scrolls its content by dragging: the content moves inside the viewport (its own rect
-// unless one is set), keeps moving after a release (inertia, slowed by decelerationRate per second) and
-// is held inside the viewport: springing back (Elastic), stopped at the edge (Clamped) or not at all
-// (Unrestricted). Game scroll views (smoothed, looping) subclass it and override the drag handlers or
+// A view that scrolls its content by dragging or with the mouse wheel: the content moves inside the viewport
+// (its own rect unless one is set), keeps moving after a release (inertia, slowed by decelerationRate per
+// second) and is held inside the viewport: springing back (Elastic), stopped at the edge (Clamped) or not at
+// all (Unrestricted). Game scroll views (smoothed, looping) subclass it and override the drag handlers or
 // SetContentAnchoredPosition.
+//
+// The wheel moves the content by its delta times scrollSensitivity, y negated (turning the wheel away
+// from the user brings the content down, showing what lies above); a view that scrolls on one axis only
+// takes the wheel's larger component on that axis. Clamped content stops at the edge; elastic content
+// may overshoot and springs back after.
 //
 // Bounds are kept in the viewport's local space; a content smaller than the viewport counts as the
 // viewport's size, so it rests where its pivot puts it. Movement runs in LateUpdate on unscaled time.
@@ -26,7 +31,8 @@ class ScrollRect : public Script,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
     LANEKEEP_COMPONENT(ScrollRect)
 
 public:
@@ -54,6 +60,7 @@ public:
     // The fraction of the velocity kept after one second.
     float DecelerationRate() const { return decelerationRate_; }
     void SetDecelerationRate(float rate) { decelerationRate_ = rate; }
+    // Content units moved per wheel unit.
     float ScrollSensitivity() const { return scrollSensitivity_; }
     void SetScrollSensitivity(float value) { scrollSensitivity_ = value; }
     Vector2 Velocity() const { return velocity_; }
@@ -78,6 +85,7 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    void OnScroll(PointerEventData& eventData) override;
 
     void LateUpdate() override;
     void OnEnable() override;

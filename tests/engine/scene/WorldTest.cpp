@@ -73,11 +73,12 @@ Routine RecordEndOfFrame(Trace* trace) {
 
 TEST(World, RunsOneFrameInTheDocumentedOrder) {
     Trace trace;
-    StageRecorder input(&trace, "input"), triggers(&trace, "triggers"), animators(&trace, "animators"),
-        tweens(&trace, "tweens"), render(&trace, "render");
+    StageRecorder input(&trace, "input"), triggers(&trace, "triggers"), navigation(&trace, "navigation"),
+        animators(&trace, "animators"), tweens(&trace, "tweens"), render(&trace, "render");
     World& world = World::Current();
     world.Attach(FrameStage::Input, &input);
     world.Attach(FrameStage::Triggers, &triggers);
+    world.Attach(FrameStage::Navigation, &navigation);
     world.Attach(FrameStage::Animators, &animators);
     world.Attach(FrameStage::Tweens, &tweens);
     world.Attach(FrameStage::LayoutAndRender, &render);
@@ -92,12 +93,12 @@ TEST(World, RunsOneFrameInTheDocumentedOrder) {
     trace.clear();
 
     world.Step();
-    EXPECT_EQ(trace,
-              (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "A.Update", "B.Update",
-                     "Doomed.Update", "routine", "animators", "tweens", "A.LateUpdate", "B.LateUpdate",
-                     "Doomed.LateUpdate", "render", "endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"}));
-    for (FrameStage s : {FrameStage::Input, FrameStage::Triggers, FrameStage::Animators, FrameStage::Tweens,
-                         FrameStage::LayoutAndRender}) {
+    EXPECT_EQ(trace, (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "navigation",
+                            "A.Update", "B.Update", "Doomed.Update", "routine", "animators", "tweens",
+                            "A.LateUpdate", "B.LateUpdate", "Doomed.LateUpdate", "render", "endOfFrame",
+                            "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    for (FrameStage s : {FrameStage::Input, FrameStage::Triggers, FrameStage::Navigation,
+                         FrameStage::Animators, FrameStage::Tweens, FrameStage::LayoutAndRender}) {
         world.Attach(s, nullptr);
     }
 }

@@ -117,3 +117,82 @@ TEST_F(ScrollRectTest, SetsANormalizedPositionAndReportsIt) {
     scroll_->SetVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(Y(), 300.0f);
 }
+
+namespace {
+
+void Wheel(Vector2 at, Vector2 delta) {
+    InputEvent e;
+    e.kind = Kind::Scroll;
+    e.position = at;
+    e.delta = delta;
+    Input::Queue(e);
+}
+
+}  // namespace
+
+TEST_F(ScrollRectTest, TheWheelMovesTheContentBySensitivityPerUnit) {
+    scroll_->SetScrollSensitivity(40.0f);
+    // Over the content's background: the wheel goes up the parents to the view.
+    Wheel({300, 500}, {0, -3});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 120.0f) << "turning the wheel towards the user brings the content up";
+    Wheel({300, 500}, {0, 1});
+    Wheel({300, 500}, {0, 0.5f});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 60.0f) << "every turn of the frame counts, fractions too";
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(Y(), 60.0f) << "a wheel turn leaves no glide behind";
+}
+
+TEST_F(ScrollRectTest, TheWheelOnlyScrollsTheViewUnderIt) {
+    scroll_->SetScrollSensitivity(40.0f);
+    Wheel({700, 500}, {0, -3});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 0.0f);
+    scroll_->SetEnabled(false);
+    Wheel({300, 500}, {0, -3});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 0.0f) << "a disabled view ignores the wheel";
+}
+
+TEST_F(ScrollRectTest, ClampedContentStopsAtItsEdgesUnderTheWheel) {
+    scroll_->SetMovementType(ScrollRect::MovementType::Clamped);
+    scroll_->SetScrollSensitivity(100.0f);
+    Wheel({300, 500}, {0, 2});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 0.0f) << "the top cannot come down past the view's top";
+    Wheel({300, 500}, {0, -9});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 600.0f) << "the bottom cannot rise past the view's bottom";
+    EXPECT_FLOAT_EQ(scroll_->VerticalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(ScrollRectTest, ElasticContentWheeledPastItsEdgeSpringsBack) {
+    scroll_->SetScrollSensitivity(100.0f);
+    Wheel({300, 500}, {0, 1});
+    RunFrames(1);
+    EXPECT_LT(Y(), 0.0f);
+    RunFrames(60);
+    EXPECT_NEAR(Y(), 0.0f, 0.5f);
+}
+
+TEST_F(ScrollRectTest, AOneAxisViewTakesTheWheelsLargerComponentOnItsAxis) {
+    struct Case {
+        Vector2 wheel;
+        float expectedY;
+    };
+    const Case cases[] = {
+        {{2, 0}, 20.0f},   // a turn to the right scrolls a vertical view as a turn towards the user
+        {{2, -1}, 20.0f},  // the larger component wins
+        {{1, -3}, 30.0f},
+    };
+    scroll_->SetScrollSensitivity(10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wheel.x << ", " << c.wheel.y);
+        content_->SetAnchoredPosition({0, 0});
+        Wheel({300, 500}, c.wheel);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(Y(), c.expectedY);
+        EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, 0.0f);
+    }
+}

@@ -78,6 +78,9 @@ void SdlEventTranslator::Translate(const SDL_Event& event, const WindowLayout& l
             pointerHeld_ = false;
             input.push_back(PointerEvent(InputEvent::Kind::PointerUp, pointer_));
             break;
+        case SDL_MOUSEWHEEL:
+            TranslateWheel(event.wheel, layout, input);
+            break;
         case SDL_MOUSEMOTION:
             // A touch screen has no hover: the pointer moves only while it is down.
             if (!pointerHeld_) break;
@@ -114,6 +117,38 @@ void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, std:
         default:
             break;
     }
+}
+
+void SdlEventTranslator::TranslateWheel(const SDL_MouseWheelEvent& wheel, const WindowLayout& layout,
+                                        std::vector<InputEvent>& input) {
+    // A touch screen has no wheel; SDL reports some two-finger gestures as one.
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    const auto windowX = static_cast<float>(wheel.mouseX);
+    const auto windowY = static_cast<float>(wheel.mouseY);
+#else
+    int mouseX = 0;
+    int mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    const auto windowX = static_cast<float>(mouseX);
+    const auto windowY = static_cast<float>(mouseY);
+#endif
+    // A wheel turned over a letterbox bar scrolls nothing.
+    const std::optional<Vector2> at = layout.ToScreen(windowX, windowY);
+    if (!at) return;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    Vector2 delta{wheel.preciseX, wheel.preciseY};
+#else
+    Vector2 delta{static_cast<float>(wheel.x), static_cast<float>(wheel.y)};
+#endif
+    // "Natural" scrolling reports the turn reversed; the engine's y is always away from the user.
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = delta * -1.0f;
+    if (delta == Vector2::Zero()) return;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Scroll;
+    e.position = *at;
+    e.delta = delta;
+    input.push_back(e);
 }
 
 void SdlEventTranslator::Pause(bool paused, std::vector<WindowNotice>& notices) {

@@ -15,7 +15,9 @@ enum class WindowNotice { Quit, FocusLost, FocusGained, Paused, Resumed };
 // Turns SDL's window events into the engine's: the left mouse button (or a touch SDL reports as the
 // mouse) is the one pointer, in logical screen pixels; a press in the letterbox bars is ignored, but a
 // press that began on the canvas follows the mouse everywhere until it is released. Keys are the
-// engine's key codes (Escape doubles as the phone's back key); key repeats are dropped.
+// engine's key codes (Escape doubles as the phone's back key); key repeats are dropped. The mouse wheel
+// is a scroll at the point under the mouse (none over a bar), with y away from the user whatever the
+// system's scrolling direction.
 class SdlEventTranslator {
 public:
     void Translate(const SDL_Event& event, const WindowLayout& layout, std::vector<InputEvent>& input,
@@ -31,6 +33,8 @@ public:
 private:
     void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& input,
                               std::vector<WindowNotice>& notices);
+    void TranslateWheel(const SDL_MouseWheelEvent& wheel, const WindowLayout& layout,
+                        std::vector<InputEvent>& input);
     void Pause(bool paused, std::vector<WindowNotice>& notices);
     void ReleasePointer(std::vector<InputEvent>& input);
 

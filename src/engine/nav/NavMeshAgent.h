@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Vector3.h"
+#include "engine/scene/Script.h"
+
+namespace engine {
+
+// Walks its object toward a destination on the walkable ground, a flat plane: the agent moves in x and
+// z at its speed and keeps the height it has. The NavigationSystem moves every enabled agent on an
+// active object once a frame by the scaled frame time; a step never passes the destination, so a long
+// frame lands the agent on it. The agent starts each step from where its transform is, so a position a
+// script sets is adopted (no snap-back).
+//
+// While disabled (or on an inactive object) the agent is off the ground: it does not move, and
+// SetDestination, Warp and changes of its path are ignored. Disabling drops the path; turning the
+// agent back on leaves it standing until it is sent somewhere.
+class NavMeshAgent final : public Script {
+    LANEKEEP_COMPONENT(NavMeshAgent)
+
+public:
+    NavMeshAgent() = default;
+    // A copy (Instantiate) takes the settings, not the path.
+    NavMeshAgent(const NavMeshAgent& other);
+    ~NavMeshAgent() override;
+
+    // Units per second at full speed; negative values are taken as 0.
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed);
+    // Units per second squared by which the agent gathers speed from standing; 0 reaches full speed at
+    // once. It stops dead on arrival (no braking curve), which keeps arrival exact.
+    float Acceleration() const { return acceleration_; }
+    void SetAcceleration(float acceleration);
+    // Half the width the agent takes up; kept for the ground's users (the agent itself does not steer
+    // around others).
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    // The agent stops once it is this close to its destination; 0 settles exactly on it.
+    float StoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float distance);
+    // Turns the object to face where it walks.
+    bool UpdateRotation() const { return updateRotation_; }
+    void SetUpdateRotation(bool update) { updateRotation_ = update; }
+    // Holds the agent where it is without dropping its path.
+    bool IsStopped() const { return isStopped_; }
+    void SetIsStopped(bool stopped);
+
+    // On the ground: enabled on an active object.
+    bool IsOnNavMesh() const { return IsActiveAndEnabled(); }
+    // Sends the agent toward `target` (at the agent's height). False, and ignored, off the ground.
+    bool SetDestination(const Vector3& target);
+    // The last destination given (where the agent stands when it has none).
+    Vector3 Destination() const;
+    bool HasPath() const { return hasPath_; }
+    // Ground distance to the destination; 0 without a path.
+    float RemainingDistance() const;
+    // Within the stopping distance of the destination (or without a path).
+    bool HasArrived() const;
+    // The motion of the last step, in units per second.
+    Vector3 Velocity() const { return velocity_; }
+    // Puts the agent at `position` at once and drops its path. False, and ignored, off the ground.
+    bool Warp(const Vector3& position);
+    void ResetPath();
+
+    // One step of `deltaTime` seconds; the NavigationSystem calls it. Does nothing off the ground.
+    void Step(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // "speed", "acceleration", "radius", "stoppingDistance", "updateRotation", "enabled".
+    void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
+
+private:
+    friend class NavigationSystem;
+
+    float speed_ = 3.5f;
+    float acceleration_ = 0.0f;
+    float radius_ = 0.5f;
+    float stoppingDistance_ = 0.0f;
+    bool updateRotation_ = true;
+    bool isStopped_ = false;
+
+    bool hasPath_ = false;
+    Vector3 destination_;
+    Vector3 velocity_;
+    float currentSpeed_ = 0.0f;
+    int32_t systemIndex_ = -1;  // place in the NavigationSystem's list while enabled
+};
+
+}  // namespace engine

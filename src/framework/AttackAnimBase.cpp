@@ -1,0 +1,285 @@
+#include "framework/AttackAnimBase.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "battle/GameManager.h"
+#include "battle/GameModeManager.h"
+#include "battle/ModeLogicManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/ABManagerDepend.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/CoroutineHelper.h"
+#include "framework/Extension.h"
+#include "framework/LocalizationManager.h"
+#include "framework/PoolManager.h"
+#include "framework/Utils.h"
+#include "home/KUI_CompoundPanel.h"
+
+using namespace engine;
+
+namespace {
+
+struct TimedAttack {
+    const char* name;
+    float time;
+};
+
+// The sword's four attacks, drawn uniformly.
+constexpr std::array<TimedAttack, 4> kSwordAttacks{
+    {{"Attack1", 1.0f}, {"Attack2", 1.1f}, {"Super0", 2.5f}, {"Super1", 1.2f}}};
+constexpr float kMageAttackTime = 2.2f;
+// Seconds from death to the dissolve, and to the return to the pool.
+constexpr float kDissolveDelay = 1.0f;
+constexpr float kHideDelay = 3.0f;
+// How close to its end point a fighter stops walking.
+constexpr float kArriveMargin = 0.2f;
+
+bool ShowOn() {
+    return ModeLogicManager::m_Instance()->Is_CompoundPanel;
+}
+
+std::unordered_map<Ref<GameObject>, std::shared_ptr<Material>>& ModeMaterials() {
+    static std::unordered_map<Ref<GameObject>, std::shared_ptr<Material>> materials;
+    return materials;
+}
+
+}  // namespace
+
+AttackAnimBase::AttackAnimBase(int32_t typeId, bool isPlay, GameObject* obj)
+    : mType(typeId), isPlayer(isPlay), mObj(obj) {
+    if (obj != nullptr) {
+        mNavMesh = Ref<NavMeshAgent>(obj->GetComponent<NavMeshAgent>());
+        mAnimtor = Ref<Animator>(obj->GetComponent<Animator>());
+        mMaterial = ModeMaterial(Mode());
+    }
+    EnterUpdatePos();
+}
+
+GameObject* AttackAnimBase::Mode() const {
+    if (!mObj) return nullptr;
+    Transform* mode = mObj->GetTransform()->Find("mode");
+    return mode != nullptr ? mode->GetGameObject() : nullptr;
+}
+
+std::shared_ptr<AttackAnimBase> AttackAnimBase::Self() {
+    std::shared_ptr<AttackAnimBase> self = weak_from_this().lock();
+    if (!self) Log::Error("AttackAnimBase: a fighter must be owned by a shared_ptr to schedule its steps");
+    return self;
+}
+
+std::shared_ptr<Material> AttackAnimBase::ModeMaterial(GameObject* mode) {
+    if (mode == nullptr) return nullptr;
+    auto& materials = ModeMaterials();
+    auto found = materials.find(Ref<GameObject>(mode));
+    if (found != materials.end()) return found->second;
+    std::erase_if(materials, [](const auto& entry) { return !entry.first; });
+    const std::shared_ptr<Material> shared = ABManagerDepend::m_Instance()->GetResource<Material>(
+        ABManagerDepend::KeyOf(GameModeManager::kModelBundle, true), kDissolveMaterial);
+    std::shared_ptr<Material> material =
+        shared ? shared->Instantiate() : std::make_shared<Material>(kDissolveMaterial, "Dissolve");
+    materials.emplace(Ref<GameObject>(mode), material);
+    return material;
+}
+
+void AttackAnimBase::SetDieOff(Material& material, GameObject* mode, float value) {
+    material.SetFloat(kDieOff, value);
+    if (mode == nullptr) return;
+    if (auto* sprite = mode->GetComponent<SpriteRenderer>()) {
+        Color color = sprite->GetColor();
+        color.a = std::clamp(1.0f - value, 0.0f, 1.0f);
+        sprite->SetColor(color);
+    }
+}
+
+void AttackAnimBase::EnterUpdatePos() {
+    // A dissolve left from the model's previous use would keep fading the new fighter.
+    auto& routines = GameManager::m_Instance()->routineDic;
+    if (auto found = routines.find(mObj); found != routines.end()) {
+        if (Utils* host = Utils::Instance()) host->StopCoroutine(found->second);
+        routines.erase(found);
+    }
+    if (isPlayer) {
+        Pos_StartZ = 6.0f;
+        Pos_EndZ = Random::Range(0.0f, 0.5f);
+    } else if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
+        Pos_StartZ = -6.0f;
+        Pos_EndZ = Random::Range(-0.5f, 0.0f);
+    } else {
+        Pos_StartZ = 146.0f;
+        Pos_EndZ = 145.0f;
+    }
+    if (mMaterial) SetDieOff(*mMaterial, Mode(), 0.0f);
+    Pos_StartAttackAnim = Vector3{0.0f, 0.0f, Pos_StartZ};
+    Pos_EndAttackAnim = Vector3{0.0f, 0.0f, Pos_EndZ};
+    if (mObj) mObj->GetTransform()->SetPosition(Pos_StartAttackAnim);
+    mMaxDeadTime = 999.0f;
+    if (mNavMesh) mNavMesh->SetEnabled(true);
+    if (mObj) {
+        // Children 0 and 1 are the model itself; the rest are effects left from an earlier use.
+        Transform* root = mObj->GetTransform();
+        for (int32_t i = 2; i < root->ChildCount(); ++i)
+            root->GetChild(i)->GetGameObject()->SetActive(false);
+    }
+    ChangeMove();
+}
+
+void AttackAnimBase::ChangeMove() {
+    Is_Attack = false;
+    isPlayAttack = false;
+    Is_Dead = false;
+    Is_Move = true;
+    mTime = 0.0f;
+    StopAnim();
+    PlayAnim("Move", true);
+    if (!mObj) return;
+    mObj->SetActive(true);
+    if (!mNavMesh) return;
+    mNavMesh->SetSpeed(Speed_StartAttack);
+    if (mNavMesh->Enabled() && mObj->ActiveInHierarchy()) mNavMesh->SetDestination(Pos_EndAttackAnim);
+}
+
+void AttackAnimBase::ChangeAttack() {
+    if (mNavMesh) mNavMesh->SetEnabled(false);
+    PlayAnim("Move", false);
+    Is_Move = false;
+    Is_Attack = true;
+}
+
+void AttackAnimBase::Run(float SecTime) {
+    if (!ShowOn()) return;
+    if (Is_Move && mObj) {
+        const float z = mObj->GetTransform()->Position().z;
+        if ((isPlayer && z < Pos_EndZ + kArriveMargin) || (!isPlayer && z > Pos_EndZ - kArriveMargin))
+            ChangeAttack();
+    }
+    if (Is_Attack) Attack();
+    if (!Is_Dead) {
+        mTime += SecTime;
+        if (mTime >= mMaxDeadTime) {
+            Is_Dead = true;
+            Dead();
+        }
+    }
+}
+
+void AttackAnimBase::Attack() {
+    if (!ShowOn() || !Is_Attack) return;
+    switch (mType) {
+        case 0:
+            Type0Attack();
+            break;
+        case 1:
+            Type1Attack();
+            break;
+        case 2:
+            Type2Attack();
+            break;
+        default:
+            break;
+    }
+}
+
+void AttackAnimBase::Type0Attack() {
+    if (isPlayAttack) return;
+    const TimedAttack& pick = kSwordAttacks[static_cast<size_t>(Random::Range(0, 4))];
+    WaitTimeChangeAttack(pick.time, pick.name);
+}
+
+void AttackAnimBase::Type1Attack() {
+    if (isPlayAttack) return;
+    // The shooter's animator loops its attack by itself.
+    isPlayAttack = true;
+    PlayAnim("Attack", true);
+}
+
+void AttackAnimBase::Type2Attack() {
+    if (isPlayAttack) return;
+    WaitTimeChangeAttack(kMageAttackTime, "Attack");
+}
+
+void AttackAnimBase::WaitTimeChangeAttack(float time, const std::string& animName) {
+    std::shared_ptr<AttackAnimBase> self = Self();
+    if (!self) return;
+    isPlayAttack = true;
+    PlayAnim(animName, true);
+    CoroutineHelper::Instance()->DelayRunByTime(time, [self, animName] {
+        self->isPlayAttack = false;
+        self->PlayAnim(animName, false);
+        self->Attack();
+    });
+}
+
+void AttackAnimBase::StopAnim() {
+    if (!mAnimtor) return;
+    for (const std::string& name : GameManager::m_Instance()->AnimatorName) {
+        if (Extension::HasParameter(mAnimtor.Get(), name)) mAnimtor->SetBool(name, false);
+    }
+}
+
+void AttackAnimBase::PlayAnim(const std::string& animName, bool isPlay) {
+    if (mAnimtor) mAnimtor->SetBool(animName, isPlay);
+}
+
+GameObject* AttackAnimBase::Eff_KeZhi() {
+    if (!_kezhi && mObj) {
+        const bool chinese = LocalizationManager::m_Instance()->IsChinese();
+        Transform* effect =
+            Extension::ExtFindChild(mObj.Get(), chinese ? "eff_kezhi_zhong" : "eff_kezhi_ying");
+        if (effect != nullptr) _kezhi = Ref<GameObject>(effect->GetGameObject());
+    }
+    return _kezhi.Get();
+}
+
+void AttackAnimBase::Dead() {
+    isPlayAttack = false;
+    Is_Move = false;
+    Is_Attack = false;
+    StopAnim();
+    if (!ShowOn()) return;
+    PlayAnim(mDeadName, true);
+    if (!isPlayer) {
+        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowJinBi(true);
+    }
+    if (GameObject* effect = Eff_KeZhi()) effect->SetActive(true);
+    std::shared_ptr<AttackAnimBase> self = Self();
+    if (!self) return;
+    CoroutineHelper* delays = CoroutineHelper::Instance();
+    delays->DelayRunByTime(kDissolveDelay, [self] {
+        auto& routines = GameManager::m_Instance()->routineDic;
+        if (routines.count(self->mObj) != 0 || !self->mMaterial) return;
+        Utils* host = Utils::Instance();
+        if (host == nullptr) return;
+        const Coroutine routine =
+            host->StartCoroutine(mMaterialFloat(self->mMaterial, Ref<GameObject>(self->Mode())));
+        if (routine) routines[self->mObj] = routine;
+    });
+    delays->DelayRunByTime(kHideDelay, [self] { self->Hide(); });
+}
+
+void AttackAnimBase::Hide() {
+    // The list may hold the last reference to this fighter.
+    const std::shared_ptr<AttackAnimBase> keep = weak_from_this().lock();
+    Is_Attack = false;
+    isPlayAttack = false;
+    auto& fighters = ModeLogicManager::m_Instance()->AttackAnimBaseList;
+    std::erase_if(fighters, [this](const std::shared_ptr<AttackAnimBase>& f) { return f.get() == this; });
+    if (mObj) PoolManager::Instance()->Unspawn(mObj.Get());
+}
+
+Routine AttackAnimBase::mMaterialFloat(std::shared_ptr<Material> material, Ref<GameObject> mode) {
+    float value = 0.0f;
+    do {
+        value += 0.01f;
+        SetDieOff(*material, mode.Get(), value);
+        co_await WaitForSeconds(0.01f);
+    } while (value <= 0.9f);
+}

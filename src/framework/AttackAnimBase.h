@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Material;
+class NavMeshAgent;
+}  // namespace engine
+
+// One fighter of the home screen's decorative skirmish: it wraps a pooled unit model, walks it from its
+// start to its end point, loops its attack animations, and on its death shows the type-advantage effect,
+// dissolves the model and returns it to the pool. The home panel creates the fighters, runs them once per
+// frame and retires them; nothing of it does anything while ModeLogicManager::Is_CompoundPanel is false.
+//
+// Fighters are owned by std::shared_ptr (ModeLogicManager::AttackAnimBaseList); each delayed step holds
+// its fighter until it has run, so a step still pending when the show stops runs as scheduled.
+class AttackAnimBase : public std::enable_shared_from_this<AttackAnimBase> {
+public:
+    // The model must have a child "mode" (its sprite), an Animator and a NavMeshAgent.
+    AttackAnimBase(int32_t typeId, bool isPlay, engine::GameObject* obj);
+
+    // Places the fighter at its start and starts the walk.
+    void EnterUpdatePos();
+    // The per-frame step, called by the home panel with the frame seconds.
+    void Run(float SecTime);
+    // Ends the fighter: death animation, type-advantage effect, dissolve after 1 s, back to the pool
+    // after 3 s.
+    void Dead();
+    engine::GameObject* GetObj() const { return mObj.Get(); }
+    // The type-advantage effect child of the current language, found once.
+    engine::GameObject* Eff_KeZhi();
+
+    void ChangeMove();
+    void ChangeAttack();
+    void Attack();
+    void Type0Attack();
+    void Type1Attack();
+    void Type2Attack();
+    // Plays the attack flag `animName` for `time` seconds of scaled time, then attacks again.
+    void WaitTimeChangeAttack(float time, const std::string& animName);
+    void StopAnim();
+    void PlayAnim(const std::string& animName, bool isPlay);
+    void Hide();
+    // The dissolve: "_Die_off" from 0.01 up by 0.01 each 0.01 s (at least a frame) until past 0.9.
+    static engine::Routine mMaterialFloat(std::shared_ptr<engine::Material> material,
+                                          engine::Ref<engine::GameObject> mode);
+
+    // The dissolve material of a model's child "mode": sprite renderers carry no materials, so each
+    // model's sprite gets its own material instance here, made from the bundle's kDissolveMaterial (or a
+    // bare "Dissolve" material when the bundle lacks it), and shows its "_Die_off" as the sprite's fade.
+    static std::shared_ptr<engine::Material> ModeMaterial(engine::GameObject* mode);
+    // Sets "_Die_off" and fades the sprite of `mode` to match (alpha 1 − value).
+    static void SetDieOff(engine::Material& material, engine::GameObject* mode, float value);
+    static constexpr const char* kDissolveMaterial = "unit_dissolve";
+    static constexpr const char* kDieOff = "_Die_off";
+
+    // The army type: 0 sword, 1 shooter, 2 mage.
+    int32_t mType = 0;
+    bool isPlayer = false;
+    engine::Ref<engine::GameObject> mObj;
+    engine::Ref<engine::NavMeshAgent> mNavMesh;
+    engine::Ref<engine::Animator> mAnimtor;
+    float Pos_StartZ = 0.0f;
+    float Pos_EndZ = 0.0f;
+    engine::Vector3 Pos_StartAttackAnim;
+    engine::Vector3 Pos_EndAttackAnim;
+    float Speed_StartAttack = 5.0f;
+    std::shared_ptr<engine::Material> mMaterial;
+    // Seconds since the fighter started walking.
+    float mTime = 0.0f;
+    bool Is_Dead = false;
+    float mMaxDeadTime = 999.0f;
+    std::string mDeadName = "Dead";
+    bool Is_Move = false;
+    bool Is_Attack = false;
+    // An attack animation is playing and must not be restarted.
+    bool isPlayAttack = false;
+    engine::Ref<engine::GameObject> _kezhi;
+
+private:
+    engine::GameObject* Mode() const;
+    // This fighter as its owners hold it; null (logged) when it is not owned by a shared_ptr.
+    std::shared_ptr<AttackAnimBase> Self();
+};

@@ -1,0 +1,200 @@
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "battle/GameModeManager.h"
+#include "battle/ModeLogicManager.h"
+#include "engine/content/AssetBundle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "framework/ABManagerDepend.h"
+#include "framework/AttackAnimBase.h"
+#include "framework/CoroutineHelper.h"
+#include "framework/PoolManager.h"
+#include "home/KUI_CompoundPanel.h"
+
+// The background fight show of the home panel: two fighters on stage, the older retired every 3 s and a
+// new one sent in from the other side, on the battlefield object "AttackShow" behind the panel.
+
+using namespace engine;
+
+namespace {
+
+struct FighterKind {
+    int32_t type;
+    bool isPlayer;
+};
+
+// The fighter sent in for each index: the sides alternate and each type comes once per side.
+constexpr std::array<FighterKind, 6> kFighterOrder{
+    {{2, false}, {0, true}, {1, false}, {2, true}, {0, false}, {1, true}}};
+constexpr float kShowStartDelay = 1.0f;
+constexpr float kRetireInterval = 3.0f;
+constexpr int32_t kFightersOnStage = 2;
+
+constexpr const char* kBattlefieldName = "AttackShow";
+constexpr const char* kCoinDropPrefab = "JinBi";
+// Where the coin-drop effects land, first to third.
+constexpr std::array<Vector3, 3> kCoinDropPositions{
+    {{-1.2f, 0.0f, -0.2f}, {-1.25f, 0.0f, -0.3f}, {-1.3f, 0.0f, -0.27f}}};
+
+// The coin-drop effects on the home battlefield. There is one home panel; its header does not carry them.
+std::array<Ref<GameObject>, 3>& CoinDrops() {
+    static std::array<Ref<GameObject>, 3> drops;
+    return drops;
+}
+
+ModeLogicManager* Battle() {
+    return ModeLogicManager::m_Instance();
+}
+
+// The battlefield object, also while it is inactive (GameObject::Find sees active objects only).
+GameObject* Battlefield() {
+    Scene* scene = World::Current().Scenes().ActiveScene();
+    if (scene == nullptr) return nullptr;
+    for (GameObject* root : scene->GetRootGameObjects()) {
+        if (root->Name() == kBattlefieldName) return root;
+    }
+    return nullptr;
+}
+
+void SetBattlefieldActive(bool active) {
+    if (GameObject* field = Battlefield()) {
+        field->SetActive(active);
+    } else {
+        Log::Warning(std::string("home fight show: the scene has no object '") + kBattlefieldName + "'");
+    }
+}
+
+// The fighter when it is still on stage, else null: the panel's fighter pointers are only read through
+// this, so a fighter that has left the list is never touched through them.
+AttackAnimBase* OnStage(AttackAnimBase* fighter) {
+    if (fighter == nullptr) return nullptr;
+    const auto& list = Battle()->AttackAnimBaseList;
+    const bool found =
+        std::any_of(list.begin(), list.end(), [fighter](const auto& f) { return f.get() == fighter; });
+    return found ? fighter : nullptr;
+}
+
+// Runs `step` on the panel later, unless the panel is gone by then.
+template <class Step>
+void Later(KUI_CompoundPanel& panel, float seconds, Step step) {
+    std::weak_ptr<UIBase> weak = panel.weak_from_this();
+    CoroutineHelper::Instance()->DelayRunByTime(seconds, [weak, step] {
+        const std::shared_ptr<UIBase> alive = weak.lock();
+        if (alive) step(*static_cast<KUI_CompoundPanel*>(alive.get()));
+    });
+}
+
+}  // namespace
+
+void KUI_CompoundPanel::ShowStartPanelShowFight(bool isShow) {
+    const bool on = Battle()->Is_CompoundPanel;
+    if (isShow && !on) {
+        EnterShowStartPanelShowFight();
+    } else if (!isShow && on) {
+        ExitShowStartPanelShowFight();
+    }
+}
+
+void KUI_CompoundPanel::EnterShowStartPanelShowFight() {
+    Battle()->Is_CompoundPanel = true;
+    Later(*this, kShowStartDelay, [](KUI_CompoundPanel& panel) {
+        // Cleared while the blind-box panel is open.
+        if (!panel.isShowAttackAnim) return;
+        panel.CheckShowStartPanelShowFight();
+        SetBattlefieldActive(true);
+    });
+}
+
+void KUI_CompoundPanel::ExitShowStartPanelShowFight() {
+    ModeLogicManager* battle = Battle();
+    const auto fighters = battle->AttackAnimBaseList;
+    for (const std::shared_ptr<AttackAnimBase>& fighter : fighters) {
+        if (GameObject* model = fighter->GetObj()) PoolManager::Instance()->Unspawn(model);
+    }
+    battle->AttackAnimBaseList.clear();
+    mOldAttackAnim = nullptr;
+    mNewAttackAnim = nullptr;
+    battle->Is_CompoundPanel = false;
+    SetBattlefieldActive(false);
+}
+
+void KUI_CompoundPanel::CheckShowStartPanelShowFight() {
+    if (!Battle()->Is_CompoundPanel) return;
+    mOldAttackAnim = nullptr;
+    mAttackCount = 0;
+    mAttackIndex = Random::Range(0, static_cast<int32_t>(kFighterOrder.size()));
+    CreateArmyById();
+}
+
+void KUI_CompoundPanel::CreateArmyById() {
+    if (!Battle()->Is_CompoundPanel) return;
+    if (mAttackIndex < 0 || mAttackIndex >= static_cast<int32_t>(kFighterOrder.size())) mAttackIndex = 0;
+    const FighterKind kind = kFighterOrder[static_cast<size_t>(mAttackIndex)];
+    CreateArmy(kind.type, kind.isPlayer);
+    mAttackIndex = (mAttackIndex + 1) % static_cast<int32_t>(kFighterOrder.size());
+    CheckCount();
+}
+
+void KUI_CompoundPanel::CreateArmy(int32_t modeId, bool isPlayer) {
+    GameObject* model = GameModeManager::m_Instance()->GetObj(modeId, isPlayer, 0, false);
+    if (model == nullptr) return;
+    auto fighter = std::make_shared<AttackAnimBase>(modeId, isPlayer, model);
+    Battle()->AttackAnimBaseList.push_back(fighter);
+    mNewAttackAnim = fighter.get();
+    if (OnStage(mOldAttackAnim) == nullptr) mOldAttackAnim = fighter.get();
+}
+
+void KUI_CompoundPanel::CheckCount() {
+    ++mAttackCount;
+    if (mAttackCount < kFightersOnStage) {
+        CreateArmyById();
+        return;
+    }
+    Later(*this, kRetireInterval, [](KUI_CompoundPanel& panel) {
+        if (AttackAnimBase* older = OnStage(panel.mOldAttackAnim)) older->Dead();
+        panel.mOldAttackAnim = OnStage(panel.mNewAttackAnim);
+        --panel.mAttackCount;
+        panel.CreateArmyById();
+    });
+}
+
+void KUI_CompoundPanel::UpdateAttackShow(float SecTime) {
+    if (!Battle()->Is_CompoundPanel) return;
+    // A snapshot: a fighter's step may take it or another off the list.
+    const auto fighters = Battle()->AttackAnimBaseList;
+    for (const std::shared_ptr<AttackAnimBase>& fighter : fighters)
+        fighter->Run(SecTime);
+}
+
+void KUI_CompoundPanel::ShowJinBi(bool isShow) {
+    auto& drops = CoinDrops();
+    PoolManager* pool = PoolManager::Instance();
+    if (!isShow) {
+        for (Ref<GameObject>& drop : drops) {
+            if (drop && drop->ActiveSelf()) pool->Unspawn(drop.Get());
+        }
+        return;
+    }
+    size_t slot = 2;
+    if (!drops[0] || !drops[0]->ActiveSelf()) {
+        slot = 0;
+    } else if (!drops[1] || !drops[1]->ActiveSelf()) {
+        slot = 1;
+    }
+    if (!drops[slot] || !drops[slot]->ActiveSelf()) {
+        ABManagerDepend* loader = ABManagerDepend::m_Instance();
+        const std::string key = loader->LoadAssetBundle(GameModeManager::kModelBundle, true, true);
+        const std::shared_ptr<PrefabAsset> prefab = loader->GetResource<PrefabAsset>(key, kCoinDropPrefab);
+        if (!prefab || prefab->Template() == nullptr) {
+            Log::Error("KUI_CompoundPanel.ShowJinBi: " + key + " has no effect '" + kCoinDropPrefab + "'");
+            return;
+        }
+        drops[slot] = Ref<GameObject>(pool->Spawn(prefab->Template()));
+    }
+    if (drops[slot]) drops[slot]->GetTransform()->SetPosition(kCoinDropPositions[slot]);
+}

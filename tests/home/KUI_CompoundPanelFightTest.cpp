@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "battle/ModeLogicManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/AttackAnimBase.h"
+#include "framework/PoolManager.h"
+#include "home/KUI_CompoundPanel.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct Kind {
+    int32_t type;
+    bool isPlayer;
+};
+
+// Index of the rotation -> the fighter it sends in.
+constexpr std::array<Kind, 6> kOrder{{{2, false}, {0, true}, {1, false}, {2, true}, {0, false}, {1, true}}};
+
+// The whole game up to the open home panel, with the fight show's engine parts installed.
+class HomeFightShowTest : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        HeadlessWorld::SetUp();
+        RegisterNavComponents();
+        InstallNavigation();
+        StartGame();
+        home = KUI_CompoundPanel::Current();
+        ASSERT_NE(home, nullptr);
+        // Each test starts from a stopped show, whether or not entering the home panel started one:
+        // the entry's delayed start and a pending retire run out while the show is off.
+        RunSeconds(1.1);
+        home->ExitShowStartPanelShowFight();
+        RunSeconds(3.1);
+    }
+
+    static ModeLogicManager* Battle() { return ModeLogicManager::m_Instance(); }
+    static std::vector<std::shared_ptr<AttackAnimBase>>& Fighters() { return Battle()->AttackAnimBaseList; }
+    static GameObject* Battlefield() {
+        for (GameObject* root : World::Current().Scenes().ActiveScene()->GetRootGameObjects()) {
+            if (root->Name() == "AttackShow") return root;
+        }
+        return nullptr;
+    }
+    static int32_t ActiveCoinDrops() {
+        TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
+        if (pool == nullptr) return 0;
+        int32_t active = 0;
+        for (const auto& copy : pool->m_objecs)
+            active += copy && copy->ActiveSelf() ? 1 : 0;
+        return active;
+    }
+
+    KUI_CompoundPanel* home = nullptr;
+};
+
+TEST_F(HomeFightShowTest, StartsTwoFightersOneSecondAfterEntryAndShowsTheBattlefield) {
+    ASSERT_NE(Battlefield(), nullptr);
+    EXPECT_FALSE(Battlefield()->ActiveSelf());
+    home->EnterShowStartPanelShowFight();
+    EXPECT_TRUE(Battle()->Is_CompoundPanel);
+    RunSeconds(0.9);
+    EXPECT_TRUE(Fighters().empty());
+    RunSeconds(0.2);
+    ASSERT_EQ(Fighters().size(), 2u);
+    EXPECT_TRUE(Battlefield()->ActiveSelf());
+    EXPECT_EQ(home->mOldAttackAnim, Fighters()[0].get());
+    EXPECT_EQ(home->mNewAttackAnim, Fighters()[1].get());
+    // The two come from opposite sides; an enemy walks in from z −6 while the panel is open.
+    EXPECT_NE(Fighters()[0]->isPlayer, Fighters()[1]->isPlayer);
+    for (const auto& fighter : Fighters())
+        EXPECT_EQ(fighter->Pos_StartZ, fighter->isPlayer ? 6.0f : -6.0f);
+}
+
+TEST_F(HomeFightShowTest, StaysEmptyWhenTheShowIsNotWantedAnyMore) {
+    home->EnterShowStartPanelShowFight();
+    home->isShowAttackAnim = false;
+    RunSeconds(1.5);
+    EXPECT_TRUE(Fighters().empty());
+    EXPECT_FALSE(Battlefield()->ActiveSelf());
+}
+
+TEST_F(HomeFightShowTest, EachIndexSendsInItsTypeAndSideAndTheNextOne) {
+    Battle()->Is_CompoundPanel = true;
+    for (int32_t index = 0; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        home->ExitShowStartPanelShowFight();
+        Battle()->Is_CompoundPanel = true;
+        home->mAttackCount = 0;
+        home->mAttackIndex = index;
+        home->CreateArmyById();
+        ASSERT_EQ(Fighters().size(), 2u);
+        const Kind first = kOrder[static_cast<size_t>(index)];
+        const Kind second = kOrder[static_cast<size_t>((index + 1) % 6)];
+        EXPECT_EQ(Fighters()[0]->mType, first.type);
+        EXPECT_EQ(Fighters()[0]->isPlayer, first.isPlayer);
+        EXPECT_EQ(Fighters()[1]->mType, second.type);
+        EXPECT_EQ(Fighters()[1]->isPlayer, second.isPlayer);
+        EXPECT_EQ(home->mAttackIndex, (index + 2) % 6);
+        EXPECT_EQ(home->mAttackCount, 2);
+    }
+}
+
+TEST_F(HomeFightShowTest, RetiresTheOlderFighterEveryThreeSecondsAndSendsInTheNext) {
+    Battle()->Is_CompoundPanel = true;
+    home->mAttackCount = 0;
+    home->mAttackIndex = 0;
+    home->CreateArmyById();
+    AttackAnimBase* first = home->mOldAttackAnim;
+    AttackAnimBase* second = home->mNewAttackAnim;
+
+    RunSeconds(2.9);
+    EXPECT_FALSE(first->mAnimtor->GetBool("Dead"));
+    RunSeconds(0.2);
+    EXPECT_TRUE(first->mAnimtor->GetBool("Dead"));
+    EXPECT_EQ(home->mOldAttackAnim, second);
+    ASSERT_EQ(Fighters().size(), 3u);
+    EXPECT_EQ(home->mNewAttackAnim, Fighters()[2].get());
+    EXPECT_EQ(Fighters()[2]->mType, kOrder[2].type);
+    EXPECT_EQ(home->mAttackCount, 2);
+
+    // Three seconds on, the first is hidden and off the list, the second retired, a fourth sent in.
+    RunSeconds(3.0);
+    EXPECT_TRUE(second->mAnimtor->GetBool("Dead"));
+    ASSERT_EQ(Fighters().size(), 3u);
+    EXPECT_EQ(Fighters()[0].get(), second);
+    EXPECT_EQ(Fighters()[2]->mType, kOrder[3].type);
+    EXPECT_EQ(Fighters()[2]->isPlayer, kOrder[3].isPlayer);
+}
+
+TEST_F(HomeFightShowTest, StoppingReturnsEveryModelAndPendingStepsStayHarmless) {
+    home->EnterShowStartPanelShowFight();
+    RunSeconds(1.1);
+    ASSERT_EQ(Fighters().size(), 2u);
+    std::vector<Ref<GameObject>> models;
+    for (const auto& fighter : Fighters())
+        models.emplace_back(fighter->GetObj());
+
+    home->ExitShowStartPanelShowFight();
+    EXPECT_TRUE(Fighters().empty());
+    EXPECT_FALSE(Battle()->Is_CompoundPanel);
+    EXPECT_FALSE(Battlefield()->ActiveSelf());
+    for (const auto& model : models)
+        EXPECT_FALSE(model->ActiveSelf());
+
+    // The retire that was due still fires; with the show off it sends nobody in.
+    RunSeconds(7.0);
+    EXPECT_TRUE(Fighters().empty());
+}
+
+TEST_F(HomeFightShowTest, UpdateRunsEveryFighterOnlyWhileTheShowIsOn) {
+    Battle()->Is_CompoundPanel = true;
+    home->mAttackCount = 0;
+    home->mAttackIndex = 0;
+    home->CreateArmyById();
+    home->UpdateAttackShow(0.25f);
+    for (const auto& fighter : Fighters())
+        EXPECT_EQ(fighter->mTime, 0.25f);
+    Battle()->Is_CompoundPanel = false;
+    home->UpdateAttackShow(0.25f);
+    for (const auto& fighter : Fighters())
+        EXPECT_EQ(fighter->mTime, 0.25f);
+}
+
+TEST_F(HomeFightShowTest, AnEnemysDeathDropsCoinsAndAPlayersDoesNot) {
+    Battle()->Is_CompoundPanel = true;
+    home->mAttackCount = 0;
+    home->mAttackIndex = 0;  // an enemy mage, then a player sword
+    home->CreateArmyById();
+    const auto enemy = Fighters()[0];
+    const auto player = Fighters()[1];
+    ASSERT_FALSE(enemy->isPlayer);
+    ASSERT_TRUE(player->isPlayer);
+
+    player->Dead();
+    EXPECT_EQ(ActiveCoinDrops(), 0);
+    enemy->Dead();
+    ASSERT_EQ(ActiveCoinDrops(), 1);
+    const TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
+    const Vector3 at = pool->m_objecs[0]->GetTransform()->Position();
+    EXPECT_NEAR(at.x, -1.2f, 1e-5f);
+    EXPECT_NEAR(at.z, -0.2f, 1e-5f);
+}
+
+TEST_F(HomeFightShowTest, CoinDropsTakeTheirThreePlacesAndGoBackToThePool) {
+    const std::array<Vector3, 3> places{{{-1.2f, 0, -0.2f}, {-1.25f, 0, -0.3f}, {-1.3f, 0, -0.27f}}};
+    for (const Vector3& place : places) {
+        home->ShowJinBi(true);
+        TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
+        ASSERT_NE(pool, nullptr);
+        const Vector3 at = pool->m_objecs.back()->GetTransform()->Position();
+        EXPECT_NEAR(at.x, place.x, 1e-5f);
+        EXPECT_NEAR(at.z, place.z, 1e-5f);
+    }
+    EXPECT_EQ(ActiveCoinDrops(), 3);
+    home->ShowJinBi(false);
+    EXPECT_EQ(ActiveCoinDrops(), 0);
+}
+
+TEST_F(HomeFightShowTest, ACoinDropSwitchesItselfOffWhenItHasFallen) {
+    home->ShowJinBi(true);
+    EXPECT_EQ(ActiveCoinDrops(), 1);
+    RunSeconds(1.6);
+    EXPECT_EQ(ActiveCoinDrops(), 0);
+}
+
+// The home panel lets the world show through the band above the board (the top 150 to 520 of 1920
+// reference pixels); the fighters' lane must lie in it.
+TEST_F(HomeFightShowTest, TheMainCameraShowsTheLaneInTheBandAboveTheBoard) {
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (float z : {-6.0f, -0.5f, 0.0f, 0.5f, 6.0f}) {
+        SCOPED_TRACE(z);
+        for (float y : {0.0f, 1.7f}) {
+            const Vector3 seen = camera->WorldToViewportPoint({0.0f, y, z});
+            EXPECT_GT(seen.z, 0.0f);
+            EXPECT_GE(seen.x, 0.0f);
+            EXPECT_LE(seen.x, 1.0f);
+            EXPECT_GE(seen.y, 1.0f - 520.0f / 1920.0f);
+            EXPECT_LE(seen.y, 1.0f - 150.0f / 1920.0f);
+        }
+    }
+}
+
+}  // namespace
