@@ -121,6 +121,7 @@ void NewCompositeItem::Init(NewCompositeType _para_compositeType, int32_t _para_
     if (itemCompositeType_ != NewCompositeType::None) {
         ChangeShowTxt_Level();
         ChangeLevelBgColor();
+        ChangeCardFace();
         if (!self->ActiveSelf()) self->SetActive(true);
     } else if (self->ActiveSelf()) {
         self->SetActive(false);

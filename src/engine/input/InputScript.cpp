@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -100,6 +101,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
                 continue;
             }
             event(e);
+        } else if (command == "shot") {
+            Step s;
+            s.kind = Step::Kind::Shot;
+            if (!(words >> s.name) || !IsShotName(s.name)) {
+                bad("'shot' needs a plain file name ending in .png");
+                continue;
+            }
+            script.steps_.push_back(s);
         } else if (command == "pause" || command == "resume" || command == "blur" || command == "focus" ||
                    command == "quit") {
             Step s;
@@ -114,6 +123,20 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         }
     }
     return script;
+}
+
+bool InputScript::IsShotName(const std::string& name) {
+    constexpr std::string_view kExtension = ".png";
+    if (name.size() <= kExtension.size() ||
+        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        return false;
+    if (name.front() == '.') return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
 }
 
 InputScriptPlayer::Notices InputScriptPlayer::BeforeFrame() {
@@ -150,6 +173,9 @@ InputScriptPlayer::Notices InputScriptPlayer::BeforeFrame() {
                 break;
             case InputScript::Step::Kind::Quit:
                 notices.quit = true;
+                break;
+            case InputScript::Step::Kind::Shot:
+                notices.shots.push_back(step.name);
                 break;
         }
     }

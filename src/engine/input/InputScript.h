@@ -16,16 +16,24 @@ namespace engine {
 //   drag X1 Y1 X2 Y2 N     touch down at the first point, move to the second over N frames, lift
 //   wheel X Y DX DY        turn the mouse wheel over a screen point by DX, DY wheel units (one notch
 //                          is 1; DY positive turns it away from the user, DX positive to the right)
+//   shot NAME              write a screenshot of the screen as the last frame left it (before the
+//                          events that follow): NAME is a plain file name ending in
+//                          ".png" (letters, digits, '.', '-', '_'), put in the folder of --screenshot
+//                          (or the working folder)
 //   pause / resume / blur / focus / quit   application notices
 // '#' starts a comment. A line that cannot be read is logged with its number and skipped.
 class InputScript {
 public:
     struct Step {
-        enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit };
+        enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit, Shot };
         Kind kind = Kind::Wait;
         int32_t frames = 0;
         InputEvent event;
+        // The file name of a Shot.
+        std::string name;
     };
+    // A shot's name must not reach outside its folder: a plain file name ending in ".png".
+    static bool IsShotName(const std::string& name);
 
     static InputScript Parse(const std::string& text, const std::string& file);
     static KeyCode KeyFromName(const std::string& name);
@@ -45,6 +53,8 @@ public:
 
     struct Notices {
         bool pause = false, resume = false, blur = false, focus = false, quit = false;
+        // Screenshots to write once this frame has run.
+        std::vector<std::string> shots;
     };
     Notices BeforeFrame();
     bool Finished() const;

@@ -35,3 +35,23 @@ TEST(InputScriptWheel, AWheelLineWithoutItsFourNumbersIsLoggedAndSkipped) {
     EXPECT_TRUE(log.Has("s.txt:1: 'wheel' needs X Y DX DY"));
     EXPECT_TRUE(log.Has("s.txt:2:"));
 }
+
+TEST(InputScriptShot, AShotIsReportedForTheFrameItFollows) {
+    const InputScript script =
+        InputScript::Parse("wait 1\nshot before-merge.png\nwait 1\nshot after.png\n", "s.txt");
+    InputScriptPlayer player(&script);
+    EXPECT_TRUE(player.BeforeFrame().shots.empty());
+    EXPECT_EQ(player.BeforeFrame().shots, std::vector<std::string>{"before-merge.png"});
+    EXPECT_EQ(player.BeforeFrame().shots, std::vector<std::string>{"after.png"});
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST(InputScriptShot, ANameThatIsNotAPlainPngFileIsLoggedAndSkipped) {
+    for (const char* name :
+         {"../up.png", "dir/x.png", "/tmp/x.png", ".png", ".hidden.png", "x.jpg", "x png"}) {
+        LogCapture log;
+        const InputScript script = InputScript::Parse(std::string("shot ") + name + "\n", "s.txt");
+        EXPECT_TRUE(script.Steps().empty()) << name;
+        EXPECT_TRUE(log.Has("s.txt:1: 'shot' needs a plain file name ending in .png")) << name;
+    }
+}

@@ -17,6 +17,11 @@ std::string NumberedShot(const std::string& path, int32_t frame) {
         .string();
 }
 
+// A scripted shot goes into the folder of --screenshot, or the working folder without one.
+std::string ShotBeside(const std::string& screenshot, const std::string& name) {
+    return (std::filesystem::path(screenshot).parent_path() / name).string();
+}
+
 void Shoot(const std::string& path) {
     if (ScreenCapture::WritePng(path)) {
         Log::Info("screenshot: " + path);
@@ -38,6 +43,9 @@ int32_t RunHeadless(const HeadlessOptions& options) {
         if (notices.resume) world.SendApplicationPause(false);
         if (notices.focus) world.SendApplicationFocus(true);
         if (notices.quit) Application::Quit();
+        // A scripted shot shows the screen as the last frame left it, before this frame's input.
+        for (const std::string& name : notices.shots)
+            Shoot(ShotBeside(options.screenshot, name));
         world.Step(options.step);
         ++frame;
         if (options.screenshotEvery > 0 && !options.screenshot.empty() &&

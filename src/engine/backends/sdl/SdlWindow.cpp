@@ -124,6 +124,9 @@ int32_t SdlWindow::Run() {
         if (notices.resume) world.SendApplicationPause(false);
         if (notices.focus) world.SendApplicationFocus(true);
         if (notices.quit) Application::Quit();
+        // A scripted shot shows the screen as the last frame left it, before this frame's input.
+        for (const std::string& name : notices.shots)
+            WriteScreenshot((std::filesystem::path(options_.screenshot).parent_path() / name).string());
 
         frameStart = Now();
         const double measured = std::max(0.0, frameStart - lastStep);
