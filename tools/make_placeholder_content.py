@@ -15,6 +15,7 @@ write('StreamingAssets/manifest.json', {"bundles": {
     "multi/kui_hintpanel": panel_deps,
     "multi/kui_maininterfacebtn": panel_deps,
     "multi/kui_noenoughcoins": panel_deps,
+    "multi/kui_taskpanel": panel_deps,
     "multi/attackshow": [],
     "multi/normalaltas": [], "multi/ui_common": [], "multi/chatinfo": [], "multi/config": []}})
 
@@ -80,6 +81,11 @@ shapes += [
     dict(name="show_tile", shape="roundrect", width=128, height=128, fill="#1B2735C0", outline="#56708A", outlineWidth=4, cornerRadius=22, border=[28, 28, 28, 28]),
     dict(name="pointer", shape="arrow", width=96, height=64, fill="#FFEB3B", outline="#8A6D00", outlineWidth=4),
     dict(name="lock", shape="roundrect", width=128, height=96, fill="#000000B0", outline="#000000B0", cornerRadius=24, border=[30, 30, 30, 30]),
+    # The game-mode chooser's cards (campaign, endless, coming soon) and the task rows' progress bar.
+    dict(name="mode_normal", shape="roundrect", width=170, height=220, fill="#3A7BD5", outline="#F4EBDD", outlineWidth=6, cornerRadius=26, label="\u2694", labelColor="#FFFFFF", labelSize=90),
+    dict(name="mode_endless", shape="roundrect", width=170, height=220, fill="#7E57C2", outline="#F4EBDD", outlineWidth=6, cornerRadius=26, label="\u221E", labelColor="#FFFFFF", labelSize=100),
+    dict(name="mode_soon", shape="roundrect", width=170, height=220, fill="#56606B", outline="#9AA4AE", outlineWidth=6, cornerRadius=26, label="?", labelColor="#D0D4D8", labelSize=90),
+    dict(name="bar", shape="rect", width=16, height=16, fill="#FFFFFF", outline="#FFFFFF"),
 ]
 write('multi/normalaltas/bundle.json', {"assets": [dict(type="shape", **s) for s in shapes]})
 
@@ -377,6 +383,41 @@ intensify = hidden_scale(obj("Root_Intensify", [stretch()], [
     tutorial_tile,
 ]))
 
+
+# ---- The game-mode chooser over the folded board: a ring carousel of four cards (see README).
+def mode_card(name, sprite, key, locked, lock_key):
+    return obj(name, [at(0, 28, 340, 440), img(sprite), {"type": "Button", "transition": "ColorTint"},
+                      {"type": "MyKUIEnhanceItem"}, {"type": "UDragEnhanceView"}], [
+        # The first child is the lock overlay: active while the mode is locked.
+        obj("Img_lock", [stretch(), img("lock", raycast=False)], [
+            label("Text", at(0, -150, 320, 60), lock_key, "", 30)], active=locked),
+        obj("eff", [stretch()]),
+        picture("eff_xuanzhong", rect((0, 0), (1, 1), (0, 0), (24, 24)), "card_line", active=False),
+        label("Text", at(0, 160, 320, 70), key, "", 44),
+    ])
+def looping(keys):
+    return {"keys": keys, "preWrap": "Loop", "postWrap": "Loop"}
+# x = positionCurve(t) x 880 - 440 (4 cards of cellWidth 100): the centre (t 0.5) at 0, the sides (0.25,
+# 0.75) at -300 and 300, the far side (t 0 and 1) at -600 / 600, off the screen, where the card that
+# changes sides has shrunk to nothing.
+SIDE = 300 / 880
+game_mode = obj("Root_GameMode", [stretch()], [
+    label("Txt_title", top(640, 0, 800, 80), "mode_title", "", 52),
+    obj("GameModeView", [top(1010, 0, 1080, 520), {
+        "type": "EnhanceScrollView", "startCenterIndex": 0, "cellWidth": 100, "lerpDuration": 0.2,
+        "depthFactor": 5, "factor": 0.0015,
+        "positionCurve": looping([[0, 0.5 - 2 * SIDE, 4 * SIDE, 4 * SIDE], [1, 0.5 + 2 * SIDE, 4 * SIDE, 4 * SIDE]]),
+        "scaleCurve": looping([[0, 0], [0.25, 0.72], [0.5, 1], [0.75, 0.72], [1, 0]]),
+        "depthCurve": looping([[0, 0], [0.5, 1], [1, 0]])}], [
+        mode_card("Btn_Normal", "mode_normal", "mode_normal", False, "mode_endless_locked"),
+        mode_card("Btn_Endless", "mode_endless", "mode_endless", True, "mode_endless_locked"),
+        mode_card("Btn_Soon1", "mode_soon", "mode_soon_name", True, "mode_soon_short"),
+        mode_card("Btn_Soon2", "mode_soon", "mode_soon_name", True, "mode_soon_short"),
+    ]),
+    button("Btn_Left", "btn_grey", (-470, -1010), (100, 150), None, "<", anchor=(0.5, 1), textSize=60),
+    button("Btn_Right", "btn_grey", (470, -1010), (100, 150), None, ">", anchor=(0.5, 1), textSize=60),
+], active=False)
+
 def placeholder(name, scale0=False):
     o = obj(name, [stretch()])
     return hidden_scale(o) if scale0 else o
@@ -393,7 +434,8 @@ home = panel_root("KUI_CompoundPanel", [
         button("Btn_Chinese", "btn_blue", (-83, 0), (156, 76), "lang_chinese", textSize=34),
         button("Btn_English", "btn_blue", (83, 0), (156, 76), "lang_english", textSize=34)]),
     button("Btn_Start", "btn_orange", (360, -455), (300, 110), "home_start", anchor=(0.5, 1), textSize=52),
-    placeholder("Root_GameMode"),
+    button("Btn_task", "btn_green", (360, -318), (220, 96), "task_open", anchor=(0.5, 1), textSize=40),
+    game_mode,
     board_bg,
     bottom,
     army_info,
@@ -421,6 +463,45 @@ no_coins = panel_root("KUI_NoEnoughCoins", [
 ])
 write('multi/kui_noenoughcoins/bundle.json', {"assets": [{"name": "KUI_NoEnoughCoins", "type": "prefab", "file": "KUI_NoEnoughCoins.json"}]})
 write('multi/kui_noenoughcoins/KUI_NoEnoughCoins.json', no_coins)
+
+
+# ---- The task panel: the mercenary missions, one row a mission in a vertical scroll list. The rows are
+# copies of "Root/MerItem", made by the panel into "Root/Scroll/Grid", which it then grows to fit them.
+ROW_W, ROW_H, ROW_GAP = 940, 300, 24
+mer_row = obj("MerItem", [at(0, 0, ROW_W, ROW_H), img("tile_bg", raycast=False)], [
+    picture("Img_icon", at(-370, 20, 150, 150), "coin"),
+    label("Txt_name", at(-50, 100, 460, 60), None, "", 42, "#F4EBDD", "MiddleLeft"),
+    label("Txt_miaoshu", at(-50, 40, 460, 56), None, "", 28, "#D8E2EC", "MiddleLeft", outline=None),
+    label("Txt_jiangli", at(-50, -20, 460, 50), None, "", 34, "#FFE066", "MiddleLeft"),
+    obj("Img_progressBg", [at(-50, -90, 460, 44), img("bar", "#10181F", raycast=False)], [
+        obj("Img_progress", [stretch(), dict(img("bar", "#3FAE5A", raycast=False), imageType="Filled",
+                                             fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
+    label("Txt_time", at(-50, -90, 460, 44), None, "", 30, fit=False),
+    obj("Btn_start", [at(335, 0, 230, 120), img("lananniu"), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "mer_start", "", 40)]),
+    obj("Btn_claim", [at(335, 0, 230, 120), img("btn_green"), {"type": "Button", "transition": "ColorTint"}], [
+        label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "mer_claim", "", 40)], active=False),
+], active=False)
+task_panel = panel_root("KUI_TaskPanel", [
+    obj("Root", [at(0, -40, 1000, 1330), img("dialog_bg", "#2A3C50", raycast=True)], [
+        label("Txt_title", top(85, -90, 640, 90), "task_title", "", 56, "#F4EBDD"),
+        obj("Btn_close", [top(85, 370, 200, 90), img("btn_grey"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", rect((0, 0), (1, 1), (0, 0), (-16, 0)), "task_close", "", 36)]),
+        obj("Scroll", [rect((0.5, 1), None, (0, -170), (ROW_W, 1100), (0.5, 1)), img(None, "#FFFFFF00", raycast=True),
+                       {"type": "RectMask2D"},
+                       {"type": "ScrollRect", "content": "Grid", "horizontal": False, "vertical": True,
+                        "movementType": "Elastic", "scrollSensitivity": 60}], [
+            obj("Grid", [stretch(), {"type": "GridLayoutGroup", "cellSize": [ROW_W, ROW_H], "spacing": [0, ROW_GAP],
+                                     "constraint": "FixedColumnCount", "constraintCount": 1,
+                                     "childAlignment": "UpperCenter"}])]),
+        mer_row,
+        obj("Img_Origin", [at(0, 0, 420, 360), img("dialog_bg", raycast=False)], [
+            picture("Img_army", at(0, 40, 200, 200), "army0_1"),
+            label("Txt_level", at(0, -120, 300, 70), None, "Lv+1", 48, "#3B2A14", outline=None)], active=False),
+    ]),
+], background="dim")
+write('multi/kui_taskpanel/bundle.json', {"assets": [{"name": "KUI_TaskPanel", "type": "prefab", "file": "KUI_TaskPanel.json"}]})
+write('multi/kui_taskpanel/KUI_TaskPanel.json', task_panel)
 
 
 def counter(name, icon, x):

@@ -179,9 +179,11 @@ void LevelDate::ButtonOnclick(bool is_double) {
         case 3:
         case 4:
             if (const auto type = TrainedType(LevelId, PlayId)) {
-                auto& levels = NewCompositeManager::m_Instance()->itemMaxLevelAry;
-                auto& level = levels[static_cast<size_t>(*type)];
+                NewCompositeManager* board = NewCompositeManager::m_Instance();
+                auto& level = board->itemMaxLevelAry[static_cast<size_t>(*type)];
                 level = std::min(level + reward, PlayerDate::mMaxLvl);
+                // Stored at once, with the battle-order copy, like every other change of an army level.
+                board->SetItemMaxLevel();
                 manager->ArmyReward(*type, reward);
             }
             PlayId = Random::Range(1, 3);

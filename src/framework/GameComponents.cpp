@@ -32,6 +32,7 @@
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "home/UI_GameMode.h"
 #include "meta/KUI_NoEnoughCoins.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
@@ -65,6 +66,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<InputCheckMono>("InputCheckMono");
     ComponentRegistry::Register<EnhanceScrollView>("EnhanceScrollView");
     ComponentRegistry::Register<EnhanceItem>("EnhanceItem");
+    ComponentRegistry::Register<MyKUIEnhanceItem>("MyKUIEnhanceItem");
+    ComponentRegistry::Register<UDragEnhanceView>("UDragEnhanceView");
     ComponentRegistry::Register<EmojiText::EmojiText>("EmojiText");
     ComponentRegistry::Register<MiddleScrollRect>("MiddleScrollRect");
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");

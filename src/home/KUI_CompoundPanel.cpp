@@ -27,6 +27,8 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
+#include "home/UI_GameMode.h"
+#include "meta/KUI_TaskPanel.h"
 
 using namespace engine;
 
@@ -58,6 +60,7 @@ KUI_CompoundPanel::~KUI_CompoundPanel() {
     Unpublish(views->UI_ItemShow, itemShow_);
     Unpublish(views->UI_CompositePanel, compositePanel_);
     Unpublish(views->UI_AutoTimerDown, autoTimerDown_);
+    Unpublish(views->UI_GameMode, gameMode_);
     // The cells and bins die with the panel's objects; the model must not keep pointing at them.
     NewCompositeManager* board = NewCompositeManager::m_Instance();
     board->itemLists.fill(nullptr);
@@ -108,6 +111,10 @@ void KUI_CompoundPanel::Init() {
     views->UI_CompositePanel = compositePanel_.get();
     autoTimerDown_ = MakeView<UI_AutoTimerDown>(widgets, "CompositeBG/Btn_AutoComposite");
     views->UI_AutoTimerDown = autoTimerDown_.get();
+    gameMode_ = MakeView<UI_GameMode>(widgets, "Root_GameMode");
+    views->UI_GameMode = gameMode_.get();
+    // The board starts folded; from LevelIndex on the game-mode chooser shows over the folded board.
+    ShowHideGameMode(shrinkPanel_ && shrinkPanel_->isShrink && PlayerDate::mPlayLevel >= LevelIndex);
 
     GameObject* uiCamera = GameObject::Find("Canvas/UICamera");
     if (uiCamera == nullptr) uiCamera = GameObject::Find("UICamera");
@@ -162,6 +169,14 @@ void KUI_CompoundPanel::initUI() {
         "Root_Bottom/Buttom/Btn_shop", [this] { OnClickUpgrade(); }, buttons_);
     widgets.OnClick(
         "Root_Intensify/Btn_Intensify", [this] { OnClickUpgradeBack(); }, buttons_);
+    widgets.OnClick(
+        "Btn_task",
+        [this] {
+            if (CheckIsLock() || !IsCanOnClick()) return;
+            PlayBtnSound();
+            KUI_TaskPanel::Open();
+        },
+        buttons_);
     IntiMoveCardPostion();
 }
 
@@ -262,6 +277,12 @@ void KUI_CompoundPanel::ShowHideLOGO(bool isShow) {
 
 void KUI_CompoundPanel::ShowHideGameMode(bool isShow) {
     gameModeShown_ = isShow;
+    if (!gameMode_) return;
+    if (isShow) {
+        gameMode_->Show();
+    } else {
+        gameMode_->Hide();
+    }
 }
 
 bool KUI_CompoundPanel::JusdGameBtnSelf() const {

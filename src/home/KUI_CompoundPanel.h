@@ -27,6 +27,7 @@ class UI_CompositePanel;
 class UI_Intensify;
 class UI_CountDownTime;
 class UI_AutoTimerDown;
+class UI_GameMode;
 class UI_ItemShow;
 class UI_ShrinkPanel;
 
@@ -222,4 +223,5 @@ private:
     std::unique_ptr<UI_ItemShow> itemShow_;
     std::unique_ptr<UI_CompositePanel> compositePanel_;
     std::unique_ptr<UI_AutoTimerDown> autoTimerDown_;
+    std::unique_ptr<UI_GameMode> gameMode_;
 };

@@ -214,6 +214,14 @@ TEST_F(LevelDateMangerTest, ATrainingClaimRaisesTheNamedArmyUpToTheLevelCap) {
         Mission(c.levelId).levelCount = c.tier;
         Mission(c.levelId).SureOnclick(c.isDouble);
         EXPECT_EQ(levels[static_cast<size_t>(c.type)], c.after) << c.levelId << "/" << c.playId;
+        // Stored at once, and the battles' copy follows.
+        std::string expected;
+        for (int32_t level : levels)
+            expected += (expected.empty() ? "" : "|") + std::to_string(level);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("itemMaxLevel"), expected);
+        const auto battleIndex =
+            static_cast<size_t>(NewCompositeManager::m_Instance()->switchIntAry[static_cast<size_t>(c.type)]);
+        EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAryToGame[battleIndex], c.after);
         ASSERT_EQ(raised.size(), 1u);
         EXPECT_EQ(raised[0].first, c.type);
         const int32_t playId = Mission(c.levelId).PlayId;

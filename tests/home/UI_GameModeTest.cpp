@@ -1,0 +1,136 @@
+// The game-mode chooser as a player meets it: it shows over the folded board from stage 2 on, follows
+// a drag to the next mode, and a click on the centred campaign says battles are not playable yet.
+#include "home/UI_GameMode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/UIManager.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kRoot = "Canvas/UI/KUI_CompoundPanel/Root_GameMode";
+
+class UI_GameModeTest : public HeadlessWorld {
+protected:
+    void StartAtStage(int32_t stage) {
+        PlayerPrefs::SetString("playLevelData", "{\"playLevel\": " + std::to_string(stage) + "}");
+        StartGame();
+        RunSeconds(0.5);
+    }
+    // Objects inactive or not, below the panel (the scene lookup sees active objects only).
+    GameObject* Any(const std::string& path) {
+        const std::string panel = "Canvas/UI/KUI_CompoundPanel";
+        GameObject* root = Find(panel);
+        if (root == nullptr || path.rfind(panel + "/", 0) != 0) return nullptr;
+        Transform* found = root->GetTransform()->Find(path.substr(panel.size() + 1));
+        return found != nullptr ? found->GetGameObject() : nullptr;
+    }
+    Vector2 ScreenCentre(const std::string& path) {
+        GameObject* target = Find(path);
+        EXPECT_NE(target, nullptr) << path;
+        auto* rect = target != nullptr ? dynamic_cast<RectTransform*>(target->GetTransform()) : nullptr;
+        if (rect == nullptr) return {};
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        return RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+    }
+    void Tap(const std::string& path) {
+        const Vector2 at = ScreenCentre(path);
+        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, at});
+        RunFrames(1);
+        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, at});
+        RunFrames(1);
+    }
+    void DragBy(const std::string& path, Vector2 by, int32_t steps) {
+        const Vector2 from = ScreenCentre(path);
+        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, from});
+        RunFrames(1);
+        for (int32_t i = 1; i <= steps; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(steps);
+            Input::Queue(InputEvent{InputEvent::Kind::PointerMove, KeyCode::None, from + by * f});
+            RunFrames(1);
+        }
+        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, from + by});
+        RunFrames(1);
+    }
+    std::string CentreName() {
+        UI_GameMode* view = UIManager::m_Instance()->UI_GameMode;
+        if (view == nullptr || view->Carousel() == nullptr || !view->Carousel()->curCenterItem)
+            return "<none>";
+        return view->Carousel()->curCenterItem->GetGameObject()->Name();
+    }
+};
+
+}  // namespace
+
+TEST_F(UI_GameModeTest, StaysHiddenBeforeTheStageOfTheModeButton) {
+    StartAtStage(1);
+    GameObject* root = Any(kRoot);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->ActiveSelf());
+    ASSERT_NE(UIManager::m_Instance()->UI_GameMode, nullptr);
+}
+
+TEST_F(UI_GameModeTest, ShowsOverTheFoldedBoardFromTheStageOfTheModeButton) {
+    StartAtStage(2);
+    GameObject* root = Any(kRoot);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_EQ(CentreName(), "Btn_Normal");
+}
+
+TEST_F(UI_GameModeTest, UnfoldingTheBoardHidesTheChooser) {
+    StartAtStage(2);
+    ASSERT_TRUE(Any(kRoot)->ActiveSelf());
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/BG_Compound/Btn_Compound");
+    RunSeconds(1.0);
+    EXPECT_FALSE(Any(kRoot)->ActiveSelf());
+}
+
+TEST_F(UI_GameModeTest, ADragToTheLeftCentresTheNextModeAndTheLockedModeShowsNoGlow) {
+    StartAtStage(2);
+    ASSERT_EQ(CentreName(), "Btn_Normal");
+    DragBy(std::string(kRoot) + "/GameModeView/Btn_Normal", Vector2{-120.0f, 0.0f}, 10);
+    RunSeconds(0.5);
+    EXPECT_EQ(CentreName(), "Btn_Endless");
+    const std::string endless = std::string(kRoot) + "/GameModeView/Btn_Endless";
+    EXPECT_TRUE(Any(endless + "/Img_lock")->ActiveSelf()) << "endless stays locked up to stage 20";
+    EXPECT_FALSE(Any(endless + "/eff_xuanzhong")->ActiveSelf());
+    EXPECT_FALSE(Any(std::string(kRoot) + "/GameModeView/Btn_Normal/eff_xuanzhong")->ActiveSelf());
+}
+
+TEST_F(UI_GameModeTest, TheArrowsGlideOneModeEachWay) {
+    StartAtStage(2);
+    Tap(std::string(kRoot) + "/Btn_Right");
+    RunSeconds(0.4);
+    EXPECT_EQ(CentreName(), "Btn_Endless");
+    Tap(std::string(kRoot) + "/Btn_Left");
+    RunSeconds(0.4);
+    EXPECT_EQ(CentreName(), "Btn_Normal");
+    Tap(std::string(kRoot) + "/Btn_Left");
+    RunSeconds(0.4);
+    EXPECT_EQ(CentreName(), "Btn_Soon2");
+}
+
+TEST_F(UI_GameModeTest, ClickingTheCentredCampaignSaysBattlesAreComingSoon) {
+    StartAtStage(2);
+    Tap(std::string(kRoot) + "/GameModeView/Btn_Normal");
+    ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_HintPanel"));
+    RunSeconds(0.4);
+    GameObject* hint = Find("Canvas/UI/KUI_HintPanel/Hint/Text");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Text>()->GetText(), "Battles are coming soon!");
+    EXPECT_EQ(CentreName(), "Btn_Normal");
+}
