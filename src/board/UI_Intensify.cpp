@@ -35,8 +35,11 @@
 #include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_NoEnoughCoins.h"
 #include "meta/SkinManager.h"
 #include "meta/VitManager.h"
+#include "services/AnalyzeManager.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -186,8 +189,8 @@ int32_t UI_Intensify::SkinBgId(int32_t skin) {
 }
 
 void UI_Intensify::ShowQiangHuaRed(bool isShow) {
-    Log::Debug(std::string("UI_Intensify: KUI_MainInterfaceBtn.IsShowQiangHuaRed(") +
-               (isShow ? "true" : "false") + ") not shown");
+    if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+        bar->IsShowQiangHuaRed(isShow);
 }
 
 void UI_Intensify::RefreshCurrent() {
@@ -422,9 +425,10 @@ void UI_Intensify::OneButtom() {
             if (CoinsCover(item->price)) {
                 item->OneButtom();
             } else {
-                ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true,
-                                                        ParamArray{});
-                Log::Debug("UI_Intensify: KUI_NoEnoughCoins.ShowHideNoCoinPanel(true) not called");
+                UIBase* panel = ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f,
+                                                                        true, ParamArray{});
+                if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel))
+                    noCoins->ShowHideNoCoinPanel(true, {});
             }
         }
     }
@@ -542,10 +546,11 @@ void UI_Intensify::OnClickUpgradeBg() {
     SetActive(tutorialTile_, false);
     CoroutineHelper::Instance()->DelayRunByTime(0.5f, [] {
         UI_Intensify* screen = UIManager::m_Instance()->UI_Intensify;
-        if (screen != nullptr && screen->Visiable())
-            Log::Debug("UI_Intensify: KUI_MainInterfaceBtn.ShowTutorialFight(true, false) not shown");
+        if (screen == nullptr || !screen->Visiable()) return;
+        if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+            bar->ShowTutorialFight(true, false);
     });
-    Log::Debug("UI_Intensify: AnalyzeManager.User_Guid(402) not sent");
+    AnalyzeManager::m_Instance()->User_Guid("402");
     PlayerPrefs::SetInt(kFirstShopUpgrade, 1);
 }
 

@@ -27,6 +27,13 @@ void AnalyzeManager::User_Load(const std::string& value) {
     SendEvent(event);
 }
 
+void AnalyzeManager::User_Guid(const std::string& guidId) {
+    nlohmann::ordered_json event;
+    event["_ac_type"] = "user_guide";
+    event["step"] = guidId;
+    SendEvent(event);
+}
+
 void AnalyzeManager::User_Active(int32_t key) {
     nlohmann::ordered_json event;
     event["_ac_type"] = "user_active";
