@@ -246,9 +246,9 @@ ROW_Y = 1645
 bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))], [
     obj("Buttom", [stretch()], [
         obj("BG_Compound", [at(-400, 0, 200, 170)], [
-            obj("Btn_Compound", [at(0, 0, 190, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
-                picture("Image", at(0, 22, 76, 76), "board_icon"),
-                label("Text", at(0, -46, 180, 46), "home_board", "", 30)])]),
+            obj("Btn_Compound", [at(0, 0, 150, 116), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
+                picture("Image", at(0, 14, 62, 62), "board_icon"),
+                label("Text", at(0, -38, 146, 40), "home_board", "", 26)])]),
         spawn,
         obj("Root_express", [at(-420, ROW_Y - 440, 140, 150), img("express"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", at(0, -60, 160, 40), "board_express", "", 26)]),
