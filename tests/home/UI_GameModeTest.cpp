@@ -6,11 +6,9 @@
 
 #include <string>
 
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/UIManager.h"
@@ -29,41 +27,9 @@ protected:
         StartGame();
         RunSeconds(0.5);
     }
-    // Objects inactive or not, below the panel (the scene lookup sees active objects only).
-    GameObject* Any(const std::string& path) {
-        const std::string panel = "Canvas/UI/KUI_CompoundPanel";
-        GameObject* root = Find(panel);
-        if (root == nullptr || path.rfind(panel + "/", 0) != 0) return nullptr;
-        Transform* found = root->GetTransform()->Find(path.substr(panel.size() + 1));
-        return found != nullptr ? found->GetGameObject() : nullptr;
-    }
-    Vector2 ScreenCentre(const std::string& path) {
-        GameObject* target = Find(path);
-        EXPECT_NE(target, nullptr) << path;
-        auto* rect = target != nullptr ? dynamic_cast<RectTransform*>(target->GetTransform()) : nullptr;
-        if (rect == nullptr) return {};
-        Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        return RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-    }
-    void Tap(const std::string& path) {
-        const Vector2 at = ScreenCentre(path);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, at});
-        RunFrames(1);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, at});
-        RunFrames(1);
-    }
     void DragBy(const std::string& path, Vector2 by, int32_t steps) {
         const Vector2 from = ScreenCentre(path);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, from});
-        RunFrames(1);
-        for (int32_t i = 1; i <= steps; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(steps);
-            Input::Queue(InputEvent{InputEvent::Kind::PointerMove, KeyCode::None, from + by * f});
-            RunFrames(1);
-        }
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, from + by});
-        RunFrames(1);
+        DragBetween(from, from + by, steps);
     }
     std::string CentreName() {
         UI_GameMode* view = UIManager::m_Instance()->UI_GameMode;
@@ -77,7 +43,7 @@ protected:
 
 TEST_F(UI_GameModeTest, StaysHiddenBeforeTheStageOfTheModeButton) {
     StartAtStage(1);
-    GameObject* root = Any(kRoot);
+    GameObject* root = FindAny(kRoot);
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(root->ActiveSelf());
     ASSERT_NE(UIManager::m_Instance()->UI_GameMode, nullptr);
@@ -85,7 +51,7 @@ TEST_F(UI_GameModeTest, StaysHiddenBeforeTheStageOfTheModeButton) {
 
 TEST_F(UI_GameModeTest, ShowsOverTheFoldedBoardFromTheStageOfTheModeButton) {
     StartAtStage(2);
-    GameObject* root = Any(kRoot);
+    GameObject* root = FindAny(kRoot);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_EQ(CentreName(), "Btn_Normal");
@@ -93,10 +59,10 @@ TEST_F(UI_GameModeTest, ShowsOverTheFoldedBoardFromTheStageOfTheModeButton) {
 
 TEST_F(UI_GameModeTest, UnfoldingTheBoardHidesTheChooser) {
     StartAtStage(2);
-    ASSERT_TRUE(Any(kRoot)->ActiveSelf());
+    ASSERT_TRUE(FindAny(kRoot)->ActiveSelf());
     Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/BG_Compound/Btn_Compound");
     RunSeconds(1.0);
-    EXPECT_FALSE(Any(kRoot)->ActiveSelf());
+    EXPECT_FALSE(FindAny(kRoot)->ActiveSelf());
 }
 
 TEST_F(UI_GameModeTest, ADragToTheLeftCentresTheNextModeAndTheLockedModeShowsNoGlow) {
@@ -106,9 +72,9 @@ TEST_F(UI_GameModeTest, ADragToTheLeftCentresTheNextModeAndTheLockedModeShowsNoG
     RunSeconds(0.5);
     EXPECT_EQ(CentreName(), "Btn_Endless");
     const std::string endless = std::string(kRoot) + "/GameModeView/Btn_Endless";
-    EXPECT_TRUE(Any(endless + "/Img_lock")->ActiveSelf()) << "endless stays locked up to stage 20";
-    EXPECT_FALSE(Any(endless + "/eff_xuanzhong")->ActiveSelf());
-    EXPECT_FALSE(Any(std::string(kRoot) + "/GameModeView/Btn_Normal/eff_xuanzhong")->ActiveSelf());
+    EXPECT_TRUE(FindAny(endless + "/Img_lock")->ActiveSelf()) << "endless stays locked up to stage 20";
+    EXPECT_FALSE(FindAny(endless + "/eff_xuanzhong")->ActiveSelf());
+    EXPECT_FALSE(FindAny(std::string(kRoot) + "/GameModeView/Btn_Normal/eff_xuanzhong")->ActiveSelf());
 }
 
 TEST_F(UI_GameModeTest, TheArrowsGlideOneModeEachWay) {

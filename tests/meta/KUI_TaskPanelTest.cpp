@@ -13,7 +13,6 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
 #include "services/SDKManager.h"
@@ -34,35 +33,6 @@ protected:
         Tap("Canvas/UI/KUI_CompoundPanel/Btn_task");
         RunSeconds(0.5);
         ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
-    }
-    // Objects inactive or not, below the panel (the scene lookup sees active objects only).
-    GameObject* Any(const std::string& path) {
-        const std::string panel = "Canvas/UI/KUI_TaskPanel";
-        GameObject* root = Find(panel);
-        if (root == nullptr || path.rfind(panel + "/", 0) != 0) return nullptr;
-        Transform* found = root->GetTransform()->Find(path.substr(panel.size() + 1));
-        return found != nullptr ? found->GetGameObject() : nullptr;
-    }
-    Vector2 ScreenCentre(const std::string& path) {
-        GameObject* target = Find(path);
-        EXPECT_NE(target, nullptr) << path;
-        auto* rect = target != nullptr ? dynamic_cast<RectTransform*>(target->GetTransform()) : nullptr;
-        if (rect == nullptr) return {};
-        Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        return RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-    }
-    void Tap(const std::string& path) {
-        const Vector2 at = ScreenCentre(path);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, at});
-        RunFrames(1);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, at});
-        RunFrames(1);
-    }
-    std::string TextAt(const std::string& path) {
-        GameObject* go = Find(path);
-        Text* text = go != nullptr ? go->GetComponent<Text>() : nullptr;
-        return text != nullptr ? text->GetText() : "<no text at " + path + ">";
     }
     RectTransform* Grid() { return dynamic_cast<RectTransform*>(Find(kGrid)->GetTransform()); }
     std::string Row(int32_t i) { return std::string(kGrid) + "/MerItem" + std::to_string(i); }
@@ -119,7 +89,7 @@ TEST_F(KUI_TaskPanelTest, StartWithoutNetworkTimeSaysTheConnectionFailedAndStart
     EXPECT_FALSE(LevelDateManger::m_Instance()->FindLevel(1)->Is_start);
     RunSeconds(0.4);
     EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Hint/Text"), "Network connection failed, please try again!");
-    EXPECT_TRUE(Any(Row(0) + "/Btn_start")->ActiveSelf());
+    EXPECT_TRUE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
 }
 
 TEST_F(KUI_TaskPanelTest, AStartedMissionCountsDownAndItsClaimCreditsTheCoinsAndShowsTheNextTier) {
@@ -127,12 +97,12 @@ TEST_F(KUI_TaskPanelTest, AStartedMissionCountsDownAndItsClaimCreditsTheCoinsAnd
     SynchroniseClock();
     Tap(Row(0) + "/Btn_start");
     ASSERT_TRUE(LevelDateManger::m_Instance()->FindLevel(1)->Is_start);
-    EXPECT_FALSE(Any(Row(0) + "/Btn_start")->ActiveSelf());
+    EXPECT_FALSE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
     RunSeconds(3.05);
     EXPECT_EQ(TextAt(Row(0) + "/Txt_time"), "7s");
     RunSeconds(8.0);
     ASSERT_TRUE(LevelDateManger::m_Instance()->FindLevel(1)->IsLingqu);
-    ASSERT_TRUE(Any(Row(0) + "/Btn_claim")->ActiveSelf());
+    ASSERT_TRUE(FindAny(Row(0) + "/Btn_claim")->ActiveSelf());
     const std::string before = PlayerDate::mCoinCount;
     Tap(Row(0) + "/Btn_claim");
     RunSeconds(2.0);
@@ -142,8 +112,8 @@ TEST_F(KUI_TaskPanelTest, AStartedMissionCountsDownAndItsClaimCreditsTheCoinsAnd
     EXPECT_EQ(mission->levelCount, 2);
     EXPECT_EQ(TextAt(Row(0) + "/Txt_name"), "Patrol  2/3");
     EXPECT_EQ(TextAt(Row(0) + "/Txt_time"), "1m");
-    EXPECT_TRUE(Any(Row(0) + "/Btn_start")->ActiveSelf());
-    EXPECT_FALSE(Any(Row(0) + "/Btn_claim")->ActiveSelf());
+    EXPECT_TRUE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
+    EXPECT_FALSE(FindAny(Row(0) + "/Btn_claim")->ActiveSelf());
 }
 
 TEST_F(KUI_TaskPanelTest, TheCloseButtonKeepsThePanelAndItsMissionsForTheNextOpening) {

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,11 +17,8 @@
 #include "board/UI_AutoTimerDown.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/PlayerDate.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "framework/UIManager.h"
 #include "support/HeadlessWorld.h"
 
@@ -56,43 +52,14 @@ protected:
     static NewCompositeManager& Board() { return *NewCompositeManager::m_Instance(); }
     static NewCompositeItem* Cell(int32_t i) { return Board().itemLists[static_cast<size_t>(i)]; }
 
-    static Vector2 ScreenPointOf(GameObject* target) {
-        auto* rect = dynamic_cast<RectTransform*>(target->GetTransform());
-        if (rect == nullptr) return {};
-        Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        return RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-    }
-    Vector2 PointOf(const std::string& path) {
-        GameObject* target = Find(kHome + path);
-        EXPECT_NE(target, nullptr) << path;
-        return target != nullptr ? ScreenPointOf(target) : Vector2{};
-    }
     // The centre of cell i's slot (the card itself may be away from it while it moves).
     static Vector2 CellPoint(int32_t i) {
-        return ScreenPointOf(Cell(i)->GetGameObject()->GetTransform()->Parent()->GetGameObject());
+        return ScreenCentre(Cell(i)->GetGameObject()->GetTransform()->Parent()->GetGameObject());
     }
-
-    void Tap(const Vector2& at) {
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, at});
-        RunFrames(1);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, at});
-        RunFrames(1);
-    }
-    void Tap(const std::string& path) { Tap(PointOf(path)); }
-    // A finger presses at `from`, moves to `to` over a few frames and lifts there.
-    void Drag(const Vector2& from, const Vector2& to) {
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, from});
-        RunFrames(1);
-        constexpr int kSteps = 8;
-        for (int step = 1; step <= kSteps; ++step) {
-            const float t = static_cast<float>(step) / kSteps;
-            Input::Queue(InputEvent{InputEvent::Kind::PointerMove, KeyCode::None, from + (to - from) * t});
-            RunFrames(1);
-        }
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, to});
-        RunFrames(1);
-    }
+    // Taps and points below the home panel.
+    Vector2 PointOf(const std::string& path) { return ScreenCentre(kHome + path); }
+    void TapHome(const std::string& path) { Tap(kHome + path); }
+    void Drag(const Vector2& from, const Vector2& to) { DragBetween(from, to, 8); }
 
     static int32_t CardCount() {
         int32_t count = 0;
@@ -147,13 +114,13 @@ protected:
         UI_ShrinkPanel* fold = UIManager::m_Instance()->UI_ShrinkPanel;
         ASSERT_NE(fold, nullptr);
         EXPECT_FALSE(fold->CompositeIsShow());
-        Tap("Root_Bottom/Buttom/BG_Compound/Btn_Compound");
+        TapHome("Root_Bottom/Buttom/BG_Compound/Btn_Compound");
         RunSeconds(0.8);
         ASSERT_TRUE(fold->CompositeIsShow());
 
         // Buying: the first card of a type reaches the army level 1 and flies into its tile.
         for (int buy = 0; buy < 8; ++buy) {
-            Tap("Root_Bottom/Buttom/Btn_spawn");
+            TapHome("Root_Bottom/Buttom/Btn_spawn");
             RunSeconds(0.7);
         }
         EXPECT_EQ(Board().buyCompositeAllCount, 8);
@@ -162,7 +129,7 @@ protected:
 
         // A drag of one card onto an equal one merges them.
         for (int extra = 0; extra < 6 && !EqualPair(); ++extra) {
-            Tap("Root_Bottom/Buttom/Btn_spawn");
+            TapHome("Root_Bottom/Buttom/Btn_spawn");
             RunSeconds(0.7);
         }
         const auto pair = EqualPair();
@@ -193,7 +160,7 @@ protected:
 
         // The boost merges and buys on its own; it ends when its seconds run out.
         const int32_t boughtBeforeBoost = Board().buyCompositeAllCount;
-        Tap("CompositeBG/Btn_AutoComposite");
+        TapHome("CompositeBG/Btn_AutoComposite");
         RunSeconds(0.2);
         EXPECT_TRUE(Board().isCanAutoComposite);
         RunSeconds(4.0);
@@ -206,13 +173,13 @@ protected:
         RunSeconds(1.5);
 
         // An upgrade tile raises its army level for coins.
-        Tap("Root_Bottom/Buttom/Btn_upgrade");
+        TapHome("Root_Bottom/Buttom/Btn_upgrade");
         RunSeconds(0.8);
         const int32_t minerLevel = Board().itemMaxLevelAry[0];
-        Tap("Root_Intensify/List/Shop_item (0)/Root_unLock/Btn_buy/Root_unlock/Button");
+        TapHome("Root_Intensify/List/Shop_item (0)/Root_unLock/Btn_buy/Root_unlock/Button");
         RunSeconds(0.8);
         EXPECT_EQ(Board().itemMaxLevelAry[0], minerLevel + 1);
-        Tap("Root_Intensify/Btn_Intensify");
+        TapHome("Root_Intensify/Btn_Intensify");
         RunSeconds(1.0);
 
         // The phone sends the game to the background, and the process is gone.

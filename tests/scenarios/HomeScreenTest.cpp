@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 #include "support/HeadlessWorld.h"
@@ -14,29 +11,7 @@ using namespace engine;
 
 namespace {
 
-class HomeScreenTest : public HeadlessWorld {
-protected:
-    // Taps the centre of the object at `path` as a finger would: down in one frame, up in the next.
-    void Tap(const std::string& path) {
-        GameObject* target = Find(path);
-        ASSERT_NE(target, nullptr) << path;
-        auto* rect = dynamic_cast<RectTransform*>(target->GetTransform());
-        ASSERT_NE(rect, nullptr) << path;
-        Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-        const Vector2 screen = RectTransformUtility::WorldToScreenPoint(nullptr, centre);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, screen});
-        RunFrames(1);
-        Input::Queue(InputEvent{InputEvent::Kind::PointerUp, KeyCode::None, screen});
-        RunFrames(1);
-    }
-    std::string TextAt(const std::string& path) {
-        GameObject* go = Find(path);
-        Text* text = go != nullptr ? go->GetComponent<Text>() : nullptr;
-        return text != nullptr ? text->GetText() : std::string("<no text at ") + path + ">";
-    }
-};
+class HomeScreenTest : public HeadlessWorld {};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Vector2.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +29,20 @@ protected:
     // Presses a key in the next frame and releases it in the one after; runs both frames.
     void PressKey(engine::KeyCode key);
     engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
+    // As Find, but the object below the first path element may be inactive.
+    engine::GameObject* FindAny(const std::string& path);
+    // The text of the Text at `path`, or a note that there is none.
+    std::string TextAt(const std::string& path);
+
+    // The screen point at the centre of a UI object's rectangle (origin bottom-left).
+    static engine::Vector2 ScreenCentre(engine::GameObject* target);
+    // The same for the object at `path`; fails the test when there is none.
+    engine::Vector2 ScreenCentre(const std::string& path);
+    // A finger taps: down in one frame, up in the next.
+    void TapAt(engine::Vector2 point);
+    void Tap(const std::string& path) { TapAt(ScreenCentre(path)); }
+    // A finger presses at `from`, moves to `to` over `steps` frames and lifts there.
+    void DragBetween(engine::Vector2 from, engine::Vector2 to, int32_t steps);
 
     engine::ScriptedDeviceServices& Device() { return *device_; }
     engine::ScriptedClock& Clock() { return *clock_; }
