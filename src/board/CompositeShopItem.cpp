@@ -232,10 +232,7 @@ void CompositeShopItem::AndroidBtnClick() {
     if (!model->SpawnItem(price, compositeType, shopLevel)) return;
     ++model->clickShopItemCountAry[index];
     model->AddBuyCompositeAllCount();
-    if (SDKManager* hub = SDKManager::Instance()) {
-        hub->CustomEvent("Button_1:Shop_Buy", "");
-        hub->GAevent("Button_1_Shop_Buy");
-    }
+    SDKManager::SendButtonEvent("Shop_Buy");
 }
 
 void CompositeShopItem::OneButtom() {

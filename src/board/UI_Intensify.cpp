@@ -56,13 +56,6 @@ void SetActive(const Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
 
-void SendButtonEvent(const std::string& name) {
-    SDKManager* hub = SDKManager::Instance();
-    if (hub == nullptr) return;
-    hub->CustomEvent("Button_1:" + name, "");
-    hub->GAevent("Button_1_" + name);
-}
-
 GameObject* ChildOf(GameObject* parent, const std::string& path) {
     if (parent == nullptr) return nullptr;
     Transform* t = parent->GetTransform()->Find(path);
@@ -247,7 +240,7 @@ void UI_Intensify::ShowHideIntensify(bool isShow) {
         }
         return;
     }
-    SendButtonEvent("Shop_Back");
+    SDKManager::SendButtonEvent("Shop_Back");
     if (panel != nullptr) panel->UpdateBuyTipsShow(true);
     CoroutineHelper::Instance()->DelayRunByTime(0.4f, [] {
         if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowRootMenuFadeAnim(1);
@@ -259,7 +252,7 @@ void UI_Intensify::ShowHideIntensifyPanelByEvent() {
     UI_ShrinkPanel* board = UIManager::m_Instance()->UI_ShrinkPanel;
     const bool folded = board != nullptr && board->ui_compoment &&
                         board->ui_compoment->GetTransform()->LocalScale() == Vector3::Zero();
-    SendButtonEvent(folded ? "Shop" : "Intensify_Shop");
+    SDKManager::SendButtonEvent(folded ? "Shop" : "Intensify_Shop");
 }
 
 // The list panel as the shop button opens it; mailiang also fades the home menu.
@@ -278,7 +271,7 @@ void UI_Intensify::ShowHideShopPanel(bool isShow) {
             if (mailiang) panel->ShowRootMenuFadeAnim(0);
         }
     } else {
-        SendButtonEvent("Shop_Back");
+        SDKManager::SendButtonEvent("Shop_Back");
         if (mailiang) {
             CoroutineHelper::Instance()->DelayRunByTime(0.4f, [] {
                 if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowRootMenuFadeAnim(1);
@@ -402,7 +395,7 @@ void UI_Intensify::OnClickUpLevel() {
     ++model->spawnBtnLevel;
     PlayerPrefs::SetInt("spawnBtnLevel", model->spawnBtnLevel);
     UpdateUpLevelInfo();
-    SendButtonEvent("Shop_LV");
+    SDKManager::SendButtonEvent("Shop_LV");
     UpdateGuardTower();
     UpdateCompositeShopInfo();
 }

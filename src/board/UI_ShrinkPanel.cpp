@@ -24,13 +24,6 @@ bool IsFullScale(const Ref<Transform>& trans) {
     return trans && trans->LocalScale() == Vector3::One();
 }
 
-void SendButtonEvent(const std::string& name) {
-    SDKManager* hub = SDKManager::Instance();
-    if (hub == nullptr) return;
-    hub->CustomEvent("Button_1:" + name, "");
-    hub->GAevent("Button_1_" + name);
-}
-
 }  // namespace
 
 Coroutine UI_ShrinkPanel::StartOnUtils(Routine routine) {
@@ -117,7 +110,7 @@ void UI_ShrinkPanel::OnClickCompoundBtn() {
     if (!isShrink) {
         if (SDKManager* hub = SDKManager::Instance()) hub->StartCompoundGameVideoName();
         CompoundAnim(false);
-        SendButtonEvent("Intensify");
+        SDKManager::SendButtonEvent("Intensify");
     }
     if (panel != nullptr) panel->UpdateBuyTipsShow(!isShrink);
 }

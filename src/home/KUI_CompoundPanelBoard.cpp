@@ -94,12 +94,7 @@ void KUI_CompoundPanel::OnClickBtn_spawn(bool isShowHint) {
     // Only a card that reached the board counts as bought, so the price steps follow real purchases.
     if (placed) board->AddBuyCompositeAllCount();
     isSpawning = false;
-    if (isShowHint) {
-        if (SDKManager* sdk = SDKManager::Instance()) {
-            sdk->CustomEvent("Button_1:Intensify_QuickToBuy", "");
-            sdk->GAevent("Button_1_Intensify_QuickToBuy");
-        }
-    }
+    if (isShowHint) SDKManager::SendButtonEvent("Intensify_QuickToBuy");
 }
 
 bool KUI_CompoundPanel::JudgeShowADFree(const std::string& /*price*/) {

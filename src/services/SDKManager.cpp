@@ -79,6 +79,13 @@ void SDKManager::GALevelevent(const std::string& eventID, const std::string& lab
 
 void SDKManager::CustomEvent(const std::string& /*_strCode*/, const std::string& /*_strValue*/) {}
 
+void SDKManager::SendButtonEvent(const std::string& name) {
+    SDKManager* hub = Instance();
+    if (hub == nullptr) return;
+    hub->CustomEvent("Button_1:" + name, "");
+    hub->GAevent("Button_1_" + name);
+}
+
 void SDKManager::EventComplete(DataStatisticsType /*type*/, const std::string& /*_strUserName*/,
                                const std::string& /*_level*/) {}
 

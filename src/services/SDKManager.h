@@ -31,6 +31,9 @@ public:
     void GAevent(const std::string& eventID);
     void GALevelevent(const std::string& eventID, const std::string& label);
     void CustomEvent(const std::string& _strCode, const std::string& _strValue);
+    // A button's pair of analytics events: the custom event "Button_1:<name>" (empty value) and the
+    // counted event "Button_1_<name>". Nothing is sent while the hub does not exist.
+    static void SendButtonEvent(const std::string& name);
     void EventComplete(DataStatisticsType type, const std::string& _strUserName, const std::string& _level);
     void SendSaveFighting();
     void StartCompoundGameVideoName();

@@ -12,7 +12,6 @@
 #include "battle/ModeLogicManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,8 +32,6 @@ class AttackAnimBaseTest : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        RegisterNavComponents();
-        InstallNavigation();
         GameObject::Create("Utils")->AddComponent<Utils>();
         ModeLogicManager::m_Instance()->Is_CompoundPanel = true;
     }

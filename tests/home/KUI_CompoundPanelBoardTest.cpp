@@ -13,7 +13,6 @@
 #include "board/UIStringCounter.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/PlayerDate.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -44,11 +43,6 @@ class HomeBoardTest : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        // The board's scripts are registered with the game's components once the lead wires them;
-        // registering again here is harmless.
-        ComponentRegistry::Register<NewCompositeItem>("NewCompositeItem");
-        ComponentRegistry::Register<SliderJudgeItem>("SliderJudgeItem");
-        ComponentRegistry::Register<SlideJudgeRecycle>("SlideJudgeRecycle");
         StartGame();
         RunSeconds(0.5);
         home_ = KUI_CompoundPanel::Current();

@@ -5,7 +5,6 @@
 
 #include "battle/ModeLogicManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,13 +25,11 @@ struct Kind {
 // Index of the rotation -> the fighter it sends in.
 constexpr std::array<Kind, 6> kOrder{{{2, false}, {0, true}, {1, false}, {2, true}, {0, false}, {1, true}}};
 
-// The whole game up to the open home panel, with the fight show's engine parts installed.
+// The whole game up to the open home panel.
 class HomeFightShowTest : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        RegisterNavComponents();
-        InstallNavigation();
         StartGame();
         home = KUI_CompoundPanel::Current();
         ASSERT_NE(home, nullptr);
