@@ -14,6 +14,10 @@
 namespace engine {
 
 // An image in memory: RGBA, 8 bits a channel, rows from the top.
+//
+// A renderer that keeps a copy of the pixels (a GPU texture) knows it by the texture's identity and
+// revision: whoever changes the pixels after the texture was first drawn calls MarkChanged, and the
+// copy is made again before the next draw.
 class Texture2D final : public Asset {
 public:
     Texture2D(std::string name, int32_t width, int32_t height)
@@ -28,6 +32,10 @@ public:
     int32_t Height() const { return height_; }
     std::vector<uint8_t>& Pixels() { return pixels_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Counts the changes announced by MarkChanged; 0 for a texture never changed after it was made.
+    uint64_t Revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
+
     uint8_t* Row(int32_t y) {
         return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
     }
@@ -39,6 +47,7 @@ private:
     int32_t width_;
     int32_t height_;
     std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 0;
 };
 
 // A region of a texture drawn as one picture; `border` (left, bottom, right, top, in pixels) marks the
