@@ -28,6 +28,7 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --input FILE             scripted taps, drags, keys and waits (headless)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-every N     also write one every N frames (FILE-<frame>.png)
+  --window-size WxH         the window's first size in points (default 540x960)
   --debug                  enable the keyboard test shortcuts
   --help                   show this text
 )";
@@ -38,6 +39,8 @@ struct Options {
     int32_t frames = 120;
     bool framesGiven = false;
     int32_t screenshotEvery = 0;
+    int32_t windowWidth = 540;
+    int32_t windowHeight = 960;
     std::string input;
     std::string screenshot;
     GameStartOptions start;
@@ -80,6 +83,18 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             auto n = number(1);
             if (!n) return std::nullopt;
             o.screenshotEvery = static_cast<int32_t>(std::min<int64_t>(*n, INT32_MAX));
+        } else if (arg == "--window-size") {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            const size_t x = text->find('x');
+            const auto w = x == std::string::npos ? std::nullopt : engine::ParseLong(text->substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt : engine::ParseLong(text->substr(x + 1));
+            if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) {
+                std::fprintf(stderr, "lanekeep: --window-size expects WIDTHxHEIGHT, such as 540x960\n");
+                return std::nullopt;
+            }
+            o.windowWidth = static_cast<int32_t>(*w);
+            o.windowHeight = static_cast<int32_t>(*h);
         } else if (arg == "--seed") {
             auto n = number(0);
             if (!n) return std::nullopt;
@@ -134,6 +149,8 @@ int main(int argc, char** argv) {
     if (window) {
         engine::WindowOptions shown;
         shown.frames = options->framesGiven ? options->frames : 0;
+        shown.width = options->windowWidth;
+        shown.height = options->windowHeight;
         shown.input = options->input.empty() ? nullptr : &script;
         shown.screenshot = options->screenshot;
         shown.screenshotEvery = options->screenshotEvery;

@@ -60,11 +60,20 @@ void RapidBlurEffect::Update() {
 
 void RapidBlurEffect::OnEnable() {
     const Ref<RapidBlurEffect> self(this);
-    effectId_ = ImageEffects::Add(
-        [self](Texture2D& image) {
-            if (RapidBlurEffect* effect = self.Get()) effect->RenderInPlace(image);
-        },
-        [self]() -> GameObject* { return self ? self->blurBehind_.Get() : nullptr; });
+    ImageEffects::Hooks hooks;
+    hooks.process = [self](Texture2D& image) {
+        if (RapidBlurEffect* effect = self.Get()) effect->RenderInPlace(image);
+    };
+    hooks.boundary = [self]() -> GameObject* { return self ? self->blurBehind_.Get() : nullptr; };
+    // Idle (no request, no kept picture) the frame draws as if there were no blur at all.
+    hooks.work = [self] {
+        const RapidBlurEffect* effect = self.Get();
+        if (effect == nullptr) return EffectWork::None;
+        if (effect->isRenderChange) return EffectWork::Process;
+        return effect->heldPicture_ != nullptr ? EffectWork::Hold : EffectWork::None;
+    };
+    hooks.held = [self]() -> std::shared_ptr<const Texture2D> { return self ? self->heldPicture_ : nullptr; };
+    effectId_ = ImageEffects::Add(std::move(hooks));
 }
 
 void RapidBlurEffect::OnDisable() {
@@ -111,17 +120,13 @@ bool RapidBlurEffect::OnRenderImage(const Texture2D& source, Texture2D& destinat
 }
 
 void RapidBlurEffect::RenderInPlace(Texture2D& image) {
-    if (isRenderChange) {
-        Texture2D source("RapidBlurEffect S", image.Width(), image.Height());
-        source.Pixels() = image.Pixels();
-        if (!OnRenderImage(source, image)) return;
-        if (keepBlurredPicture) {
-            heldPicture_ = std::make_unique<Texture2D>("RapidBlurEffect held", image.Width(), image.Height());
-            heldPicture_->Pixels() = image.Pixels();
-        }
-        return;
+    if (!isRenderChange) return;
+    Texture2D source("RapidBlurEffect S", image.Width(), image.Height());
+    source.Pixels() = image.Pixels();
+    if (!OnRenderImage(source, image)) return;
+    if (keepBlurredPicture) {
+        auto held = std::make_shared<Texture2D>("RapidBlurEffect held", image.Width(), image.Height());
+        held->Pixels() = image.Pixels();
+        heldPicture_ = std::move(held);
     }
-    if (heldPicture_ != nullptr && heldPicture_->Width() == image.Width() &&
-        heldPicture_->Height() == image.Height())
-        image.Pixels() = heldPicture_->Pixels();
 }

@@ -64,6 +64,6 @@ private:
     void RenderInPlace(engine::Texture2D& image);
 
     engine::Ref<engine::GameObject> blurBehind_;
-    std::unique_ptr<engine::Texture2D> heldPicture_;
+    std::shared_ptr<const engine::Texture2D> heldPicture_;
     int32_t effectId_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "engine/render/FrameRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
@@ -76,13 +78,65 @@ void FrameRenderer::BuildDrawList(DrawList& list) {
     AppendCanvases(list);
 }
 
-void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
-    if (ImageEffects::Installed()) {
-        ImageEffects::RenderFrame(target, scale, State().clearColor);
+void FrameRenderer::ComposeFrame(DrawList& out, int32_t width, int32_t height, float scale,
+                                 FramePainter& painter) {
+    out.Clear();
+    Canvas::UpdateCanvases();
+    const std::vector<UiDrawItem> items = CollectUiDrawItems();
+    const std::vector<ImageEffects::Pending> effects = ImageEffects::Collect(items);
+    const auto appendItems = [&](DrawList& list, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (items[i].visible) items[i].graphic->Populate(list, items[i].context);
+        }
+    };
+    if (effects.empty()) {
+        AppendWorldPasses(out);
+        appendItems(out, 0, items.size());
         return;
     }
+
+    // The picture that stands for everything drawn so far; null while that is still the world itself.
+    std::shared_ptr<const Texture2D> behind;
+    size_t drawn = 0;
+    const auto appendBehind = [&](DrawList& list) {
+        if (!behind) {
+            AppendWorldPasses(list);
+            return;
+        }
+        const auto w = static_cast<float>(Screen::Width());
+        const auto h = static_cast<float>(Screen::Height());
+        DrawQuad quad;
+        quad.corners[0] = {0, 0};
+        quad.corners[1] = {0, h};
+        quad.corners[2] = {w, h};
+        quad.corners[3] = {w, 0};
+        quad.texture = behind;
+        quad.hardEdges = true;
+        list.Add(quad);
+    };
+    for (const ImageEffects::Pending& effect : effects) {
+        const size_t cut = std::max(effect.cutAt, drawn);
+        if (effect.work == EffectWork::Hold) {
+            behind = effect.held;
+        } else {
+            DrawList layer;
+            appendBehind(layer);
+            appendItems(layer, drawn, cut);
+            auto image = std::make_shared<Texture2D>("behind", width, height);
+            painter.Paint(layer, *image, scale, State().clearColor);
+            effect.process(*image);
+            behind = std::move(image);
+        }
+        drawn = cut;
+    }
+    appendBehind(out);
+    appendItems(out, drawn, items.size());
+}
+
+void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
+    SoftwarePainter painter;
     DrawList list;
-    BuildDrawList(list);
+    ComposeFrame(list, target.Width(), target.Height(), scale, painter);
     Rasterize(list, target, scale, State().clearColor);
 }
 

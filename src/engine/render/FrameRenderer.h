@@ -10,6 +10,23 @@
 
 namespace engine {
 
+// Draws a list into an image the way a back end draws its frames: the picture an image effect works
+// on. The software one rasterizes; a GPU back end draws into a target texture and reads it back.
+class FramePainter {
+public:
+    virtual ~FramePainter() = default;
+    // `image` has the size of the frame; `scale` maps screen pixels to image pixels.
+    virtual void Paint(const DrawList& list, Texture2D& image, float scale, const Color& clearColor) = 0;
+};
+
+// The software painter: Rasterize.
+class SoftwarePainter final : public FramePainter {
+public:
+    void Paint(const DrawList& list, Texture2D& image, float scale, const Color& clearColor) override {
+        Rasterize(list, image, scale, clearColor);
+    }
+};
+
 // The LayoutAndRender system: each frame it lays the UI out (root rects, dirty layouts); drawing
 // happens only on request (a screenshot, a window present), never every headless frame.
 // A frame draws the world first (the passes that cameras and world sprites add, in the order added),
@@ -38,8 +55,13 @@ public:
     static void AppendWorldPasses(DrawList& list);
     // Only the canvases, appended to the list.
     static void AppendCanvases(DrawList& list);
-    // Draws the frame into the target, `scale` image pixels per screen pixel; in layers when image effects
-    // are installed (ImageEffects).
+    // The frame as the back end draws it: the draw list with the image effects that have work applied
+    // (ImageEffects): what lies behind an effect becomes one full-screen quad of its picture. `width`
+    // and `height` are the frame's pixels, `scale` its pixels per screen pixel; `painter` draws the
+    // parts that effects change. `out` is cleared first (its storage is kept).
+    static void ComposeFrame(DrawList& out, int32_t width, int32_t height, float scale,
+                             FramePainter& painter);
+    // Draws the frame into the target in software, `scale` image pixels per screen pixel.
     static void RenderFrame(Texture2D& target, float scale);
     // What RenderFrame clears to before the world draws.
     static const Color& ClearColor();

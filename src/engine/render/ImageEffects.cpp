@@ -7,10 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 
 namespace engine {
@@ -19,8 +15,7 @@ namespace {
 
 struct EffectEntry {
     int32_t id;
-    ImageEffects::Effect effect;
-    ImageEffects::Boundary boundary;
+    ImageEffects::Hooks hooks;
 };
 
 struct EffectsState {
@@ -112,20 +107,38 @@ void BlurAxis(const Texture2D& source, Texture2D& target, float spacing, bool al
         BlurAxis(sized, target, spacing, alongX);
         return;
     }
-    for (int32_t y = 0; y < target.Height(); ++y) {
-        for (int32_t x = 0; x < target.Width(); ++x) {
-            Pixel sum;
+    // Every tap lies a whole number of pixels plus the same fraction away along one axis, so each is
+    // a linear mix of two neighbours on that axis (a bilinear read whose other weight is zero).
+    struct TapStep {
+        int32_t whole;
+        float fraction;
+    };
+    std::array<TapStep, kGaussian.size()> steps{};
+    for (size_t k = 0; k < kGaussian.size(); ++k) {
+        const float offset = (static_cast<float>(k) - 3.0f) * spacing;
+        const float whole = std::floor(offset);
+        steps[k] = {static_cast<int32_t>(whole), offset - whole};
+    }
+    const int32_t w = target.Width();
+    const int32_t h = target.Height();
+    const int32_t length = alongX ? w : h;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t at = alongX ? x : y;
+            float sum[4] = {0, 0, 0, 0};
             for (size_t k = 0; k < kGaussian.size(); ++k) {
-                const float offset = (static_cast<float>(k) - 3.0f) * spacing;
-                const float fx = static_cast<float>(x) + 0.5f + (alongX ? offset : 0.0f);
-                const float fy = static_cast<float>(y) + 0.5f + (alongX ? 0.0f : offset);
-                const Pixel p = Bilinear(source, fx, fy);
-                sum.r += p.r * kGaussian[k];
-                sum.g += p.g * kGaussian[k];
-                sum.b += p.b * kGaussian[k];
-                sum.a += p.a * kGaussian[k];
+                const int32_t i0 = std::clamp(at + steps[k].whole, 0, length - 1);
+                const int32_t i1 = std::clamp(at + steps[k].whole + 1, 0, length - 1);
+                const uint8_t* a = alongX ? source.Row(y) + static_cast<size_t>(i0) * 4
+                                          : source.Row(i0) + static_cast<size_t>(x) * 4;
+                const uint8_t* b = alongX ? source.Row(y) + static_cast<size_t>(i1) * 4
+                                          : source.Row(i1) + static_cast<size_t>(x) * 4;
+                const float t = steps[k].fraction;
+                for (int c = 0; c < 4; ++c)
+                    sum[c] +=
+                        (static_cast<float>(a[c]) * (1 - t) + static_cast<float>(b[c]) * t) * kGaussian[k];
             }
-            Write(target, x, y, sum);
+            Write(target, x, y, {sum[0], sum[1], sum[2], sum[3]});
         }
     }
 }
@@ -133,9 +146,16 @@ void BlurAxis(const Texture2D& source, Texture2D& target, float spacing, bool al
 }  // namespace
 
 int32_t ImageEffects::Add(Effect effect, Boundary boundary) {
+    Hooks hooks;
+    hooks.process = std::move(effect);
+    hooks.boundary = std::move(boundary);
+    return Add(std::move(hooks));
+}
+
+int32_t ImageEffects::Add(Hooks hooks) {
     EffectsState& state = State();
     const int32_t id = ++state.nextId;
-    state.effects.push_back({id, std::move(effect), std::move(boundary)});
+    state.effects.push_back({id, std::move(hooks)});
     return id;
 }
 
@@ -195,67 +215,42 @@ int32_t ImageEffects::ReducedSize(int32_t size, int32_t downSampleNum) {
     return std::max(1, size >> shift);
 }
 
-void ImageEffects::RenderFrame(Texture2D& target, float scale, const Color& clearColor) {
-    Canvas::UpdateCanvases();
-    DrawList world;
-    FrameRenderer::AppendWorldPasses(world);
-    const std::vector<UiDrawItem> items = CollectUiDrawItems();
-
-    // Where each effect cuts the frame: the first canvas item of its object's subtree.
-    struct Cut {
-        size_t at;
-        Effect effect;
-    };
-    std::vector<Cut> cuts;
+std::vector<ImageEffects::Pending> ImageEffects::Collect(const std::vector<UiDrawItem>& items) {
+    std::vector<Pending> pending;
+    // An effect may install or remove effects while it is asked; those count from the next frame.
     const std::vector<EffectEntry> effects = State().effects;
     for (const EffectEntry& entry : effects) {
-        GameObject* boundary = entry.boundary ? entry.boundary() : nullptr;
-        if (boundary == nullptr) {
-            cuts.push_back({0, entry.effect});
-            continue;
+        const Hooks& hooks = entry.hooks;
+        Pending p;
+        p.work = hooks.work ? hooks.work() : EffectWork::Process;
+        if (p.work == EffectWork::Hold) {
+            p.held = hooks.held ? hooks.held() : nullptr;
+            if (p.held == nullptr) p.work = EffectWork::None;
         }
-        const Transform* root = boundary->GetTransform();
-        size_t at = items.size();
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Transform* t = items[i].graphic->GetTransform();
-            if (t == root || t->IsChildOf(root)) {
-                at = i;
-                break;
+        if (p.work == EffectWork::Process) {
+            p.process = hooks.process;
+            if (!p.process) p.work = EffectWork::None;
+        }
+        if (p.work == EffectWork::None) continue;
+        // Where the effect cuts the frame: the first canvas item of its object's subtree.
+        GameObject* boundary = hooks.boundary ? hooks.boundary() : nullptr;
+        p.cutAt = 0;
+        if (boundary != nullptr) {
+            const Transform* root = boundary->GetTransform();
+            p.cutAt = items.size();
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Transform* t = items[i].graphic->GetTransform();
+                if (t == root || t->IsChildOf(root)) {
+                    p.cutAt = i;
+                    break;
+                }
             }
         }
-        cuts.push_back({at, entry.effect});
+        pending.push_back(std::move(p));
     }
-    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
-
-    const auto screenW = static_cast<float>(Screen::Width());
-    const auto screenH = static_cast<float>(Screen::Height());
-    std::shared_ptr<Texture2D> layer;
-    size_t drawn = 0;
-    const auto compose = [&](size_t until, Texture2D& into) {
-        DrawList list;
-        if (layer) {
-            DrawQuad quad;
-            quad.corners[0] = {0, 0};
-            quad.corners[1] = {0, screenH};
-            quad.corners[2] = {screenW, screenH};
-            quad.corners[3] = {screenW, 0};
-            quad.texture = layer;
-            list.Add(quad);
-        } else {
-            list = world;
-        }
-        for (; drawn < until; ++drawn) {
-            if (items[drawn].visible) items[drawn].graphic->Populate(list, items[drawn].context);
-        }
-        Rasterize(list, into, scale, clearColor);
-    };
-    for (const Cut& cut : cuts) {
-        auto image = std::make_shared<Texture2D>("behind", target.Width(), target.Height());
-        compose(cut.at, *image);
-        if (cut.effect) cut.effect(*image);
-        layer = std::move(image);
-    }
-    compose(items.size(), target);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.cutAt < b.cutAt; });
+    return pending;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
@@ -12,29 +13,66 @@
 
 namespace engine {
 
-// Image effects done in software on the frame the renderer draws, and the image shaders they draw with.
+struct UiDrawItem;
+
+// What an installed image effect does in the frame being drawn.
+enum class EffectWork {
+    // Nothing: the frame draws as if the effect were not there (no layer, no copy).
+    None,
+    // A kept picture stands in for everything drawn behind the effect's boundary: what lies behind is
+    // not drawn at all, and nothing is read back.
+    Hold,
+    // The effect changes the picture behind its boundary: that part of the frame is drawn into an image
+    // of the frame's size and handed to the effect (a read-back on a GPU).
+    Process,
+};
+
+// Image effects on the frame the renderer draws, and the image shaders they draw with.
 //
 // Needs:   an effect changes the picture of what lies behind a given object (a pop-up blurs the screen
-//          under it, not itself), in the window and in headless screenshots alike.
-// How:     with effects installed, FrameRenderer::RenderFrame draws in layers: the world and the canvas
-//          items drawn before the effect's object go into an image, the effect runs on it, and the image
-//          goes back as one full-screen quad under the rest of the frame. An effect without an object
-//          works on the world alone; one whose object is not drawn this frame works on the whole frame.
-//          Without effects the frame draws in one go.
+//          under it, not itself), in the window and in headless screenshots alike; an effect with no
+//          work this frame costs nothing.
+// How:     FrameRenderer::ComposeFrame asks each effect for its work. Effects with work cut the frame at
+//          the first canvas item of their object: what is drawn before the cut becomes one full-screen
+//          quad under the rest of the frame, either the effect's kept picture (Hold) or the part drawn
+//          into an image by the back end's painter and changed by the effect (Process). An effect
+//          without an object works on the world alone; one whose object is not drawn this frame works
+//          on the whole frame. Without work the frame draws in one go.
 class ImageEffects {
 public:
     // Changes the picture in place; the image has the size of the frame being drawn.
     using Effect = std::function<void(Texture2D& image)>;
     // The object whose subtree the effect stays behind; null: right after the world, before any canvas.
     using Boundary = std::function<GameObject*()>;
+
+    // An effect as installed: its work this frame (none: Process every frame), the change it makes to
+    // the picture behind (Process), and the picture it keeps (Hold; a null picture counts as no work).
+    struct Hooks {
+        Effect process;
+        Boundary boundary;
+        std::function<EffectWork()> work;
+        std::function<std::shared_ptr<const Texture2D>()> held;
+    };
+
+    // One effect with work in this frame, where it cuts the canvas items, in drawing order.
+    struct Pending {
+        size_t cutAt = 0;
+        EffectWork work = EffectWork::None;
+        Effect process;
+        std::shared_ptr<const Texture2D> held;
+    };
     // Draws `source` into `target` (sizes may differ) with one pass of a shader.
     using ImageShader = std::function<void(const Texture2D& source, Texture2D& target, int32_t pass,
                                            const Material& material)>;
 
     // Installs an effect; the id removes it again. Effects behind the same point run in the order added.
     static int32_t Add(Effect effect, Boundary boundary = {});
+    static int32_t Add(Hooks hooks);
     static void Remove(int32_t id);
     static bool Installed();
+    // The effects that have work this frame, ordered by where they cut `items` (the canvas items of the
+    // frame, back to front). Empty when no effect has work.
+    static std::vector<Pending> Collect(const std::vector<UiDrawItem>& items);
 
     // Software rendering can always run image effects.
     static bool SupportsImageEffects() { return true; }
@@ -52,9 +90,6 @@ public:
     static void Blit(const Texture2D& source, Texture2D& target);
     // `size` shifted right by `downSampleNum`, at least 1.
     static int32_t ReducedSize(int32_t size, int32_t downSampleNum);
-
-    // The layered frame; called by FrameRenderer::RenderFrame while effects are installed.
-    static void RenderFrame(Texture2D& target, float scale, const Color& clearColor);
 };
 
 }  // namespace engine

@@ -150,3 +150,51 @@ TEST(ImageEffectsBlur, ReducedSizesShiftByTheDownSampleAndNeverVanish) {
     EXPECT_EQ(ImageEffects::ReducedSize(540, 0), 540);
     EXPECT_EQ(ImageEffects::ReducedSize(100, 8), 1);
 }
+
+namespace {
+
+// Counts the parts of frames the effects ask to have drawn.
+class CountingPainter final : public FramePainter {
+public:
+    void Paint(const DrawList& list, Texture2D& image, float scale, const Color& clearColor) override {
+        ++paints;
+        Rasterize(list, image, scale, clearColor);
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+TEST_F(ImageEffectsFrame, OnlyAnEffectThatProcessesHasItsBackdropDrawn) {
+    auto held = std::make_shared<Texture2D>("held", 4, 4);
+    Fill(*held, kGreen);
+    struct Case {
+        const char* label;
+        EffectWork work;
+        int paints;
+        Color32 panel, popUp;
+    };
+    const Case cases[] = {
+        {"no work: one pass, as without the effect", EffectWork::None, 0, kBlue, kRed},
+        {"a held picture stands in for the backdrop", EffectWork::Hold, 0, kGreen, kRed},
+        {"processing draws the backdrop once", EffectWork::Process, 1, kGreen, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ImageEffects::Hooks hooks;
+        hooks.process = [](Texture2D& image) { Fill(image, kGreen); };
+        hooks.boundary = [this] { return popUp_; };
+        hooks.work = [&c] { return c.work; };
+        hooks.held = [held]() -> std::shared_ptr<const Texture2D> { return held; };
+        const int32_t id = ImageEffects::Add(std::move(hooks));
+        CountingPainter painter;
+        DrawList list;
+        FrameRenderer::ComposeFrame(list, frame_.Width(), frame_.Height(), 0.5f, painter);
+        Rasterize(list, frame_, 0.5f, Color::Black());
+        ImageEffects::Remove(id);
+
+        EXPECT_EQ(painter.paints, c.paints);
+        EXPECT_EQ(At(100, 100), c.panel);
+        EXPECT_EQ(At(540, 960), c.popUp);
+    }
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include <SDL.h>
@@ -21,6 +23,13 @@
 namespace engine {
 
 namespace {
+
+// CPU seconds this thread has used: the game thread's own work, whatever the drivers do elsewhere.
+double ThreadCpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double Now() {
     using Clock = std::chrono::steady_clock;
@@ -54,12 +63,49 @@ void Deliver(WindowNotice notice) {
     }
 }
 
+// The frame rate and the game thread's cost of a frame (step, composing, submitting to the renderer),
+// beside the time spent presenting it (the driver's drawing and the wait for the display), reported
+// when the window closes. The first second is start-up and is left out.
+class FrameStats {
+public:
+    static constexpr int32_t kSkippedFrames = 60;
+
+    void Add(int32_t frame, double work, double cpu, double present) {
+        if (frame <= kSkippedFrames) return;
+        if (frames_++ == 0) start_ = std::chrono::steady_clock::now();
+        work_ += work;
+        cpu_ += cpu;
+        present_ += present;
+    }
+    void Report() const {
+        if (frames_ < 2) return;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const auto perFrame = [this](double total) { return total / static_cast<double>(frames_) * 1000.0; };
+        char line[240];
+        std::snprintf(
+            line, sizeof line,
+            "window: %lld frames in %.1f s, %.1f fps; game thread %.2f ms a frame (%.2f ms of CPU), "
+            "presenting %.2f ms",
+            static_cast<long long>(frames_), seconds, static_cast<double>(frames_ - 1) / seconds,
+            perFrame(work_), perFrame(cpu_), perFrame(present_));
+        Log::Info(line);
+    }
+
+private:
+    int64_t frames_ = 0;
+    double work_ = 0.0;
+    double cpu_ = 0.0;
+    double present_ = 0.0;
+    std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) : options_(options) {}
 
 SdlWindow::~SdlWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    gpu_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -88,12 +134,21 @@ bool SdlWindow::Open() {
         Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) {
+        Log::Info(std::string("window: no GPU renderer (") + SDL_GetError() +
+                  "); drawing with SDL's software renderer");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) {
         Log::Error(std::string("window: cannot draw to the window: ") + SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        Log::Info(std::string("window: drawing with SDL's ") + info.name + " renderer" +
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", at the display's refresh" : ""));
+    gpu_ = std::make_unique<SdlRenderer>(renderer_);
     resolutionRequests_ = Screen::ResolutionRequests();
     Log::Info("window: " + std::to_string(width) + " x " + std::to_string(height) + " showing the " +
               std::to_string(Screen::Width()) + " x " + std::to_string(Screen::Height()) + " screen");
@@ -108,6 +163,7 @@ int32_t SdlWindow::Run() {
     double lastStep = frameStart - 1.0 / FramePacer::kDefaultFrameRate;
     pacer.Start(frameStart);
     int32_t frame = 0;
+    FrameStats stats;
     while (!Application::QuitRequested() && (options_.frames <= 0 || frame < options_.frames)) {
         PumpEvents();
         if (Application::QuitRequested()) break;
@@ -131,10 +187,15 @@ int32_t SdlWindow::Run() {
         frameStart = Now();
         const double measured = std::max(0.0, frameStart - lastStep);
         lastStep = frameStart;
+        const double cpuStart = ThreadCpuNow();
         world.Step(std::min(measured, static_cast<double>(Time::MaximumDeltaTime())), measured);
         ++frame;
         ApplyScreenRequests();
         DrawFrame();
+        const double submitted = Now();
+        const double cpuSubmitted = ThreadCpuNow();
+        SDL_RenderPresent(renderer_);
+        stats.Add(frame, submitted - frameStart, cpuSubmitted - cpuStart, Now() - submitted);
         if (options_.screenshotEvery > 0 && !options_.screenshot.empty() &&
             frame % options_.screenshotEvery == 0)
             WriteScreenshot(NumberedShot(options_.screenshot, frame));
@@ -143,6 +204,7 @@ int32_t SdlWindow::Run() {
         if (wait > 0.0) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
     }
     if (!options_.screenshot.empty()) WriteScreenshot(options_.screenshot);
+    stats.Report();
     world.SendApplicationQuit();
     return frame;
 }
@@ -156,6 +218,8 @@ void SdlWindow::PumpEvents() {
     std::vector<WindowNotice> notices;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // The textures lived on the device: each one is uploaded again from its source when drawn.
+        if (event.type == SDL_RENDER_DEVICE_RESET && gpu_) gpu_->DeviceReset();
         input.clear();
         notices.clear();
         translator_.Translate(event, layout, input, notices);
@@ -176,23 +240,6 @@ void SdlWindow::ApplyScreenRequests() {
               std::to_string(Screen::Height()) + " screen");
 }
 
-bool SdlWindow::EnsureFrameTexture(int32_t width, int32_t height) {
-    if (frame_ && frame_->Width() == width && frame_->Height() == height && texture_ != nullptr) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) {
-        Log::Warning(std::string("window: cannot make a ") + std::to_string(width) + " x " +
-                     std::to_string(height) + " frame: " + SDL_GetError());
-        frame_.reset();
-        return false;
-    }
-    // The frame is opaque; its alpha must not let the bars' black show through.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    frame_ = std::make_unique<Texture2D>("window frame", width, height);
-    return true;
-}
-
 void SdlWindow::DrawFrame() {
     // Drawing happens in output pixels, which are more than the window's points on a high-density
     // display.
@@ -202,21 +249,25 @@ void SdlWindow::DrawFrame() {
     const WindowLayout layout(outputWidth, outputHeight, Screen::Width(), Screen::Height());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (layout.Width() > 0 && layout.Height() > 0 && EnsureFrameTexture(layout.Width(), layout.Height())) {
-        FrameRenderer::RenderFrame(*frame_, layout.Scale());
-        SDL_UpdateTexture(texture_, nullptr, frame_->Pixels().data(), frame_->Width() * 4);
-        const SDL_Rect target{layout.X(), layout.Y(), layout.Width(), layout.Height()};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (layout.Width() > 0 && layout.Height() > 0) {
+        FrameRenderer::ComposeFrame(frameList_, layout.Width(), layout.Height(), layout.Scale(),
+                                    gpu_->Painter());
+        const SDL_Rect area{layout.X(), layout.Y(), layout.Width(), layout.Height()};
+        gpu_->Clear(area, FrameRenderer::ClearColor());
+        gpu_->Draw(frameList_, area, layout.Scale());
+        framesDrawn_ = true;
     }
-    SDL_RenderPresent(renderer_);
+    gpu_->ReleaseDead();
 }
 
 void SdlWindow::WriteScreenshot(const std::string& path) const {
-    if (!frame_) {
+    if (!framesDrawn_) {
         Log::Warning("screenshot: no frame has been drawn; nothing written to " + path);
         return;
     }
-    if (SdlImageCodec::EncodePng(*frame_, path)) Log::Info("screenshot: " + path);
+    Texture2D image("screenshot", Screen::Width(), Screen::Height());
+    Rasterize(frameList_, image, 1.0f, FrameRenderer::ClearColor());
+    if (SdlImageCodec::EncodePng(image, path)) Log::Info("screenshot: " + path);
 }
 
 }  // namespace engine

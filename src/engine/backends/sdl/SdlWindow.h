@@ -5,16 +5,18 @@
 
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlEventTranslator.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
 // The game in a desktop window: events in, one world step per frame on the real clock, the frame drawn
-// in software at the window's scale and shown letterboxed. SdlBackend::RunWindow is the way in.
+// through SDL's renderer (on the GPU where there is one) at the window's scale, letterboxed, presented
+// at the display's refresh. SdlBackend::RunWindow is the way in.
 class SdlWindow {
 public:
     explicit SdlWindow(const WindowOptions& options);
@@ -33,15 +35,17 @@ private:
     void PumpEvents();
     void ApplyScreenRequests();
     void DrawFrame();
-    bool EnsureFrameTexture(int32_t width, int32_t height);
+    // The last frame drawn, rasterized in software at the screen's size (the headless picture).
     void WriteScreenshot(const std::string& path) const;
 
     WindowOptions options_;
     SdlEventTranslator translator_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::unique_ptr<Texture2D> frame_;
+    std::unique_ptr<SdlRenderer> gpu_;
+    // The frame as last drawn; kept so that a screenshot shows exactly that frame.
+    DrawList frameList_;
+    bool framesDrawn_ = false;
     int32_t resolutionRequests_ = 0;
     bool videoStarted_ = false;
 };
