@@ -93,10 +93,10 @@ std::shared_ptr<Material> AttackAnimBase::ModeMaterial(GameObject* mode) {
 void AttackAnimBase::SetDieOff(Material& material, GameObject* mode, float value) {
     material.SetFloat(kDieOff, value);
     if (mode == nullptr) return;
-    if (auto* sprite = mode->GetComponent<SpriteRenderer>()) {
-        Color color = sprite->GetColor();
-        color.a = std::clamp(1.0f - value, 0.0f, 1.0f);
-        sprite->SetColor(color);
+    // The model's sprite draws with this model's own material, so its dissolve shows on it alone.
+    if (auto* sprite = mode->GetComponent<SpriteRenderer>(); sprite != nullptr) {
+        const std::shared_ptr<Material> own = ModeMaterial(mode);
+        if (own.get() == &material && sprite->Materials().Shared() != own) sprite->Materials().SetShared(own);
     }
 }
 

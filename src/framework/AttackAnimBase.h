@@ -53,11 +53,11 @@ public:
     static engine::Routine mMaterialFloat(std::shared_ptr<engine::Material> material,
                                           engine::Ref<engine::GameObject> mode);
 
-    // The dissolve material of a model's child "mode": sprite renderers carry no materials, so each
-    // model's sprite gets its own material instance here, made from the bundle's kDissolveMaterial (or a
-    // bare "Dissolve" material when the bundle lacks it), and shows its "_Die_off" as the sprite's fade.
+    // The dissolve material of a model's child "mode": each model's sprite gets its own material
+    // instance, made from the bundle's kDissolveMaterial (or a bare "Dissolve" material when the bundle
+    // lacks it); its sprite renderer draws the dissolve of its "_Die_off".
     static std::shared_ptr<engine::Material> ModeMaterial(engine::GameObject* mode);
-    // Sets "_Die_off" and fades the sprite of `mode` to match (alpha 1 − value).
+    // Sets "_Die_off" on the material and has the sprite of `mode` draw with it.
     static void SetDieOff(engine::Material& material, engine::GameObject* mode, float value);
     static constexpr const char* kDissolveMaterial = "unit_dissolve";
     static constexpr const char* kDieOff = "_Die_off";

@@ -208,7 +208,8 @@ TEST_P(AttackAnimBaseDissolveTest, DissolvesFromAHundredthToPastNineTenthsOneSte
             values.push_back(value);
             changedAt.push_back(frame);
             last = value;
-            EXPECT_NEAR(sprite->GetColor().a, 1.0f - value, 1e-5f);
+            EXPECT_EQ(sprite->Materials().ForDrawing(), fighter->mMaterial.get())
+                << "the sprite draws the dissolve";
         }
     }
     ASSERT_EQ(values.size(), 91u);

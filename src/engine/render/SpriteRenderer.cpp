@@ -4,12 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DerivedTextures.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 
 namespace engine {
 
 namespace {
+
+constexpr std::string_view kDieOff = "_Die_off";
+constexpr std::string_view kEdgeColor = "_EdgeColor";
 
 struct ResolverSlot {
     SpriteRenderer::SpriteResolver resolver;
@@ -46,7 +50,8 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
       color_(other.color_),
       size_(other.size_),
       sortingOrder_(other.sortingOrder_),
-      billboard_(other.billboard_) {
+      billboard_(other.billboard_),
+      materials_(other.materials_) {
     Registry().push_back(this);
 }
 
@@ -152,6 +157,13 @@ std::optional<DrawQuad> SpriteRenderer::QuadFor(const Camera& camera) const {
     quad.uvs[2] = {u1, vTop};
     quad.uvs[3] = {u1, vBottom};
     quad.texture = sprite->Texture();
+    if (const Material* material = materials_.ForDrawing(0)) {
+        const float dieOff = material->GetFloat(kDieOff);
+        if (dieOff >= 1.0f) return std::nullopt;
+        if (dieOff > 0.0f)
+            quad.texture = DerivedTextures::Get(sprite->Texture(), "dissolve", dieOff, &DissolveTexture,
+                                                material->GetColor(kEdgeColor));
+    }
     quad.tint = color_;
     return quad;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Script.h"
 
@@ -21,6 +22,7 @@ class Camera;
 // the sprite's pivot, tinted by `color`. Flat, it lies in the object's x-y plane and turns, tilts and
 // scales with the object; as a billboard it stays square to the camera at the object's position (the
 // object's scale still applies). The frame's world pass draws every enabled one through the main camera.
+// A dissolving sprite draws a picture derived from its texture at the dissolve's step (DerivedTextures).
 class SpriteRenderer : public Script {
     LANEKEEP_COMPONENT(SpriteRenderer)
 
@@ -53,6 +55,10 @@ public:
     void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
     bool Billboard() const { return billboard_; }
     void SetBillboard(bool billboard) { billboard_ = billboard; }
+    // The materials it draws with. The first one's "_Die_off" (above 0) dissolves the sprite along a
+    // noise, its edge glowing in "_EdgeColor" (DissolveTexture).
+    RendererMaterials& Materials() { return materials_; }
+    const RendererMaterials& Materials() const { return materials_; }
 
     // The four corners in world space: bottom-left, top-left, top-right, bottom-right of the sprite.
     // A billboard faces `camera`.
@@ -72,6 +78,7 @@ private:
     Vector2 size_ = {1.0f, 1.0f};
     int32_t sortingOrder_ = 0;
     bool billboard_ = false;
+    RendererMaterials materials_;
 };
 
 // The world pass of a frame: every enabled sprite renderer on an active object, seen through the main

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DerivedTextures.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 
@@ -258,4 +261,68 @@ TEST_F(SpriteRendererTest, DrawsIntoTheFrameAfterTheCameraClearsIt) {
     const uint8_t* corner = frame.Row(2) + 2 * 4;
     EXPECT_EQ(std::vector<uint8_t>(centre, centre + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(std::vector<uint8_t>(corner, corner + 4), (std::vector<uint8_t>{0, 0, 255, 255}));
+}
+
+namespace {
+
+std::shared_ptr<Sprite> OpaqueSprite(const std::string& name) {
+    auto texture = std::make_shared<Texture2D>(name + "-texture", 32, 32);
+    std::fill(texture->Pixels().begin(), texture->Pixels().end(), 255);
+    return std::make_shared<Sprite>(name, texture, Rect{0, 0, 32, 32});
+}
+
+size_t TransparentTexels(const Texture2D& texture) {
+    size_t count = 0;
+    for (size_t i = 3; i < texture.Pixels().size(); i += 4)
+        count += texture.Pixels()[i] == 0 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(SpriteRendererTest, ADissolveEatsTheSpriteAlongANoiseAndTouchesNoOtherSprite) {
+    const std::shared_ptr<Sprite> sprite = OpaqueSprite("unit");
+    SpriteRenderer* dying = MakeRenderer("Dying", {0, 0, 0}, {1, 1}, sprite);
+    SpriteRenderer* standing = MakeRenderer("Standing", {1, 0, 0}, {1, 1}, sprite);
+    const auto shared = std::make_shared<Material>("unit_dissolve", "Dissolve");
+    shared->SetFloat("_Die_off", 0.0f);
+    dying->Materials().SetShared(shared);
+    standing->Materials().SetShared(shared);
+
+    dying->Materials().Get()->SetFloat("_Die_off", 0.5f);
+    const std::optional<DrawQuad> half = dying->QuadFor(*camera);
+    ASSERT_TRUE(half);
+    ASSERT_NE(half->texture, sprite->Texture());
+    const size_t gone = TransparentTexels(*half->texture);
+    EXPECT_GT(gone, 32u * 32u / 5);
+    EXPECT_LT(gone, 32u * 32u * 4 / 5);
+    EXPECT_EQ(standing->QuadFor(*camera)->texture, sprite->Texture()) << "its own material, untouched";
+
+    EXPECT_EQ(dying->QuadFor(*camera)->texture, half->texture) << "the same step: the same picture";
+    dying->Materials().Get()->SetFloat("_Die_off", 0.9f);
+    const std::shared_ptr<const Texture2D> later = dying->QuadFor(*camera)->texture;
+    EXPECT_GT(TransparentTexels(*later), gone);
+    dying->Materials().Get()->SetFloat("_Die_off", 1.0f);
+    EXPECT_FALSE(dying->QuadFor(*camera)) << "all gone";
+}
+
+TEST(DerivedTextures, PicturesAreKeptWhileDrawnAndDroppedAfter) {
+    DerivedTextures::Clear();
+    auto source = std::make_shared<Texture2D>("source", 8, 8);
+    EXPECT_EQ(DerivedTextures::Get(source, "dissolve", 0.0f, &DissolveTexture), source)
+        << "no step: the source";
+    const auto first = DerivedTextures::Get(source, "dissolve", 0.5f, &DissolveTexture);
+    EXPECT_EQ(
+        DerivedTextures::Get(source, "dissolve", 0.5f + 0.1f / DerivedTextures::kSteps, &DissolveTexture),
+        first);
+    EXPECT_EQ(DerivedTextures::Count(), 1u);
+
+    source->MarkChanged();
+    EXPECT_NE(DerivedTextures::Get(source, "dissolve", 0.5f, &DissolveTexture), first)
+        << "new pixels, new picture";
+
+    for (int frame = 0; frame < 10; ++frame)
+        Time::BeginFrame(1.0 / 60.0, 1.0 / 60.0);
+    DerivedTextures::Get(std::make_shared<Texture2D>("other", 2, 2), "dissolve", 0.5f, &DissolveTexture);
+    EXPECT_EQ(DerivedTextures::Count(), 1u) << "frames without a draw drop the pictures of `source`";
 }
