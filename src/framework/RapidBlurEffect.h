@@ -38,6 +38,9 @@ public:
     bool OnRenderImage(const engine::Texture2D& source, engine::Texture2D& destination);
 
     void SetBlurBehind(engine::GameObject* popUp) { blurBehind_ = engine::Ref<engine::GameObject>(popUp); }
+    engine::GameObject* BlurBehind() const { return blurBehind_.Get(); }
+    // A blurred picture is kept and drawn behind the pop-up.
+    bool HoldsPicture() const { return heldPicture_ != nullptr; }
 
     void Start() override;
     void Update() override;

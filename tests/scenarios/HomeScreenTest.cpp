@@ -2,9 +2,14 @@
 // handler, the back key brings the exit dialog.
 #include <gtest/gtest.h>
 
+#include "battle/ModeLogicManager.h"
+#include "board/UI_ShrinkPanel.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameRenderer.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
+#include "framework/RapidBlurEffect.h"
+#include "framework/UIManager.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -56,4 +61,36 @@ TEST_F(HomeScreenTest, TheExitDialogsSureButtonQuitsTheGame) {
     RunSeconds(0.5);
     Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Sure");
     EXPECT_TRUE(Device().QuitRequested());
+}
+
+TEST_F(HomeScreenTest, CancellingTheExitDialogLeavesTheHomeScreenAsItWas) {
+    StartGame();
+    RunSeconds(1.0);
+    RapidBlurEffect* blur = RapidBlurEffect::Instance();
+    ASSERT_NE(blur, nullptr);
+    ASSERT_TRUE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the skirmish shows behind the home";
+    GameObject* const blurredBefore = blur->BlurBehind();
+    const bool blurOnBefore = blur->Enabled();
+
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.6);
+    EXPECT_FALSE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the back key hides the skirmish";
+    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    RunSeconds(0.6);
+    EXPECT_EQ(blur->Enabled(), blurOnBefore);
+    EXPECT_EQ(blur->BlurBehind(), blurredBefore) << "the blur is given back as it was";
+    EXPECT_TRUE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the skirmish shows again";
+
+    // The board's own blur now works behind the board, and the home screen answers.
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/BG_Compound/Btn_Compound");
+    RunSeconds(0.8);
+    ASSERT_TRUE(UIManager::m_Instance()->UI_ShrinkPanel->CompositeIsShow()) << "the board unfolded";
+    DrawList frame;
+    SoftwarePainter painter;
+    FrameRenderer::ComposeFrame(frame, 540, 960, 0.5f, painter);
+    EXPECT_GT(frame.Size(), 100u) << "the home screen is drawn, not one blurred picture of it";
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_spawn");
+    RunSeconds(0.5);
+    EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_NoEnoughCoins"))
+        << "no coins: the offer opens";
 }

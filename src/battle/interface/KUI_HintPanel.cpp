@@ -105,6 +105,10 @@ void KUI_HintPanel::OnClickCancel() {
     if (CheckIsLock()) return;
     PlayBtnSound();
     ShowExitDialog(false);
+    // The back key hid the home screen's skirmish; staying in the game brings it back.
+    if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
+        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(true);
+    }
 }
 
 void KUI_HintPanel::ShowExitDialog(bool isShow) {
@@ -113,8 +117,19 @@ void KUI_HintPanel::ShowExitDialog(bool isShow) {
     GameObject* mask = widgets.Child("ExitMask");
     if (dialog == nullptr || mask == nullptr) return;
     // The screen behind the dialog holds still and blurs while the dialog is open.
+    // Closing gives the blur back as it was before, so that a later blur (the board's) works on what it
+    // was meant to and not on a dialog that is no longer drawn (which would blur the whole screen).
     if (RapidBlurEffect* blur = RapidBlurEffect::Instance()) {
         if (isShow) {
+            if (!blurBefore_.taken) {
+                blurBefore_ = BlurBefore{true,
+                                         blur->Enabled(),
+                                         blur->HoldsPicture(),
+                                         Ref<GameObject>(blur->BlurBehind()),
+                                         RapidBlurEffect::ChangeValue,
+                                         RapidBlurEffect::ChangeValue2,
+                                         RapidBlurEffect::ChangeValue3};
+            }
             RapidBlurEffect::ChangeValue = 2;
             RapidBlurEffect::ChangeValue2 = 1.5f;
             RapidBlurEffect::ChangeValue3 = 3;
@@ -123,6 +138,16 @@ void KUI_HintPanel::ShowExitDialog(bool isShow) {
             blur->RenderChange();
         } else {
             blur->SetEnabled(false);
+            if (blurBefore_.taken) {
+                blur->SetBlurBehind(blurBefore_.behind.Get());
+                RapidBlurEffect::ChangeValue = blurBefore_.downSample;
+                RapidBlurEffect::ChangeValue2 = blurBefore_.spread;
+                RapidBlurEffect::ChangeValue3 = blurBefore_.iterations;
+                // A blur that showed a picture before the dialog (the board's) blurs anew what it blurred.
+                blur->SetEnabled(blurBefore_.enabled);
+                if (blurBefore_.enabled && blurBefore_.held) blur->RenderChange();
+                blurBefore_ = BlurBefore{};
+            }
         }
     }
     AnimationControl* tweens = AnimationControl::Instance();

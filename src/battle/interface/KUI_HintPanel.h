@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
 
 // The game-wide hint panel: toasts and the exit dialog. Opening it shows nothing by itself; every hint
@@ -39,6 +41,18 @@ public:
     void EndHint() { hintShowing_ = false; }
 
 private:
+    // What the blur was set to before the dialog took it over; the dialog gives it back on closing.
+    struct BlurBefore {
+        bool taken = false;
+        bool enabled = false;
+        bool held = false;
+        engine::Ref<engine::GameObject> behind;
+        int32_t downSample = 0;
+        float spread = 0.0f;
+        int32_t iterations = 0;
+    };
+
     std::vector<engine::ScopedConnection> buttons_;
     bool hintShowing_ = false;
+    BlurBefore blurBefore_;
 };
