@@ -104,9 +104,28 @@ void AnimationControl::P_PanelCenterScale(bool isShow, Transform* Root_scale, Im
     });
 }
 
+namespace {
+
+// A whole screen in the local units of `t` (its parent's space): panels slide by whole screens, and
+// a canvas scaled to a screen of fewer pixels than its reference (the lowered resolution) has more
+// units than the screen has pixels.
+float ScreenWidthFor(const Transform* t) {
+    const Transform* parent = t != nullptr ? t->Parent() : nullptr;
+    const float scale = parent != nullptr ? parent->LossyScale().x : 1.0f;
+    return static_cast<float>(Screen::Width()) / (scale > 0.0f ? scale : 1.0f);
+}
+
+float ScreenHeightFor(const Transform* t) {
+    const Transform* parent = t != nullptr ? t->Parent() : nullptr;
+    const float scale = parent != nullptr ? parent->LossyScale().y : 1.0f;
+    return static_cast<float>(Screen::Height()) / (scale > 0.0f ? scale : 1.0f);
+}
+
+}  // namespace
+
 void AnimationControl::P_PanelLeftInLeftOut(bool isShow, Transform* Root_scale, Image* Img_mask,
                                             GameObject* ui_compoment, Action callBack) {
-    const float w = static_cast<float>(Screen::Width());
+    const float w = ScreenWidthFor(Root_scale);
     const Ref<Transform> root(Root_scale);
     const Ref<GameObject> content(ui_compoment);
     if (isShow) {
@@ -142,7 +161,7 @@ void VerticalInRightOut(bool isShow, float startY, Transform* Root_scale, Image*
     }
     const Ref<Transform> root(Root_scale);
     const Ref<GameObject> content(ui_compoment);
-    Tweens::LocalPositionX(Root_scale, static_cast<float>(Screen::Width()), 0.3f)
+    Tweens::LocalPositionX(Root_scale, ScreenWidthFor(Root_scale), 0.3f)
         .SetEase(Ease::InBack)
         .OnComplete([root, content] {
             if (content) SetLocalScale(content->GetTransform(), 0.0f);
@@ -172,30 +191,28 @@ void SideInSideOut(bool isShow, float sideX, Transform* Root_scale, Image* Img_m
 
 void AnimationControl::P_PanelDownInRightOut(bool isShow, Transform* Root_scale, Image* Img_mask,
                                              GameObject* ui_compoment) {
-    VerticalInRightOut(isShow, 100.0f - static_cast<float>(Screen::Height()), Root_scale, Img_mask,
-                       ui_compoment);
+    VerticalInRightOut(isShow, 100.0f - ScreenHeightFor(Root_scale), Root_scale, Img_mask, ui_compoment);
 }
 
 void AnimationControl::P_PanelUpInRightOut(bool isShow, Transform* Root_scale, Image* Img_mask,
                                            GameObject* ui_compoment) {
-    VerticalInRightOut(isShow, static_cast<float>(Screen::Height()) + 100.0f, Root_scale, Img_mask,
-                       ui_compoment);
+    VerticalInRightOut(isShow, ScreenHeightFor(Root_scale) + 100.0f, Root_scale, Img_mask, ui_compoment);
 }
 
 void AnimationControl::P_LeftInLeftOut(bool isShow, Transform* Root_scale, Image* Img_mask,
                                        GameObject* ui_compoment) {
-    SideInSideOut(isShow, -static_cast<float>(Screen::Width()), Root_scale, Img_mask, ui_compoment);
+    SideInSideOut(isShow, -ScreenWidthFor(Root_scale), Root_scale, Img_mask, ui_compoment);
 }
 
 void AnimationControl::P_RightInLeftOut(bool isShow, Transform* Root_scale, Image* Img_mask,
                                         GameObject* ui_compoment) {
-    SideInSideOut(isShow, static_cast<float>(Screen::Width()), Root_scale, Img_mask, ui_compoment);
+    SideInSideOut(isShow, ScreenWidthFor(Root_scale), Root_scale, Img_mask, ui_compoment);
 }
 
 void AnimationControl::P_PanelLeftInLeftOutWithScale(bool isShow, Transform* Root_scale,
                                                      const std::vector<Transform*>& Trans, Image* Img_mask,
                                                      GameObject* ui_compoment, Action callBack) {
-    const float w = static_cast<float>(Screen::Width());
+    const float w = ScreenWidthFor(Root_scale);
     if (!isShow) {
         const Ref<Transform> root(Root_scale);
         const Ref<GameObject> content(ui_compoment);

@@ -5,7 +5,10 @@
 #include "battle/ModeLogicManager.h"
 #include "board/UI_ShrinkPanel.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 #include "framework/RapidBlurEffect.h"
@@ -93,4 +96,30 @@ TEST_F(HomeScreenTest, CancellingTheExitDialogLeavesTheHomeScreenAsItWas) {
     RunSeconds(0.5);
     EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_NoEnoughCoins"))
         << "no coins: the offer opens";
+}
+
+TEST_F(HomeScreenTest, TheUpgradeScreenLeavesTheHomeScreenWhollyWhenClosed) {
+    StartGame();
+    RunSeconds(1.0);
+    const std::string upgrade = "Canvas/UI/KUI_CompoundPanel/Root_Intensify";
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_upgrade");
+    RunSeconds(0.7);
+    const Vector2 rightHalf{static_cast<float>(Screen::Width()) * 0.75f,
+                            static_cast<float>(Screen::Height()) * 0.5f};
+    const auto hitsUpgrade = [&] {
+        const Transform* root = Find(upgrade)->GetTransform();
+        for (const RaycastResult& hit : EventSystem::Current()->RaycastAll(rightHalf)) {
+            const Transform* t = hit.gameObject->GetTransform();
+            if (t == root || t->IsChildOf(root)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(hitsUpgrade()) << "open, it covers the screen";
+
+    Tap(upgrade + "/Btn_Intensify");
+    RunSeconds(0.6);
+    Vector3 corners[4];
+    Find(upgrade)->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].x, static_cast<float>(Screen::Width()) - 1.0f) << "slid all the way off the screen";
+    EXPECT_FALSE(hitsUpgrade());
 }
