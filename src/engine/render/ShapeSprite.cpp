@@ -94,8 +94,9 @@ void DrawLabel(Texture2D& texture, const ShapeSpec& desc) {
     const TextLayoutResult layout = LayoutText(desc.label, settings);
     const int32_t height = texture.Height();
     for (const PlacedGlyph& glyph : layout.glyphs) {
-        const Texture2D* bitmap = glyph.bitmap.get();
-        if (bitmap == nullptr || bitmap->Width() <= 0 || bitmap->Height() <= 0) continue;
+        const Texture2D* page = glyph.page.get();
+        const PixelRect& source = glyph.pageRect;
+        if (page == nullptr || source.width <= 0 || source.height <= 0) continue;
         if (glyph.rect.width <= 0.0f || glyph.rect.height <= 0.0f) continue;
         const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor(glyph.rect.x)));
         const int32_t x1 =
@@ -109,15 +110,15 @@ void DrawLabel(Texture2D& texture, const ShapeSpec& desc) {
         for (int32_t row = rowTop; row < rowBottom; ++row) {
             const float yUp = static_cast<float>(height - row) - 0.5f;
             const float gv = 1.0f - (yUp - glyph.rect.y) / glyph.rect.height;
-            const int32_t by = std::clamp(static_cast<int32_t>(gv * static_cast<float>(bitmap->Height())), 0,
-                                          bitmap->Height() - 1);
+            const int32_t by = std::clamp(static_cast<int32_t>(gv * static_cast<float>(source.height)), 0,
+                                          source.height - 1);
             uint8_t* out = texture.Row(row);
-            const uint8_t* in = bitmap->Row(by);
+            const uint8_t* in = page->Row(source.y + by) + static_cast<size_t>(source.x) * 4;
             for (int32_t x = x0; x < x1; ++x) {
                 const float gu = (static_cast<float>(x) + 0.5f - glyph.rect.x) / glyph.rect.width;
                 if (gu < 0.0f || gu >= 1.0f || gv < 0.0f || gv >= 1.0f) continue;
-                const int32_t bx = std::clamp(static_cast<int32_t>(gu * static_cast<float>(bitmap->Width())),
-                                              0, bitmap->Width() - 1);
+                const int32_t bx = std::clamp(static_cast<int32_t>(gu * static_cast<float>(source.width)), 0,
+                                              source.width - 1);
                 const float a = static_cast<float>(in[bx * 4 + 3]) / 255.0f * Mathf::Clamp01(glyph.color.a);
                 if (a <= 0.0f) continue;
                 uint8_t* px = out + static_cast<size_t>(x) * 4;

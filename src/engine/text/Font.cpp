@@ -5,7 +5,6 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/Log.h"
 
@@ -45,19 +44,25 @@ uint64_t GlyphKey(char32_t codePoint, int pixelSize, bool bold, bool italic) {
            (static_cast<uint64_t>(bold) << 40) | (static_cast<uint64_t>(italic) << 41);
 }
 
-std::string GlyphName(char32_t codePoint, int pixelSize) {
-    char name[40];
-    std::snprintf(name, sizeof name, "glyph U+%04X %dpx", static_cast<unsigned>(codePoint), pixelSize);
-    return name;
+uint32_t AtlasKey(int pixelSize, bool bold, bool italic) {
+    return static_cast<uint32_t>(pixelSize) | (static_cast<uint32_t>(bold) << 16) |
+           (static_cast<uint32_t>(italic) << 17);
 }
 
-// Copies a rendered FreeType bitmap into a white texture whose alpha is the coverage.
-std::shared_ptr<Texture2D> ToTexture(const FT_Bitmap& bitmap, const std::string& name) {
+Glyph EmptyGlyph(int advance) {
+    Glyph glyph;
+    glyph.advance = advance;
+    return glyph;
+}
+
+// Reads a rendered FreeType bitmap as one coverage byte per pixel, rows from the top; false when it
+// has no pixels or a pixel mode we do not draw.
+bool ReadCoverage(const FT_Bitmap& bitmap, std::vector<uint8_t>& coverage) {
     const int width = static_cast<int>(bitmap.width);
     const int rows = static_cast<int>(bitmap.rows);
-    if (width <= 0 || rows <= 0 || bitmap.buffer == nullptr) return nullptr;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return nullptr;
-    auto texture = std::make_shared<Texture2D>(name, width, rows);
+    if (width <= 0 || rows <= 0 || bitmap.buffer == nullptr) return false;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+    coverage.resize(static_cast<size_t>(width) * static_cast<size_t>(rows));
     const int pitch = bitmap.pitch;
     const int grays = bitmap.num_grays > 1 ? bitmap.num_grays : 256;
     for (int y = 0; y < rows; ++y) {
@@ -65,21 +70,18 @@ std::shared_ptr<Texture2D> ToTexture(const FT_Bitmap& bitmap, const std::string&
         const unsigned char* source = pitch >= 0
                                           ? bitmap.buffer + static_cast<ptrdiff_t>(y) * pitch
                                           : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1 - y) * -pitch;
-        uint8_t* target = texture->Row(y);
+        uint8_t* target = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
-            int coverage;
+            int value;
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-                coverage = (source[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
+                value = (source[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
             } else {
-                coverage = grays == 256 ? source[x] : source[x] * 255 / (grays - 1);
+                value = grays == 256 ? source[x] : source[x] * 255 / (grays - 1);
             }
-            target[x * 4 + 0] = 255;
-            target[x * 4 + 1] = 255;
-            target[x * 4 + 2] = 255;
-            target[x * 4 + 3] = static_cast<uint8_t>(coverage);
+            target[x] = static_cast<uint8_t>(value);
         }
     }
-    return texture;
+    return true;
 }
 
 }  // namespace
@@ -159,7 +161,7 @@ Font::Entry& Font::EntryFor(char32_t codePoint, int pixelSize, bool bold, bool i
     if (!LoadOutline(codePoint, pixelSize, bold, italic)) {
         // A glyph FreeType cannot load still takes room, like the glyphs of a missing font.
         entry.advance = pixelSize;
-        entry.glyph = Glyph{0, 0, 0, 0, pixelSize, nullptr};
+        entry.glyph = EmptyGlyph(pixelSize);
         entry.rendered = true;
         return entry;
     }
@@ -170,18 +172,39 @@ Font::Entry& Font::EntryFor(char32_t codePoint, int pixelSize, bool bold, bool i
     entry.rendered = true;
     FT_GlyphSlot slot = face_->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return entry;
-    entry.glyph.bitmap = ToTexture(slot->bitmap, GlyphName(codePoint, pixelSize));
-    if (entry.glyph.bitmap) {
-        entry.glyph.width = static_cast<int>(slot->bitmap.width);
-        entry.glyph.height = static_cast<int>(slot->bitmap.rows);
-        entry.glyph.bearingX = slot->bitmap_left;
-        entry.glyph.bearingY = slot->bitmap_top;
-    }
+    if (!ReadCoverage(slot->bitmap, coverage_)) return entry;
+    const int width = static_cast<int>(slot->bitmap.width);
+    const int height = static_cast<int>(slot->bitmap.rows);
+    GlyphAtlas& atlas = AtlasFor(pixelSize, bold, italic);
+    const GlyphAtlas::Slot placed = atlas.Add(width, height, coverage_);
+    entry.atlas = &atlas;
+    entry.page = placed.page;
+    entry.glyph.page = atlas.Page(placed.page);
+    entry.glyph.pageRect = placed.rect;
+    entry.glyph.width = width;
+    entry.glyph.height = height;
+    entry.glyph.bearingX = slot->bitmap_left;
+    entry.glyph.bearingY = slot->bitmap_top;
     return entry;
 }
 
+GlyphAtlas& Font::AtlasFor(int pixelSize, bool bold, bool italic) {
+    const uint32_t key = AtlasKey(pixelSize, bold, italic);
+    auto found = atlases_.find(key);
+    if (found != atlases_.end()) return found->second;
+    std::string name = "glyphs " + familyName_ + " " + std::to_string(pixelSize) + "px";
+    if (bold) name += " bold";
+    if (italic) name += " italic";
+    return atlases_.try_emplace(key, std::move(name), pixelSize).first->second;
+}
+
 const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize, bool bold, bool italic) {
-    return EntryFor(codePoint, pixelSize, bold, italic, true).glyph;
+    Entry& entry = EntryFor(codePoint, pixelSize, bold, italic, true);
+    if (entry.atlas != nullptr) {
+        const std::shared_ptr<Texture2D>& current = entry.atlas->Page(entry.page);
+        if (entry.glyph.page != current) entry.glyph.page = current;
+    }
+    return entry.glyph;
 }
 
 int Font::Advance(char32_t codePoint, int pixelSize, bool bold, bool italic) {
@@ -218,6 +241,7 @@ FontMetrics Font::Metrics(int pixelSize) {
 
 void Font::ClearCache() {
     glyphs_.clear();
+    atlases_.clear();
 }
 
 FontFace::FontFace(std::shared_ptr<Font> font) {
@@ -237,7 +261,7 @@ Font* FontFace::FontFor(char32_t codePoint) const {
 
 Glyph FontFace::GetGlyph(char32_t codePoint, int pixelSize, bool bold, bool italic) const {
     Font* font = FontFor(codePoint);
-    if (font == nullptr) return Glyph{0, 0, 0, 0, ClampSize(pixelSize), nullptr};
+    if (font == nullptr) return EmptyGlyph(ClampSize(pixelSize));
     return font->GetGlyph(codePoint, pixelSize, bold, italic);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/text/GlyphAtlas.h"
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
@@ -15,15 +16,17 @@ namespace engine {
 
 // One rasterized glyph at one pixel size. The pen sits on the baseline: the bitmap's left edge is
 // `bearingX` right of the pen and its top row `bearingY` above the baseline; the pen then moves by
-// `advance`. The bitmap is white (RGB = 255) with the coverage in alpha, so it tints like any sprite;
-// it is null for glyphs that draw nothing (spaces).
+// `advance`. The bitmap is white (RGB = 255) with the coverage in alpha, so it tints like any sprite.
+// It lies at `pageRect` (width x height pixels) of an atlas page that the other glyphs of its font,
+// size and style share; the page is null for glyphs that draw nothing (spaces).
 struct Glyph {
     int width = 0;
     int height = 0;
     int bearingX = 0;
     int bearingY = 0;
     int advance = 0;
-    std::shared_ptr<Texture2D> bitmap;
+    std::shared_ptr<const Texture2D> page;
+    PixelRect pageRect;
 };
 
 // Vertical metrics of a face at a pixel size: the ascender above the baseline (positive), the
@@ -35,8 +38,9 @@ struct FontMetrics {
 };
 
 // One FreeType face (a font file, or one face of a collection) with its glyph cache per
-// (code point, pixel size, bold, italic). Bold is the outline emboldened, italic a synthetic slant.
-// Main thread only: the face and its cache are not guarded.
+// (code point, pixel size, bold, italic) and a glyph atlas per (pixel size, bold, italic). Bold is the
+// outline emboldened, italic a synthetic slant. Main thread only: the face and its caches are not
+// guarded.
 class Font {
 public:
     // Sizes are clamped to this range so that no text can ask for an unbounded bitmap.
@@ -65,7 +69,7 @@ public:
     int Kerning(char32_t left, char32_t right, int pixelSize);
     FontMetrics Metrics(int pixelSize);
 
-    // Drops every cached glyph; bitmaps already handed out stay valid.
+    // Drops every cached glyph and the atlases; pages already handed out stay valid.
     void ClearCache();
     size_t CachedGlyphCount() const { return glyphs_.size(); }
 
@@ -74,6 +78,9 @@ private:
         int advance = 0;
         bool rendered = false;
         Glyph glyph;
+        // Where the bitmap went: the glyph's page is refreshed from here, as the page may have grown.
+        GlyphAtlas* atlas = nullptr;
+        int page = -1;
     };
 
     Font(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string path, int faceIndex);
@@ -84,6 +91,7 @@ private:
     bool LoadOutline(char32_t codePoint, int pixelSize, bool bold, bool italic);
     int SlotAdvance(int pixelSize, bool bold) const;
     Entry& EntryFor(char32_t codePoint, int pixelSize, bool bold, bool italic, bool render);
+    GlyphAtlas& AtlasFor(int pixelSize, bool bold, bool italic);
 
     std::shared_ptr<FT_LibraryRec_> library_;
     FT_FaceRec_* face_ = nullptr;
@@ -93,6 +101,9 @@ private:
     int currentSize_ = 0;
     std::unordered_map<uint64_t, Entry> glyphs_;
     std::unordered_map<char32_t, unsigned> glyphIndices_;
+    // Entries point into this map; its nodes never move and it is only cleared together with them.
+    std::unordered_map<uint32_t, GlyphAtlas> atlases_;
+    std::vector<uint8_t> coverage_;
 };
 
 // A chain of fonts that act as one: each code point comes from the first font that has it, so a

@@ -679,11 +679,11 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings,
             const Item& item = styled.items[i];
             if (item.kind == ItemKind::Glyph) {
                 Glyph glyph = face.GetGlyph(item.codePoint, measured.size[i], item.bold, item.italic);
-                if (glyph.bitmap) {
+                if (glyph.page) {
                     const Rect rect{pen + static_cast<float>(glyph.bearingX),
                                     baseline + static_cast<float>(glyph.bearingY - glyph.height),
                                     static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
-                    result.glyphs.push_back({rect, std::move(glyph.bitmap), item.color});
+                    result.glyphs.push_back({rect, std::move(glyph.page), glyph.pageRect, item.color});
                 }
             } else if (item.kind == ItemKind::Quad) {
                 const float height = measured.quadHeight[i];

@@ -46,11 +46,12 @@ struct TextSettings {
     Vector2 extents;  // box width, height
 };
 
-// One glyph to draw: a white coverage bitmap tinted by `color`. Only glyphs that draw something are
-// listed (no spaces).
+// One glyph to draw: a white coverage bitmap, `pageRect` of an atlas page, tinted by `color`. Only
+// glyphs that draw something are listed (no spaces).
 struct PlacedGlyph {
     Rect rect;  // in the box's space: origin at the box's lower-left, y up
-    std::shared_ptr<const Texture2D> bitmap;
+    std::shared_ptr<const Texture2D> page;
+    PixelRect pageRect;
     Color color;
 };
 

@@ -203,7 +203,7 @@ void Text::OnPopulateMesh(std::vector<UiQuad>& quads, const Rect& rect) {
         if (!plain) color.a *= base.a;
         quads.push_back(
             MakeQuad({rect.x + glyph.rect.x, rect.y + glyph.rect.y, glyph.rect.width, glyph.rect.height},
-                     {0.0f, 1.0f, 1.0f, -1.0f}, glyph.bitmap, color));
+                     UvRectOf(*glyph.page, glyph.pageRect), glyph.page, color));
     }
     for (const PlacedQuad& placed : layout.quads) {
         std::shared_ptr<Sprite> sprite = Image::ResolveSprite(placed.name);

@@ -34,7 +34,7 @@ TEST_F(FontLibraryTest, TakesEachCodePointFromTheFirstFontThatHasIt) {
     ASSERT_FALSE(Chinese().HasGlyph(kOnlyInFallback));
     EXPECT_EQ(face.FontFor(kOnlyInFallback), &Latin());
     EXPECT_EQ(face.FontFor(0x10FFFD), &Chinese()) << "a code point no font has falls to the first font";
-    EXPECT_TRUE(face.GetGlyph(kOnlyInFallback, 24).bitmap);
+    EXPECT_TRUE(face.GetGlyph(kOnlyInFallback, 24).page);
 }
 
 TEST_F(FontLibraryTest, MatchesFamilyNamesIgnoringCaseAndBlanks) {
@@ -62,7 +62,7 @@ TEST_F(FontLibraryTest, LoadsAFontFileDirectly) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
     EXPECT_NE(font.get(), &Latin()) << "a file load is a face of its own with its own cache";
-    EXPECT_TRUE(font->GetGlyph(U'A', 24).bitmap);
+    EXPECT_TRUE(font->GetGlyph(U'A', 24).page);
 }
 
 TEST(FontLibrary, RefusesFilesThatAreNoFontWithOneLogLine) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/text/SystemFonts.h"
 
 namespace engine {
@@ -15,16 +17,28 @@ struct Coverage {
     bool allWhite = true;
 };
 
-Coverage CoverageOf(const Texture2D& bitmap) {
+// The glyph's own pixels, read from its atlas page.
+Coverage CoverageOf(const Glyph& glyph) {
     Coverage coverage;
-    const auto& pixels = bitmap.Pixels();
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        coverage.allWhite =
-            coverage.allWhite && pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-        coverage.total += pixels[i + 3];
-        coverage.maximum = std::max<int>(coverage.maximum, pixels[i + 3]);
-    }
+    const PixelRect& r = glyph.pageRect;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const uint8_t* p = glyph.page->Row(y) + x * 4;
+            coverage.allWhite = coverage.allWhite && p[0] == 255 && p[1] == 255 && p[2] == 255;
+            coverage.total += p[3];
+            coverage.maximum = std::max<int>(coverage.maximum, p[3]);
+        }
     return coverage;
+}
+
+// The glyph's coverage row by row, a copy that outlives the page.
+std::vector<uint8_t> AlphaOf(const Glyph& glyph) {
+    std::vector<uint8_t> alpha;
+    const PixelRect& r = glyph.pageRect;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            alpha.push_back(glyph.page->Row(y)[x * 4 + 3]);
+    return alpha;
 }
 
 TEST_F(FontTest, RasterizesChineseAndLatinGlyphsAsWhiteCoverage) {
@@ -40,15 +54,19 @@ TEST_F(FontTest, RasterizesChineseAndLatinGlyphsAsWhiteCoverage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Glyph glyph = Face().GetGlyph(c.codePoint, 32);
-        ASSERT_TRUE(glyph.bitmap);
-        EXPECT_EQ(glyph.bitmap->Width(), glyph.width);
-        EXPECT_EQ(glyph.bitmap->Height(), glyph.height);
+        ASSERT_TRUE(glyph.page);
+        EXPECT_EQ(glyph.pageRect.width, glyph.width);
+        EXPECT_EQ(glyph.pageRect.height, glyph.height);
+        EXPECT_GE(glyph.pageRect.x, 0);
+        EXPECT_GE(glyph.pageRect.y, 0);
+        EXPECT_LE(glyph.pageRect.x + glyph.width, glyph.page->Width());
+        EXPECT_LE(glyph.pageRect.y + glyph.height, glyph.page->Height());
         EXPECT_GT(glyph.width, 4);
         EXPECT_GT(glyph.height, 4);
         EXPECT_GT(glyph.advance, 0);
         EXPECT_GT(glyph.bearingY, 0);
         EXPECT_LE(glyph.bearingY, Face().Metrics(32).ascender + 2);
-        const Coverage coverage = CoverageOf(*glyph.bitmap);
+        const Coverage coverage = CoverageOf(glyph);
         EXPECT_TRUE(coverage.allWhite) << "the colour comes from the tint, not the bitmap";
         EXPECT_GT(coverage.maximum, 200) << "solid strokes are fully covered";
         EXPECT_LT(coverage.total, 255 * glyph.width * glyph.height) << "and the rest is not";
@@ -59,23 +77,28 @@ TEST_F(FontTest, RasterizesChineseAndLatinGlyphsAsWhiteCoverage) {
 
 TEST_F(FontTest, SpacesAdvanceWithoutABitmap) {
     const Glyph space = Face().GetGlyph(U' ', 24);
-    EXPECT_FALSE(space.bitmap);
+    EXPECT_FALSE(space.page);
     EXPECT_GT(space.advance, 0);
 }
 
-TEST_F(FontTest, CachesEachGlyphPerSizeAndWeight) {
+TEST_F(FontTest, CachesEachGlyphPerSizeAndWeightInAnAtlasOfItsOwn) {
     Font& font = Chinese();
-    const auto regular = font.GetGlyph(U'字', 24).bitmap;
-    EXPECT_EQ(font.GetGlyph(U'字', 24).bitmap, regular);
-    EXPECT_NE(font.GetGlyph(U'字', 25).bitmap, regular);
-    EXPECT_NE(font.GetGlyph(U'字', 24, true).bitmap, regular);
-    EXPECT_NE(font.GetGlyph(U'字', 24, false, true).bitmap, regular);
+    const Glyph regular = font.GetGlyph(U'字', 24);
+    const Glyph again = font.GetGlyph(U'字', 24);
+    EXPECT_EQ(again.page, regular.page);
+    EXPECT_EQ(again.pageRect, regular.pageRect);
+    EXPECT_EQ(font.GetGlyph(U'文', 24).page, regular.page) << "one size and style share a page";
+    EXPECT_NE(font.GetGlyph(U'字', 25).page, regular.page);
+    EXPECT_NE(font.GetGlyph(U'字', 24, true).page, regular.page);
+    EXPECT_NE(font.GetGlyph(U'字', 24, false, true).page, regular.page);
 
+    const std::vector<uint8_t> pixels = AlphaOf(regular);
     font.ClearCache();
     EXPECT_EQ(font.CachedGlyphCount(), 0u);
-    const auto again = font.GetGlyph(U'字', 24).bitmap;
-    EXPECT_NE(again, regular);
-    EXPECT_EQ(again->Pixels(), regular->Pixels()) << "a bitmap handed out before the clear stays intact";
+    const Glyph fresh = font.GetGlyph(U'字', 24);
+    EXPECT_NE(fresh.page, regular.page) << "the atlas went with the cache";
+    EXPECT_EQ(AlphaOf(fresh), pixels);
+    EXPECT_EQ(AlphaOf(regular), pixels) << "a page handed out before the clear stays intact";
 }
 
 TEST_F(FontTest, AdvanceAloneMatchesTheRasterizedGlyph) {
@@ -102,7 +125,7 @@ TEST_F(FontTest, BoldGlyphsAreWiderAndHeavier) {
         const Glyph bold = Face().GetGlyph(c, 30, true);
         EXPECT_GE(bold.advance, regular.advance);
         EXPECT_GT(bold.width, regular.width);
-        EXPECT_GT(CoverageOf(*bold.bitmap).total, CoverageOf(*regular.bitmap).total * 11 / 10);
+        EXPECT_GT(CoverageOf(bold).total, CoverageOf(regular).total * 11 / 10);
     }
 }
 
@@ -125,16 +148,17 @@ TEST_F(FontTest, KernsOnlyWithinOneFontThatHasKerning) {
 
 TEST_F(FontTest, ClampsSizesSoNoTextAsksForAHugeBitmap) {
     const Glyph huge = Face().GetGlyph(U'M', 1'000'000);
-    ASSERT_TRUE(huge.bitmap);
+    ASSERT_TRUE(huge.page);
     EXPECT_LE(huge.height, Font::kMaxPixelSize);
-    EXPECT_EQ(huge.bitmap, Face().GetGlyph(U'M', Font::kMaxPixelSize).bitmap);
+    EXPECT_EQ(huge.page, Face().GetGlyph(U'M', Font::kMaxPixelSize).page);
+    EXPECT_EQ(huge.pageRect, Face().GetGlyph(U'M', Font::kMaxPixelSize).pageRect);
     EXPECT_EQ(Face().GetGlyph(U'M', -3).advance, Face().GetGlyph(U'M', Font::kMinPixelSize).advance);
 }
 
 TEST(FontFace, WithoutFontsGivesEmptyGlyphsThatAdvanceByTheSize) {
     const FontFace none;
     const Glyph glyph = none.GetGlyph(U'A', 24);
-    EXPECT_FALSE(glyph.bitmap);
+    EXPECT_FALSE(glyph.page);
     EXPECT_EQ(glyph.advance, 24);
     EXPECT_EQ(none.Advance(U'中', 30), 30);
     EXPECT_EQ(none.Kerning(U'A', U'V', 24), 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Random.h"
 #include "engine/core/Utf8.h"
@@ -14,7 +15,9 @@ namespace engine {
 namespace {
 
 // Reads a layout back as text: which character each placed bitmap is (bitmaps are cached, so the
-// layout hands out the very bitmap the face gives for that character) and which line it sits on.
+// layout hands out the very pixels of the atlas page the face gives for that character) and which line
+// it sits on. Pixels are known by the page's name and their place in it: a page that grew since the
+// layout is a new texture with the same name and the glyphs at the same places.
 class TextLayoutTest : public SystemFontTest {
 protected:
     struct Seen {
@@ -27,16 +30,19 @@ protected:
     // What a placed glyph is, among the characters of `alphabet` at the sizes asked for.
     std::vector<Seen> Identify(const TextLayoutResult& result, std::string_view alphabet,
                                std::initializer_list<int> sizes = {24}) const {
-        std::map<const Texture2D*, std::pair<Seen, Glyph>> known;
+        using Where = std::tuple<std::string, int, int>;
+        std::map<Where, std::pair<Seen, Glyph>> known;
         for (char32_t c : DecodeUtf8(alphabet))
             for (int size : sizes)
                 for (bool bold : {false, true}) {
                     Glyph glyph = Face().GetGlyph(c, size, bold);
-                    if (glyph.bitmap) known[glyph.bitmap.get()] = {{c, size, bold, 0.0f}, glyph};
+                    if (glyph.page)
+                        known[{glyph.page->Name(), glyph.pageRect.x, glyph.pageRect.y}] = {
+                            {c, size, bold, 0.0f}, glyph};
                 }
         std::vector<Seen> seen;
         for (const PlacedGlyph& placed : result.glyphs) {
-            auto found = known.find(placed.bitmap.get());
+            auto found = known.find({placed.page->Name(), placed.pageRect.x, placed.pageRect.y});
             if (found == known.end()) {
                 seen.push_back({U'?', 0, false, placed.rect.y});
                 continue;
@@ -443,7 +449,7 @@ TEST(TextLayout, NeverCrashesOnRandomBytesOrSettings) {
         ASSERT_GE(result.lineCount, 0);
         ASSERT_TRUE(std::isfinite(result.preferredWidth) && std::isfinite(result.preferredHeight));
         for (const PlacedGlyph& glyph : result.glyphs) {
-            ASSERT_TRUE(glyph.bitmap);
+            ASSERT_TRUE(glyph.page);
             ASSERT_TRUE(std::isfinite(glyph.rect.x) && std::isfinite(glyph.rect.y));
         }
     }
