@@ -147,6 +147,11 @@ def obj(name, comps, children=None, active=True):
 def button(name, sprite, pos, size, key=None, literal="", anchor=(0.5, 0.5), textSize=44):
     return obj(name, [rect(anchor, None, pos, size), img(sprite), {"type": "Button", "transition": "ColorTint"}],
                [obj("Text", [stretch()] + text(key, literal, textSize, "#FFFFFF", bold=True, outline="#00000080"))])
+# Modal pop-ups draw (and take touches) above every panel: their own canvas pass, sorted above the
+# panels' shared one, so that the tab bar's tutorial pointers and the hint toasts stay under them.
+MODAL_ORDER = 10
+def modal():
+    return {"type": "Canvas", "overrideSorting": True, "sortingOrder": MODAL_ORDER}
 def panel_root(name, children, background=None):
     comps = [stretch(), {"type": "CanvasGroup"}, {"type": "Animator", "controller": "multi/ui_common:panel"}]
     if background: comps.append(img(background, raycast=True))
@@ -452,8 +457,8 @@ write('multi/kui_compoundpanel/KUI_CompoundPanel.json', home)
 
 # ---- The not-enough-coins offer.
 no_coins = panel_root("KUI_NoEnoughCoins", [
-    obj("Img_mask", [stretch(), img("dim")]),
-    obj("Root", [at(0, 60, 860, 600), img("dialog_bg")], [
+    obj("Img_mask", [stretch(), img("dim"), modal()]),
+    obj("Root", [at(0, 60, 860, 600), img("dialog_bg"), modal()], [
         label("Text", top(90, 0, 760, 90), "no_coins_text", "", 56, "#3B2A14", outline=None),
         picture("Img_coin", at(-90, 70, 110, 110), "coin"),
         label("Txt_offer", at(70, 70, 260, 100), None, "", 60, "#8A4B0C", outline=None),
@@ -530,8 +535,8 @@ write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)
 hint = panel_root("KUI_HintPanel", [
     obj("Hint", [rect((0.5, 0.5), None, (0, 200), (860, 170)), img("hint_bg", raycast=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-40, 0))] + text(None, "", 48))]),
-    obj("ExitMask", [stretch(), img("dim")]),
-    obj("ExitGame", [rect((0.5, 0.5), None, (0, 0), (860, 560)), img("dialog_bg")], [
+    obj("ExitMask", [stretch(), img("dim"), modal()]),
+    obj("ExitGame", [rect((0.5, 0.5), None, (0, 0), (860, 560)), img("dialog_bg"), modal()], [
         obj("Text", [rect((0.5, 1), None, (0, -170), (760, 220))] + text("exit_game_question", "", 52, "#3B2A14", bold=True)),
         button("Btn_Sure", "btn_orange", (-190, 100), (320, 120), "exit_sure", anchor=(0.5, 0)),
         button("Btn_Cancel", "btn_grey", (190, 100), (320, 120), "exit_cancel", anchor=(0.5, 0))]),

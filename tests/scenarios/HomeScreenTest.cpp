@@ -7,12 +7,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/CanvasTraversal.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 #include "framework/RapidBlurEffect.h"
 #include "framework/UIManager.h"
+#include "home/KUI_MainInterfaceBtn.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -122,4 +124,46 @@ TEST_F(HomeScreenTest, TheUpgradeScreenLeavesTheHomeScreenWhollyWhenClosed) {
     Find(upgrade)->GetComponent<RectTransform>()->GetWorldCorners(corners);
     EXPECT_GE(corners[0].x, static_cast<float>(Screen::Width()) - 1.0f) << "slid all the way off the screen";
     EXPECT_FALSE(hitsUpgrade());
+}
+
+TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
+    StartGame();
+    RunSeconds(1.0);
+    auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
+    ASSERT_NE(bar, nullptr);
+    bar->ShowTutorialFight(true, false);
+    RunSeconds(0.3);
+    const std::string pointer = "Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_home/Tutorial_Fight";
+    ASSERT_NE(Find(pointer), nullptr);
+    // Where in the frame's drawing order the first graphic under `path` comes; -1 when not drawn.
+    const auto drawnAt = [this](const std::string& path) {
+        const Transform* root = Find(path)->GetTransform();
+        const std::vector<UiDrawItem> items = CollectUiDrawItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Transform* t = items[i].graphic->GetTransform();
+            if (t == root || t->IsChildOf(root)) return static_cast<int>(i);
+        }
+        return -1;
+    };
+
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/BG_Compound/Btn_Compound");
+    RunSeconds(0.8);
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_spawn");
+    RunSeconds(0.6);
+    ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_NoEnoughCoins"));
+    EXPECT_GT(drawnAt("Canvas/UI/KUI_NoEnoughCoins/Root"), drawnAt(pointer))
+        << "the offer covers the pointer";
+    Tap("Canvas/UI/KUI_NoEnoughCoins/Root/Btn_close");
+    RunSeconds(0.6);
+
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.6);
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    EXPECT_GT(drawnAt("Canvas/UI/KUI_HintPanel/ExitMask"), drawnAt(pointer))
+        << "the exit dialog covers the pointer";
+    const std::vector<RaycastResult> hits = EventSystem::Current()->RaycastAll(ScreenCentre(pointer));
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(
+        hits.front().gameObject->GetTransform()->IsChildOf(Find("Canvas/UI/KUI_HintPanel")->GetTransform()))
+        << "a touch on the pointer reaches the dialog's mask";
 }
