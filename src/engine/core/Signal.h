@@ -69,6 +69,8 @@ template <class... Args>
 class Signal {
 public:
     Signal() : core_(std::make_shared<Core>()) {}
+    // A signal that dies during its own raise calls no further listener.
+    ~Signal() { core_->listeners.clear(); }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -77,14 +79,19 @@ public:
         core_->listeners.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(listener))});
         return Connection(core_, id);
     }
+    // The core is held for the whole raise: a listener may destroy the signal's owner (a handler that
+    // destroys its own button); the rest are then checked against the live core, which the dead signal
+    // emptied.
     void Raise(Args... args) const {
-        const auto snapshot = core_->listeners;
+        const std::shared_ptr<Core> core = core_;
+        const auto snapshot = core->listeners;
         for (const auto& entry : snapshot) {
-            if (!core_->IsConnected(entry.id)) continue;
+            if (!core->IsConnected(entry.id)) continue;
             (*entry.fn)(args...);
         }
     }
     void operator()(Args... args) const { Raise(args...); }
+    // Removes every listener; during a raise, none of them is called again.
     void Clear() { core_->listeners.clear(); }
     size_t Count() const { return core_->listeners.size(); }
 
