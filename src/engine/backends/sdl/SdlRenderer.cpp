@@ -139,6 +139,7 @@ void SdlRenderer::Release(CachedTexture& entry) {
 }
 
 void SdlRenderer::ReleaseDead() {
+    ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.source.expired()) {
             Release(it->second);
@@ -161,6 +162,12 @@ void SdlRenderer::DeviceReset() {
 }
 
 void SdlRenderer::ForgetAll() {
+    if (frame_ - lastReset_ <= 1 && !thrashWarned_) {
+        thrashWarned_ = true;
+        Log::Warning("render: the frames draw from more textures than " + std::to_string(kMaxPages) +
+                     " atlas pages hold; they are uploaded again every frame");
+    }
+    lastReset_ = frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.page >= 0) {
             if (it->second.own != nullptr) SDL_DestroyTexture(it->second.own);

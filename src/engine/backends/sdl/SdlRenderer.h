@@ -160,6 +160,11 @@ private:
     int32_t maxWidth_ = 0;
     int32_t maxHeight_ = 0;
     bool uploadWarned_ = false;
+    // Frames counted by ReleaseDead, and the last one whose pages started over: pages that start over
+    // frame after frame mean a frame needs more than they hold (said once in the log).
+    int64_t frame_ = 0;
+    int64_t lastReset_ = -2;
+    bool thrashWarned_ = false;
     Stats stats_;
 };
 
