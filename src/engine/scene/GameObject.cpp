@@ -15,9 +15,8 @@ namespace {
 // Every live script of a subtree in pre-order, as handles (callbacks may destroy any of them).
 void CollectScripts(const GameObject& object, std::vector<Ref<Script>>& out, bool onlyActive) {
     if (onlyActive && !object.ActiveInHierarchy()) return;
-    for (const auto& c : object.Components()) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
-    }
+    for (Component* c : object.ComponentsWithRole(ComponentRole::Script))
+        out.emplace_back(static_cast<Script*>(c));
     Transform* t = object.GetTransform();
     for (int32_t i = 0; i < t->ChildCount(); ++i)
         CollectScripts(*t->GetChild(i)->GetGameObject(), out, onlyActive);
@@ -58,6 +57,8 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 GameObject::~GameObject() {
     // Children go first so that nothing below refers to a dead parent while it is torn down.
     children_.clear();
+    for (std::vector<Component*>& list : byRole_)
+        list.clear();
     components_.clear();
 }
 
@@ -124,11 +125,26 @@ void GameObject::SetSceneRecursive(Scene* scene) {
         child->SetSceneRecursive(scene);
 }
 
+void GameObject::AddToRoleLists(Component* component) {
+    const ComponentRoles roles = component->Roles();
+    for (size_t i = 0; i < byRole_.size(); ++i) {
+        if ((roles & RoleBit(static_cast<ComponentRole>(i))) != 0) byRole_[i].push_back(component);
+    }
+}
+
+void GameObject::RemoveFromRoleLists(const Component* component) {
+    const ComponentRoles roles = component->Roles();
+    for (size_t i = 0; i < byRole_.size(); ++i) {
+        if ((roles & RoleBit(static_cast<ComponentRole>(i))) != 0) std::erase(byRole_[i], component);
+    }
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->SetName(Name());
     components_.push_back(std::move(component));
+    AddToRoleLists(raw);
     if (auto* script = dynamic_cast<Script*>(raw); script != nullptr && ActiveInHierarchy())
         WakeAndEnable(*script);
     return raw;
@@ -148,7 +164,9 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
 void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& c) { return c.get() == component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    RemoveFromRoleLists(component);
+    components_.erase(it);
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
@@ -206,9 +224,8 @@ void GameObject::DestroyNow() {
 bool GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
     if (!ActiveInHierarchy()) return false;
     std::vector<Ref<Script>> scripts;
-    for (const auto& c : components_) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) scripts.emplace_back(s);
-    }
+    for (Component* c : ComponentsWithRole(ComponentRole::Script))
+        scripts.emplace_back(static_cast<Script*>(c));
     bool handled = false;
     for (const Ref<Script>& ref : scripts) {
         if (Script* s = ref.Get()) handled = s->ReceiveMessage(name, arg) || handled;
@@ -317,6 +334,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
         std::unique_ptr<Component> cloned = c->Clone();
         remap.Add(c->GetHandle(), cloned->GetHandle());
         cloned->gameObject_ = copy.get();
+        copy->AddToRoleLists(cloned.get());
         copy->components_.push_back(std::move(cloned));
     }
     copy->transform_ = static_cast<Transform*>(copy->components_.front().get());

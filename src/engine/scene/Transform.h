@@ -20,6 +20,9 @@ public:
     Transform() = default;
     Transform(const Transform& other) = default;
 
+    // True for a RectTransform; lets the UI passes tell the two apart without a type test.
+    virtual bool IsRect() const { return false; }
+
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
     Quaternion LocalRotation() const { return localRotation_; }

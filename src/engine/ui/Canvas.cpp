@@ -24,6 +24,11 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
+Canvas* FirstCanvasOf(const GameObject* object) {
+    const std::vector<Component*>& canvases = object->ComponentsWithRole(ComponentRole::Canvas);
+    return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
+}
+
 // Scene index, then the sibling index of every object from the root down: comparing two of these
 // lexicographically gives hierarchy (draw) order.
 std::vector<int32_t> HierarchyKey(const GameObject* object) {
@@ -43,7 +48,7 @@ std::vector<int32_t> HierarchyKey(const GameObject* object) {
 void ApplyActiveTree(Transform* transform, const Rect* parentRect) {
     Rect rect;
     const Rect* childParent = nullptr;
-    if (auto* rectTransform = dynamic_cast<RectTransform*>(transform)) {
+    if (auto* rectTransform = AsRectTransform(transform)) {
         rect = rectTransform->ApplyFromParent(parentRect);
         childParent = &rect;
     }
@@ -67,7 +72,7 @@ float Canvas::ScaleFactor() const {
     const Canvas* root = this;
     for (const Transform* t = GetTransform() != nullptr ? GetTransform()->Parent() : nullptr; t != nullptr;
          t = t->Parent()) {
-        if (const Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (const Canvas* c = FirstCanvasOf(t->GetGameObject())) root = c;
     }
     if (root != this) return root->ScaleFactor();
     if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->Enabled()) {
@@ -86,7 +91,7 @@ void Canvas::SetScaleFactor(float factor) {
 bool Canvas::IsRootCanvas() const {
     if (GetTransform() == nullptr) return true;
     for (const Transform* t = GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
-        if (t->GetComponent<Canvas>() != nullptr) return false;
+        if (FirstCanvasOf(t->GetGameObject()) != nullptr) return false;
     }
     return true;
 }
@@ -95,14 +100,14 @@ Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     if (GetTransform() == nullptr) return root;
     for (const Transform* t = GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
-        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = FirstCanvasOf(t->GetGameObject())) root = c;
     }
     return root;
 }
 
 void Canvas::RefreshRoot() {
     if (refreshing_ || renderMode_ == RenderMode::WorldSpace) return;
-    auto* rect = dynamic_cast<RectTransform*>(GetTransform());
+    RectTransform* rect = AsRectTransform(GetTransform());
     if (rect == nullptr || rect->ParentRectTransform() != nullptr || !IsRootCanvas()) return;
     const float scale = ScaleFactor();
     const auto width = static_cast<float>(Screen::Width());

@@ -24,6 +24,8 @@ public:
     Canvas() = default;
     Canvas(const Canvas& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::Canvas); }
+
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
     int32_t SortingOrder() const { return sortingOrder_; }

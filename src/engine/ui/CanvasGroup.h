@@ -17,6 +17,8 @@ public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::CanvasGroup); }
+
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
     bool Interactable() const { return interactable_; }

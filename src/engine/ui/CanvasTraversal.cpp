@@ -47,18 +47,27 @@ Rect ScreenBounds(const DrawContext& context) {
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
-template <class T>
-bool HasEnabled(const GameObject& object) {
-    for (const auto& component : object.Components()) {
-        if (const auto* t = dynamic_cast<const T*>(component.get()); t != nullptr && t->Enabled())
-            return true;
+// The last enabled mask of the object: the one whose showMaskGraphic counts.
+const Mask* EnabledMask(const GameObject& object) {
+    const Mask* mask = nullptr;
+    for (const Component* component : object.ComponentsWithRole(ComponentRole::Mask)) {
+        if (const auto* m = static_cast<const Mask*>(component); m->Enabled()) mask = m;
+    }
+    return mask;
+}
+
+bool HasEnabledRectMask(const GameObject& object) {
+    for (const Component* component : object.ComponentsWithRole(ComponentRole::RectMask)) {
+        if (static_cast<const RectMask2D*>(component)->Enabled()) return true;
     }
     return false;
 }
 
 bool StartsOwnPass(const GameObject& object) {
-    const auto* canvas = object.GetComponent<Canvas>();
-    return canvas != nullptr && canvas->Enabled() && canvas->OverrideSorting();
+    const std::vector<Component*>& canvases = object.ComponentsWithRole(ComponentRole::Canvas);
+    if (canvases.empty()) return false;
+    const auto* canvas = static_cast<const Canvas*>(canvases.front());
+    return canvas->Enabled() && canvas->OverrideSorting();
 }
 
 void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, Inherited inherited,
@@ -72,16 +81,12 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
     context.clipped = inherited.clipped;
     context.clip = inherited.clip;
 
-    const Mask* mask = nullptr;
-    for (const auto& component : object.Components()) {
-        if (const auto* m = dynamic_cast<const Mask*>(component.get()); m != nullptr && m->Enabled())
-            mask = m;
-    }
-    const bool isRect = dynamic_cast<const RectTransform*>(object.GetTransform()) != nullptr;
+    const Mask* mask = EnabledMask(object);
+    const bool isRect = object.GetTransform()->IsRect();
     if (isRect) {
-        for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
+        for (Component* component : object.ComponentsWithRole(ComponentRole::Graphic)) {
+            auto* graphic = static_cast<Graphic*>(component);
+            if (!graphic->IsActiveAndEnabled()) continue;
             UiDrawItem item;
             item.graphic = graphic;
             item.context = context;
@@ -92,7 +97,7 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
             item.sortingOrder = pass.sortingOrder;
             pass.out->push_back(item);
         }
-        if (mask != nullptr || HasEnabled<RectMask2D>(object)) {
+        if (mask != nullptr || HasEnabledRectMask(object)) {
             const Rect bounds = ScreenBounds(context);
             inherited.clip = inherited.clipped ? Intersect(inherited.clip, bounds) : bounds;
             inherited.clipped = true;
@@ -105,7 +110,7 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
         GameObject* childObject = child->GetGameObject();
         if (!childObject->ActiveSelf() || StartsOwnPass(*childObject)) continue;
         Rect childRect;
-        if (auto* childRectTransform = dynamic_cast<RectTransform*>(child))
+        if (auto* childRectTransform = AsRectTransform(child))
             childRect = childRectTransform->ApplyFromParent(isRect ? &rect : nullptr);
         Visit(*childObject, localToWorld * child->LocalMatrix(), childRect, inherited, pass);
     }
@@ -117,7 +122,7 @@ std::vector<UiDrawItem> CollectUiDrawItems() {
     std::vector<UiDrawItem> items;
     for (Canvas* canvas : Canvas::DrawPasses()) {
         GameObject* object = canvas->GetGameObject();
-        auto* rect = dynamic_cast<RectTransform*>(object->GetTransform());
+        auto* rect = AsRectTransform(object->GetTransform());
         Rect ownRect;
         if (rect != nullptr) {
             rect->EnsureCurrent();

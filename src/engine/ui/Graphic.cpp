@@ -51,7 +51,7 @@ void Graphic::SetColor(const Color& color) {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return AsRectTransform(GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -13,6 +13,8 @@ public:
     Mask() = default;
     Mask(const Mask& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::Mask); }
+
     bool ShowMaskGraphic() const { return showMaskGraphic_; }
     void SetShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
 

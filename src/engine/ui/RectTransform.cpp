@@ -91,11 +91,12 @@ void RectTransform::SetLayout(const Vector2& anchorMin, const Vector2& anchorMax
 
 Canvas* RectTransform::DrivingCanvas() const {
     if (GetGameObject() == nullptr || ParentRectTransform() != nullptr) return nullptr;
-    return GetComponent<Canvas>();
+    const std::vector<Component*>& canvases = GetGameObject()->ComponentsWithRole(ComponentRole::Canvas);
+    return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
-    return dynamic_cast<RectTransform*>(Parent());
+    return AsRectTransform(Parent());
 }
 
 Vector2 RectTransform::ComputeSize() const {
@@ -197,7 +198,7 @@ void RectTransform::ApplySubtree(const Rect* parentRect, bool force) {
     if (owner == nullptr) return;
     for (int32_t i = 0; i < ChildCount(); ++i) {
         Transform* child = GetChild(i);
-        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) rectChild->ApplySubtree(&rect, force);
+        if (auto* rectChild = AsRectTransform(child)) rectChild->ApplySubtree(&rect, force);
     }
 }
 
@@ -245,9 +246,8 @@ void RectTransform::NotifyDimensionsChanged() {
     GameObject* owner = GetGameObject();
     if (owner == nullptr || !owner->ActiveInHierarchy()) return;
     std::vector<Ref<Script>> scripts;
-    for (const auto& component : owner->Components()) {
-        if (auto* script = dynamic_cast<Script*>(component.get())) scripts.emplace_back(script);
-    }
+    for (Component* component : owner->ComponentsWithRole(ComponentRole::Script))
+        scripts.emplace_back(static_cast<Script*>(component));
     for (const Ref<Script>& ref : scripts) {
         Script* script = ref.Get();
         if (script != nullptr && script->IsActiveAndEnabled()) script->OnRectTransformDimensionsChange();

@@ -32,6 +32,8 @@ public:
     RectTransform() = default;
     RectTransform(const RectTransform& other) = default;
 
+    bool IsRect() const override { return true; }
+
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& value);
     Vector2 AnchorMax() const { return anchorMax_; }
@@ -111,5 +113,15 @@ private:
     bool applied_ = false;
     bool applying_ = false;
 };
+
+// The transform as a rect transform; null for a plain one or null. Transforms say what they are, so this
+// needs no type test (the UI passes ask it of every object).
+inline RectTransform* AsRectTransform(Transform* transform) {
+    return transform != nullptr && transform->IsRect() ? static_cast<RectTransform*>(transform) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* transform) {
+    return transform != nullptr && transform->IsRect() ? static_cast<const RectTransform*>(transform)
+                                                       : nullptr;
+}
 
 }  // namespace engine
