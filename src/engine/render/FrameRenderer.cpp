@@ -17,6 +17,8 @@ struct PassEntry {
 
 struct RendererState {
     std::vector<PassEntry> worldPasses;
+    // The frame's draw list; cleared, not freed, between frames so its storage is reused.
+    DrawList frame;
     int32_t nextId = 0;
     Color clearColor = Color::Black();
     FrameRenderer* current = nullptr;
@@ -57,7 +59,7 @@ void FrameRenderer::RemoveWorldPass(int32_t id) {
 }
 
 void FrameRenderer::AppendCanvases(DrawList& list) {
-    for (const UiDrawItem& item : CollectUiDrawItems()) {
+    for (const UiDrawItem& item : CurrentUiDrawItems()) {
         if (item.visible) item.graphic->Populate(list, item.context);
     }
 }
@@ -71,9 +73,16 @@ void FrameRenderer::AppendWorldPasses(DrawList& list) {
 }
 
 void FrameRenderer::BuildDrawList(DrawList& list) {
-    Canvas::UpdateCanvases();
+    Canvas::EnsureLaidOut();
     AppendWorldPasses(list);
     AppendCanvases(list);
+}
+
+const DrawList& FrameRenderer::FrameDrawList() {
+    DrawList& list = State().frame;
+    list.Clear();
+    BuildDrawList(list);
+    return list;
 }
 
 void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
@@ -81,9 +90,7 @@ void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
         ImageEffects::RenderFrame(target, scale, State().clearColor);
         return;
     }
-    DrawList list;
-    BuildDrawList(list);
-    Rasterize(list, target, scale, State().clearColor);
+    Rasterize(FrameDrawList(), target, scale, State().clearColor);
 }
 
 const Color& FrameRenderer::ClearColor() {

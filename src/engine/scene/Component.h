@@ -62,7 +62,7 @@ class Component : public Object {
 public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject* GetGameObject() const { return gameObject_; }
     Transform* GetTransform() const;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 #include "engine/scene/World.h"
 
@@ -70,6 +71,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(object));
+        SceneRevision::Bump();
     } else {
         Scene* scene = World::Current().Scenes().ActiveScene();
         if (scene == nullptr) scene = World::Current().Scenes().CreateScene("Untitled");
@@ -94,6 +96,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    SceneRevision::Bump();
     const bool nowActive = ActiveInHierarchy();
     if (!wasActive && nowActive) Activate();
     if (wasActive && !nowActive) Deactivate();
@@ -125,6 +128,11 @@ void GameObject::SetSceneRecursive(Scene* scene) {
         child->SetSceneRecursive(scene);
 }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    SceneRevision::Bump();  // a camera's tag decides which one is the main camera
+}
+
 void GameObject::AddToRoleLists(Component* component) {
     const ComponentRoles roles = component->Roles();
     for (size_t i = 0; i < byRole_.size(); ++i) {
@@ -145,6 +153,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->SetName(Name());
     components_.push_back(std::move(component));
     AddToRoleLists(raw);
+    SceneRevision::Bump();
     if (auto* script = dynamic_cast<Script*>(raw); script != nullptr && ActiveInHierarchy())
         WakeAndEnable(*script);
     return raw;
@@ -158,6 +167,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->localScale_ = transform_->localScale_;
     transform_ = transform.get();
     components_.front() = std::move(transform);
+    SceneRevision::Bump();
     return transform_;
 }
 
@@ -166,6 +176,7 @@ void GameObject::RemoveComponent(Component* component) {
                            [component](const auto& c) { return c.get() == component; });
     if (it == components_.end()) return;
     RemoveFromRoleLists(component);
+    SceneRevision::Bump();
     components_.erase(it);
 }
 
@@ -185,6 +196,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         }
     }
     parent_ = nullptr;
+    SceneRevision::Bump();
     return self;
 }
 
@@ -321,6 +333,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    SceneRevision::Bump();
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
@@ -375,6 +388,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(copy));
+        SceneRevision::Bump();
         if (worldPositionStays) {
             raw->GetTransform()->SetPosition(worldPos);
             raw->GetTransform()->SetRotation(worldRot);

@@ -35,7 +35,7 @@ public:
     bool IsTemplate() const { return scene_ == nullptr; }
 
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int32_t Layer() const { return layer_; }
     void SetLayer(int32_t layer) { layer_ = layer; }

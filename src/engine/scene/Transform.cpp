@@ -7,22 +7,26 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
@@ -152,6 +156,7 @@ void Transform::SetSiblingIndex(int32_t index) {
     list->erase(it);
     const int32_t clamped = std::clamp(index, 0, static_cast<int32_t>(list->size()));
     list->insert(list->begin() + clamped, std::move(self));
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 

@@ -24,9 +24,37 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
+// What the layout step and the draw passes last saw; kept so that they are redone only after a change.
+struct LayoutState {
+    int64_t passes = 0;
+    uint64_t laidOutAt = 0;  // SceneRevision after the last layout step
+    int32_t screenWidth = -1;
+    int32_t screenHeight = -1;
+    std::vector<Canvas*> passList;
+    uint64_t passListAt = 0;  // SceneRevision the pass list was sorted at
+};
+
+LayoutState& Layout() {
+    static LayoutState state;
+    return state;
+}
+
 Canvas* FirstCanvasOf(const GameObject* object) {
     const std::vector<Component*>& canvases = object->ComponentsWithRole(ComponentRole::Canvas);
     return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
+}
+
+void ApplyActiveTree(Transform* transform, const Rect* parentRect) {
+    Rect rect;
+    const Rect* childParent = nullptr;
+    if (auto* rectTransform = AsRectTransform(transform)) {
+        rect = rectTransform->ApplyFromParent(parentRect);
+        childParent = &rect;
+    }
+    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
+        Transform* child = transform->GetChild(i);
+        if (child->GetGameObject()->ActiveSelf()) ApplyActiveTree(child, childParent);
+    }
 }
 
 // Scene index, then the sibling index of every object from the root down: comparing two of these
@@ -45,19 +73,6 @@ std::vector<int32_t> HierarchyKey(const GameObject* object) {
     return key;
 }
 
-void ApplyActiveTree(Transform* transform, const Rect* parentRect) {
-    Rect rect;
-    const Rect* childParent = nullptr;
-    if (auto* rectTransform = AsRectTransform(transform)) {
-        rect = rectTransform->ApplyFromParent(parentRect);
-        childParent = &rect;
-    }
-    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
-        Transform* child = transform->GetChild(i);
-        if (child->GetGameObject()->ActiveSelf()) ApplyActiveTree(child, childParent);
-    }
-}
-
 }  // namespace
 
 Camera* Canvas::WorldCamera() const {
@@ -66,6 +81,7 @@ Camera* Canvas::WorldCamera() const {
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera_ = Ref<Component>(camera);
+    SceneRevision::Bump();
 }
 
 float Canvas::ScaleFactor() const {
@@ -119,6 +135,8 @@ void Canvas::RefreshRoot() {
 }
 
 std::vector<Canvas*> Canvas::DrawPasses() {
+    LayoutState& layout = Layout();
+    if (layout.passListAt == SceneRevision::Current()) return layout.passList;
     std::vector<Ref<Canvas>>& registry = Registry();
     std::erase_if(registry, [](const Ref<Canvas>& c) { return !c; });
     struct Entry {
@@ -137,11 +155,11 @@ std::vector<Canvas*> Canvas::DrawPasses() {
         if (a.order != b.order) return a.order < b.order;
         return a.key < b.key;
     });
-    std::vector<Canvas*> passes;
-    passes.reserve(entries.size());
+    layout.passList.clear();
     for (const Entry& e : entries)
-        passes.push_back(e.canvas);
-    return passes;
+        layout.passList.push_back(e.canvas);
+    layout.passListAt = SceneRevision::Current();
+    return layout.passList;
 }
 
 bool Canvas::IsUiCamera(const Camera* camera) {
@@ -157,19 +175,41 @@ bool Canvas::IsUiCamera(const Camera* camera) {
 }
 
 void Canvas::UpdateCanvases() {
+    LayoutState& layout = Layout();
+    ++layout.passes;
+    layout.screenWidth = Screen::Width();
+    layout.screenHeight = Screen::Height();
+    // Handles: a dimension notice may destroy a canvas further down the list.
+    std::vector<Ref<Canvas>> roots;
     for (Canvas* canvas : DrawPasses()) {
-        if (!canvas->IsRootCanvas()) continue;
-        const Ref<Canvas> ref(canvas);
-        canvas->RefreshRoot();
-        if (ref) ApplyActiveTree(canvas->GetTransform(), nullptr);
+        if (canvas->IsRootCanvas()) roots.emplace_back(canvas);
+    }
+    for (const Ref<Canvas>& ref : roots) {
+        if (Canvas* canvas = ref.Get()) canvas->RefreshRoot();
+        if (Canvas* canvas = ref.Get()) ApplyActiveTree(canvas->GetTransform(), nullptr);
     }
     LayoutRebuilder::RebuildDirtyLayouts();
+    layout.laidOutAt = SceneRevision::Current();
+}
+
+void Canvas::EnsureLaidOut() {
+    const LayoutState& layout = Layout();
+    if (layout.laidOutAt == SceneRevision::Current() && layout.screenWidth == Screen::Width() &&
+        layout.screenHeight == Screen::Height() && !LayoutRebuilder::HasPendingRebuilds()) {
+        return;
+    }
+    UpdateCanvases();
+}
+
+int64_t Canvas::LayoutPassCount() {
+    return Layout().passes;
 }
 
 void Canvas::OnEnable() {
     std::vector<Ref<Canvas>>& registry = Registry();
     const Ref<Canvas> self(this);
     if (std::find(registry.begin(), registry.end(), self) == registry.end()) registry.push_back(self);
+    SceneRevision::Bump();
     RefreshRoot();
 }
 
@@ -177,6 +217,7 @@ void Canvas::OnDisable() {
     std::vector<Ref<Canvas>>& registry = Registry();
     const Ref<Canvas> self(this);
     std::erase(registry, self);
+    SceneRevision::Bump();
 }
 
 void Canvas::LoadFields(const nlohmann::json& fields, const LoadContext& context) {

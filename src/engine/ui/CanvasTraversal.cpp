@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
@@ -73,21 +74,21 @@ bool StartsOwnPass(const GameObject& object) {
 void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, Inherited inherited,
            const PassInfo& pass) {
     inherited.groups = CanvasGroup::Combine(inherited.groups, object);
-    DrawContext context;
-    context.localToWorld = localToWorld;
-    context.camera = pass.camera;
-    context.rect = rect;
-    context.alpha = inherited.groups.alpha;
-    context.clipped = inherited.clipped;
-    context.clip = inherited.clip;
-
-    const Mask* mask = EnabledMask(object);
-    const bool isRect = object.GetTransform()->IsRect();
+    Transform* transform = object.GetTransform();
+    const bool isRect = transform->IsRect();
     if (isRect) {
+        DrawContext context;
+        context.localToWorld = localToWorld;
+        context.camera = pass.camera;
+        context.rect = rect;
+        context.alpha = inherited.groups.alpha;
+        context.clipped = inherited.clipped;
+        context.clip = inherited.clip;
+        const Mask* mask = EnabledMask(object);
         for (Component* component : object.ComponentsWithRole(ComponentRole::Graphic)) {
             auto* graphic = static_cast<Graphic*>(component);
             if (!graphic->IsActiveAndEnabled()) continue;
-            UiDrawItem item;
+            UiDrawItem& item = pass.out->emplace_back();
             item.graphic = graphic;
             item.context = context;
             item.visible = mask == nullptr || mask->ShowMaskGraphic();
@@ -95,7 +96,6 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
             item.interactable = inherited.groups.interactable;
             item.canvas = pass.canvas;
             item.sortingOrder = pass.sortingOrder;
-            pass.out->push_back(item);
         }
         if (mask != nullptr || HasEnabledRectMask(object)) {
             const Rect bounds = ScreenBounds(context);
@@ -104,27 +104,23 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
         }
     }
 
-    Transform* transform = object.GetTransform();
     for (int32_t i = 0; i < transform->ChildCount(); ++i) {
         Transform* child = transform->GetChild(i);
         GameObject* childObject = child->GetGameObject();
         if (!childObject->ActiveSelf() || StartsOwnPass(*childObject)) continue;
         Rect childRect;
-        if (auto* childRectTransform = AsRectTransform(child))
-            childRect = childRectTransform->ApplyFromParent(isRect ? &rect : nullptr);
+        if (RectTransform* rectChild = AsRectTransform(child))
+            childRect = rectChild->ApplyFromParent(isRect ? &rect : nullptr);
         Visit(*childObject, localToWorld * child->LocalMatrix(), childRect, inherited, pass);
     }
 }
 
-}  // namespace
-
-std::vector<UiDrawItem> CollectUiDrawItems() {
-    std::vector<UiDrawItem> items;
+void Build(std::vector<UiDrawItem>& items) {
     for (Canvas* canvas : Canvas::DrawPasses()) {
         GameObject* object = canvas->GetGameObject();
-        auto* rect = AsRectTransform(object->GetTransform());
+        Transform* transform = object->GetTransform();
         Rect ownRect;
-        if (rect != nullptr) {
+        if (RectTransform* rect = AsRectTransform(transform)) {
             rect->EnsureCurrent();
             ownRect = rect->GetRect();
         }
@@ -134,11 +130,46 @@ std::vector<UiDrawItem> CollectUiDrawItems() {
             if (camera == nullptr) camera = Camera::Main();
         }
         Inherited inherited;
-        if (Transform* parent = object->GetTransform()->Parent())
+        if (Transform* parent = transform->Parent())
             inherited.groups = CanvasGroup::EffectOn(parent->GetGameObject());
         const PassInfo pass{canvas, canvas->SortingOrder(), camera, &items};
-        Visit(*object, object->GetTransform()->LocalToWorldMatrix(), ownRect, inherited, pass);
+        Visit(*object, transform->LocalToWorldMatrix(), ownRect, inherited, pass);
     }
+}
+
+// Two lists used in turn: a rebuild fills the one not handed out last, so a caller still reading the
+// previous list (a raycast filter that raycasts again) keeps a whole one.
+struct Cache {
+    std::vector<UiDrawItem> lists[2];
+    int current = 0;
+    uint64_t builtAt = 0;
+};
+
+Cache& TraversalCache() {
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> CollectUiDrawItems() {
+    Canvas::EnsureLaidOut();
+    std::vector<UiDrawItem> items;
+    Build(items);
+    return items;
+}
+
+const std::vector<UiDrawItem>& CurrentUiDrawItems() {
+    Canvas::EnsureLaidOut();
+    Cache& cache = TraversalCache();
+    const uint64_t revision = SceneRevision::Current();
+    if (cache.builtAt == revision) return cache.lists[cache.current];
+    const int next = 1 - cache.current;
+    std::vector<UiDrawItem>& items = cache.lists[next];
+    items.clear();
+    Build(items);
+    cache.current = next;
+    cache.builtAt = revision;
     return items;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 #include "engine/ui/Canvas.h"
 
@@ -181,6 +182,7 @@ Rect RectTransform::ApplyFromParent(const Rect* parentRect) {
     const Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     const bool sizeChanged =
         applied_ && (appliedRect_.width != rect.width || appliedRect_.height != rect.height);
+    if (!applied_ || !SameRect(appliedRect_, rect)) SceneRevision::Bump();
     appliedRect_ = rect;
     applied_ = true;
     if (sizeChanged) NotifyDimensionsChanged();
