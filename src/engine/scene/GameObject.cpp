@@ -71,7 +71,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(object));
-        SceneRevision::Bump();
+        raw->NoteAttached();
     } else {
         Scene* scene = World::Current().Scenes().ActiveScene();
         if (scene == nullptr) scene = World::Current().Scenes().CreateScene("Untitled");
@@ -133,6 +133,11 @@ void GameObject::SetTag(std::string tag) {
     SceneRevision::Bump();  // a camera's tag decides which one is the main camera
 }
 
+void GameObject::NoteAttached() {
+    transform_->NotePendingLayout();
+    SceneRevision::Bump();
+}
+
 void GameObject::AddToRoleLists(Component* component) {
     const ComponentRoles roles = component->Roles();
     for (size_t i = 0; i < byRole_.size(); ++i) {
@@ -165,8 +170,10 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->localPosition_ = transform_->localPosition_;
     transform->localRotation_ = transform_->localRotation_;
     transform->localScale_ = transform_->localScale_;
+    transform->layoutPendingBelow_ = transform_->layoutPendingBelow_;
     transform_ = transform.get();
     components_.front() = std::move(transform);
+    transform_->NotePendingLayout();
     SceneRevision::Bump();
     return transform_;
 }
@@ -332,8 +339,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
+    GameObject* raw = child.get();
     children_.push_back(std::move(child));
-    SceneRevision::Bump();
+    raw->NoteAttached();
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
@@ -388,7 +396,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(copy));
-        SceneRevision::Bump();
+        raw->NoteAttached();
         if (worldPositionStays) {
             raw->GetTransform()->SetPosition(worldPos);
             raw->GetTransform()->SetRotation(worldRot);

@@ -151,6 +151,9 @@ private:
     void Deactivate();
     void SetSceneRecursive(Scene* scene);
     void RemoveComponent(Component* component);
+    // After this object was attached to a parent: the scene changed, and the canvas pass must find what
+    // waits in the subtree (see RectTransform).
+    void NoteAttached();
     void AddToRoleLists(Component* component);
     void RemoveFromRoleLists(const Component* component);
     // Takes this object out of its parent's children or its scene's roots and hands over ownership.

@@ -12,6 +12,20 @@
 
 namespace engine {
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_),
+      layoutPending_(other.IsRect()),
+      layoutPendingBelow_(true) {}
+
+void Transform::NotePendingLayout() {
+    if (!HasPendingLayout()) return;
+    for (Transform* p = Parent(); p != nullptr && !p->layoutPendingBelow_; p = p->Parent())
+        p->layoutPendingBelow_ = true;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     SceneRevision::Bump();
@@ -207,6 +221,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owner->SetSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));
     }
+
+    NotePendingLayout();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -44,19 +44,6 @@ Canvas* FirstCanvasOf(const GameObject* object) {
     return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
 }
 
-void ApplyActiveTree(Transform* transform, const Rect* parentRect) {
-    Rect rect;
-    const Rect* childParent = nullptr;
-    if (auto* rectTransform = AsRectTransform(transform)) {
-        rect = rectTransform->ApplyFromParent(parentRect);
-        childParent = &rect;
-    }
-    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
-        Transform* child = transform->GetChild(i);
-        if (child->GetGameObject()->ActiveSelf()) ApplyActiveTree(child, childParent);
-    }
-}
-
 // Scene index, then the sibling index of every object from the root down: comparing two of these
 // lexicographically gives hierarchy (draw) order.
 std::vector<int32_t> HierarchyKey(const GameObject* object) {
@@ -186,7 +173,7 @@ void Canvas::UpdateCanvases() {
     }
     for (const Ref<Canvas>& ref : roots) {
         if (Canvas* canvas = ref.Get()) canvas->RefreshRoot();
-        if (Canvas* canvas = ref.Get()) ApplyActiveTree(canvas->GetTransform(), nullptr);
+        if (Canvas* canvas = ref.Get()) RectTransform::ApplyPendingRects(*canvas->GetTransform());
     }
     LayoutRebuilder::RebuildDirtyLayouts();
     layout.laidOutAt = SceneRevision::Current();

@@ -68,8 +68,8 @@ public:
     // True when some screen-space-camera canvas draws through this camera: its UI world positions are
     // screen pixels, so conversions through it are the identity.
     static bool IsUiCamera(const Camera* camera);
-    // The layout step of a frame (FrameRenderer::Advance runs it): root rects follow the screen, every
-    // active UI object is re-applied to its parent's rect and dirty layouts are rebuilt.
+    // The layout step of a frame (FrameRenderer::Advance runs it): root rects follow the screen, the rects
+    // that wait are applied inside their parents' and dirty layouts are rebuilt.
     static void UpdateCanvases();
     // For those that read the layout later (raycasts at the start of the next frame, the draw list, a
     // screenshot): runs the layout step again only when the scene or the screen changed since the last

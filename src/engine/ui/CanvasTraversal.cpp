@@ -110,7 +110,7 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
         if (!childObject->ActiveSelf() || StartsOwnPass(*childObject)) continue;
         Rect childRect;
         if (RectTransform* rectChild = AsRectTransform(child))
-            childRect = rectChild->ApplyFromParent(isRect ? &rect : nullptr);
+            childRect = rectChild->RectInParent(isRect ? &rect : nullptr);
         Visit(*childObject, localToWorld * child->LocalMatrix(), childRect, inherited, pass);
     }
 }

@@ -47,6 +47,27 @@ std::vector<std::string> Describe(const std::vector<UiDrawItem>& items) {
     return lines;
 }
 
+// The screen rectangle the item of `graphic` is drawn in; fails the test when it is not drawn.
+Rect ScreenRectOf(const Graphic* graphic) {
+    for (const UiDrawItem& item : CurrentUiDrawItems()) {
+        if (item.graphic != graphic) continue;
+        const Rect& r = item.context.rect;
+        const Vector2 lo = item.context.ToScreen({r.x, r.y});
+        const Vector2 hi = item.context.ToScreen({r.x + r.width, r.y + r.height});
+        return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+    }
+    ADD_FAILURE() << "no draw item for " << graphic->GetGameObject()->Name();
+    return {};
+}
+
+void ExpectScreenRect(const Graphic* graphic, const Rect& expected, const std::string& label) {
+    const Rect actual = ScreenRectOf(graphic);
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << label;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << label;
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f) << label;
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f) << label;
+}
+
 // A canvas with a faded panel holding an icon, a masked window, an inactive image and a bare rect, and
 // a second canvas drawn in front.
 struct Stage {
@@ -156,6 +177,89 @@ TEST_F(CanvasTraversalTest, AListBeingReadStaysWholeWhileANewOneIsBuilt) {
     const std::vector<UiDrawItem>& rebuilt = CurrentUiDrawItems();
     EXPECT_EQ(Describe(reading), before);
     EXPECT_NE(Describe(rebuilt), before);
+}
+
+TEST_F(CanvasTraversalTest, RectsAttachedWithoutANoticeAreDrawnInPlaceAfterTheNextLayoutStep) {
+    // Each case puts "Target" somewhere under the 400 x 300 "Parent" with its lower-left corner at
+    // (100, 100) on the screen, in a way that no setter of the target's own rect sees, and says where
+    // the target must be drawn.
+    struct Case {
+        const char* label;
+        std::function<Image*(RectTransform* parent)> attach;
+        Rect expected;
+    };
+    const auto topRightTemplate = [] {
+        auto prefab = GameObject::CreateDetached("Target");
+        prefab->AddComponent<RectTransform>()->SetLayout({1, 1}, {1, 1}, {-25, -25}, {50, 50});
+        prefab->AddComponent<Image>();
+        return prefab;
+    };
+    const Case cases[] = {
+        {"a copy of a template instantiated under the parent",
+         [&](RectTransform* parent) {
+             const auto prefab = topRightTemplate();
+             return Instantiate(prefab.get(), parent)->GetComponent<Image>();
+         },
+         {450, 350, 50, 50}},
+        {"a copy of an object laid out in a parent of another size",
+         [](RectTransform* parent) {
+             RectTransform* elsewhere = MakeBox("Elsewhere", parent->Parent(), {800, 800}, {100, 100});
+             Image* original = MakeImage("Target", elsewhere, {0, 0}, {40, 40});
+             original->GetRectTransform()->SetLayout({1, 1}, {1, 1}, {-20, -20}, {40, 40});
+             return Instantiate(original->GetGameObject(), parent)->GetComponent<Image>();
+         },
+         {460, 360, 40, 40}},
+        {"a rect transform added to an object made under the parent",
+         [](RectTransform* parent) {
+             GameObject* object = GameObject::Create("Target", parent);
+             object->AddComponent<RectTransform>();
+             return object->AddComponent<Image>();
+         },
+         {250, 200, 100, 100}},
+        {"a copy made under an inactive object that is activated later",
+         [&](RectTransform* parent) {
+             RectTransform* folder = MakeBox("Folder", parent, {0, 0}, {0, 0});
+             folder->SetLayout({0, 0}, {1, 1}, Vector2::Zero(), Vector2::Zero());
+             folder->GetGameObject()->SetActive(false);
+             const auto prefab = topRightTemplate();
+             Image* copy = Instantiate(prefab.get(), folder)->GetComponent<Image>();
+             World::Current().Step();
+             folder->GetGameObject()->SetActive(true);
+             return copy;
+         },
+         {450, 350, 50, 50}},
+        {"a child of an object that became a rect transform",
+         [](RectTransform* parent) {
+             GameObject* holder = GameObject::Create("Holder", parent);
+             Image* child = MakeImage("Target", holder->GetTransform(), {0, 0}, {20, 20});
+             child->GetRectTransform()->SetLayout({1, 1}, {1, 1}, {-10, -10}, {20, 20});
+             holder->AddComponent<RectTransform>();
+             return child;
+         },
+         {330, 280, 20, 20}},
+        {"a sibling of a rect made current by a conversion",
+         [](RectTransform* parent) {
+             GameObject* holder = GameObject::Create("Holder", parent);
+             RectTransform* first = MakeBox("First", holder->GetTransform(), {0, 0}, {10, 10});
+             Image* second = MakeImage("Target", holder->GetTransform(), {0, 0}, {20, 20});
+             second->GetRectTransform()->SetLayout({1, 1}, {1, 1}, {-10, -10}, {20, 20});
+             holder->AddComponent<RectTransform>();
+             Vector3 corners[4];
+             first->GetWorldCorners(corners);  // applies the holder and the first child only
+             return second;
+         },
+         {330, 280, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        Canvas* canvas = uitest::MakeCanvas();
+        RectTransform* parent = MakeBox("Parent", canvas->GetTransform(), {300, 250}, {400, 300});
+        RunFrames(1);
+        Image* target = c.attach(parent);
+        RunFrames(1);
+        ExpectScreenRect(target, c.expected, c.label);
+        for (GameObject* root : World::Current().Scenes().ActiveScene()->GetRootGameObjects())
+            Object::DestroyImmediate(root);
+    }
 }
 
 TEST_F(CanvasTraversalTest, AFrameWithARaycastAndADrawLaysTheCanvasesOutOnce) {
