@@ -1,6 +1,7 @@
 // One UI frame of a panel with 500 widgets (images with labels, every third one a button): the layout
 // step, a pointer raycast and the draw list the canvases give, beside the software rasterization of that
-// draw list at half size (what a screenshot or the offscreen window costs on top).
+// draw list at half size (what a screenshot or the offscreen window costs on top). The same frame while
+// a widget moves shows what a frame costs when the canvas traversal has to be built again.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -79,12 +80,14 @@ struct UiScene {
             text->SetAlignment(TextAnchor::MiddleCenter);
             text->SetRaycastTarget(false);
             if (i == 0) firstLabel = text;
+            if (i == kWidgets / 2) movingLabel = label;
         }
         World::Current().Step();
     }
 
     RectTransform* panel = nullptr;
     Text* firstLabel = nullptr;
+    RectTransform* movingLabel = nullptr;
     EventSystem events;
 };
 
@@ -98,12 +101,11 @@ void BM_UiFrame(benchmark::State& state) {
     int64_t frame = 0;
     size_t quads = 0;
     for (auto _ : state) {
-        // A label that changes each frame keeps the grid's layout dirty, as a live counter does.
+        // A label that changes each frame makes its quads again, as a live counter does.
         scene.firstLabel->SetText(std::to_string(frame++));
         Canvas::UpdateCanvases();
         benchmark::DoNotOptimize(scene.events.RaycastAll({540, 960}));
-        DrawList list;
-        FrameRenderer::BuildDrawList(list);
+        const DrawList& list = FrameRenderer::FrameDrawList();
         quads = list.Size();
         benchmark::DoNotOptimize(list);
     }
@@ -112,10 +114,28 @@ void BM_UiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
 
+void BM_UiFrameWhileAWidgetMoves(benchmark::State& state) {
+    UiScene& scene = Scene();
+    int64_t frame = 0;
+    size_t quads = 0;
+    for (auto _ : state) {
+        scene.firstLabel->SetText(std::to_string(frame));
+        // A label that bobs up and down, as a tween would move it.
+        scene.movingLabel->SetAnchoredPosition({0.0f, 10.0f + static_cast<float>(frame++ % 8)});
+        Canvas::UpdateCanvases();
+        benchmark::DoNotOptimize(scene.events.RaycastAll({540, 960}));
+        const DrawList& list = FrameRenderer::FrameDrawList();
+        quads = list.Size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_UiFrameWhileAWidgetMoves)->Unit(benchmark::kMillisecond);
+
 void BM_RasterizeUiFrameAtHalfSize(benchmark::State& state) {
     Scene();
-    DrawList list;
-    FrameRenderer::BuildDrawList(list);
+    const DrawList& list = FrameRenderer::FrameDrawList();
     Texture2D target("frame", 540, 960);
     for (auto _ : state) {
         Rasterize(list, target, 0.5f, Color::Black());

@@ -19,6 +19,8 @@ struct PassEntry {
 
 struct RendererState {
     std::vector<PassEntry> worldPasses;
+    // The frame's draw list; cleared, not freed, between frames so its storage is reused.
+    DrawList frame;
     int32_t nextId = 0;
     Color clearColor = Color::Black();
     FrameRenderer* current = nullptr;
@@ -59,7 +61,7 @@ void FrameRenderer::RemoveWorldPass(int32_t id) {
 }
 
 void FrameRenderer::AppendCanvases(DrawList& list) {
-    for (const UiDrawItem& item : CollectUiDrawItems()) {
+    for (const UiDrawItem& item : CurrentUiDrawItems()) {
         if (item.visible) item.graphic->Populate(list, item.context);
     }
 }
@@ -73,7 +75,7 @@ void FrameRenderer::AppendWorldPasses(DrawList& list) {
 }
 
 void FrameRenderer::BuildDrawList(DrawList& list) {
-    Canvas::UpdateCanvases();
+    Canvas::EnsureLaidOut();
     AppendWorldPasses(list);
     AppendCanvases(list);
 }
@@ -81,8 +83,8 @@ void FrameRenderer::BuildDrawList(DrawList& list) {
 void FrameRenderer::ComposeFrame(DrawList& out, int32_t width, int32_t height, float scale,
                                  FramePainter& painter) {
     out.Clear();
-    Canvas::UpdateCanvases();
-    const std::vector<UiDrawItem> items = CollectUiDrawItems();
+    Canvas::EnsureLaidOut();
+    const std::vector<UiDrawItem>& items = CurrentUiDrawItems();
     const std::vector<ImageEffects::Pending> effects = ImageEffects::Collect(items);
     const auto appendItems = [&](DrawList& list, size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -133,9 +135,16 @@ void FrameRenderer::ComposeFrame(DrawList& out, int32_t width, int32_t height, f
     appendItems(out, drawn, items.size());
 }
 
+const DrawList& FrameRenderer::FrameDrawList() {
+    DrawList& list = State().frame;
+    list.Clear();
+    BuildDrawList(list);
+    return list;
+}
+
 void FrameRenderer::RenderFrame(Texture2D& target, float scale) {
     SoftwarePainter painter;
-    DrawList list;
+    DrawList& list = State().frame;
     ComposeFrame(list, target.Width(), target.Height(), scale, painter);
     Rasterize(list, target, scale, State().clearColor);
 }

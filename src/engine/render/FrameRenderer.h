@@ -27,8 +27,9 @@ public:
     }
 };
 
-// The LayoutAndRender system: each frame it lays the UI out (root rects, dirty layouts); drawing
-// happens only on request (a screenshot, a window present), never every headless frame.
+// The LayoutAndRender system: each frame it lays the UI out (root rects, waiting rects, dirty layouts),
+// the one layout step of the frame; drawing happens only on request (a screenshot, a window present),
+// never every headless frame, and reads what that step laid out.
 // A frame draws the world first (the passes that cameras and world sprites add, in the order added),
 // then every canvas pass by sorting order, each in hierarchy order.
 class FrameRenderer : public FrameSystem {
@@ -49,8 +50,12 @@ public:
     static int32_t AddWorldPass(WorldPass pass);
     static void RemoveWorldPass(int32_t id);
 
-    // The whole frame as a draw list in screen pixels (lays the UI out first).
+    // The whole frame as a draw list in screen pixels, appended to the list (on the layout as it stands,
+    // brought up to date when something changed since the layout step).
     static void BuildDrawList(DrawList& list);
+    // The whole frame in the renderer's own list, whose storage is kept from frame to frame; valid until
+    // the next call.
+    static const DrawList& FrameDrawList();
     // Only the world passes, appended to the list (the image effects draw the world and canvases apart).
     static void AppendWorldPasses(DrawList& list);
     // Only the canvases, appended to the list.

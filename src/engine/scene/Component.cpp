@@ -2,10 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+// Every way an object goes (destroy, scene unload, a template let go) ends here: caches that point at
+// components must not outlive them.
+Component::~Component() {
+    SceneRevision::Bump();
+}
 
 Transform* Component::GetTransform() const {
     return gameObject_ != nullptr ? gameObject_->GetTransform() : nullptr;

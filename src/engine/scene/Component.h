@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,12 +39,30 @@ struct LoadContext {
     std::string objectPath;
 };
 
+// What the engine's per-frame passes look components up as. A game object keeps a list of its components
+// of each role, in the order they were added, so that a pass over many objects finds their graphics or
+// masks without testing the type of every component. A class takes a role by overriding Roles(); a
+// component has a role exactly when it is of the class that names it, so a pass may static_cast to it.
+enum class ComponentRole : uint8_t {
+    Script,       // engine::Script
+    Graphic,      // engine::Graphic
+    Mask,         // engine::Mask
+    RectMask,     // engine::RectMask2D
+    CanvasGroup,  // engine::CanvasGroup
+    Canvas,       // engine::Canvas
+    Count
+};
+using ComponentRoles = uint32_t;
+constexpr ComponentRoles RoleBit(ComponentRole role) {
+    return ComponentRoles{1} << static_cast<uint32_t>(role);
+}
+
 // A part of a game object. The game object owns its components; the transform is always the first.
 class Component : public Object {
 public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject* GetGameObject() const { return gameObject_; }
     Transform* GetTransform() const;
@@ -59,6 +78,8 @@ public:
     virtual void LoadFields(const nlohmann::json& fields, const LoadContext& context);
     // After a hierarchy was cloned: point references into the template at the copy instead.
     virtual void RemapReferences(const RefRemap& remap);
+    // The roles this component has (see ComponentRole); fixed for the life of the component.
+    virtual ComponentRoles Roles() const { return 0; }
 
 protected:
     void DestroyNow() override;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 #include "engine/scene/World.h"
 
@@ -15,9 +16,8 @@ namespace {
 // Every live script of a subtree in pre-order, as handles (callbacks may destroy any of them).
 void CollectScripts(const GameObject& object, std::vector<Ref<Script>>& out, bool onlyActive) {
     if (onlyActive && !object.ActiveInHierarchy()) return;
-    for (const auto& c : object.Components()) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
-    }
+    for (Component* c : object.ComponentsWithRole(ComponentRole::Script))
+        out.emplace_back(static_cast<Script*>(c));
     Transform* t = object.GetTransform();
     for (int32_t i = 0; i < t->ChildCount(); ++i)
         CollectScripts(*t->GetChild(i)->GetGameObject(), out, onlyActive);
@@ -58,6 +58,8 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 GameObject::~GameObject() {
     // Children go first so that nothing below refers to a dead parent while it is torn down.
     children_.clear();
+    for (std::vector<Component*>& list : byRole_)
+        list.clear();
     components_.clear();
 }
 
@@ -69,6 +71,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(object));
+        raw->NoteAttached();
     } else {
         Scene* scene = World::Current().Scenes().ActiveScene();
         if (scene == nullptr) scene = World::Current().Scenes().CreateScene("Untitled");
@@ -93,6 +96,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    SceneRevision::Bump();
     const bool nowActive = ActiveInHierarchy();
     if (!wasActive && nowActive) Activate();
     if (wasActive && !nowActive) Deactivate();
@@ -124,11 +128,37 @@ void GameObject::SetSceneRecursive(Scene* scene) {
         child->SetSceneRecursive(scene);
 }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    SceneRevision::Bump();  // a camera's tag decides which one is the main camera
+}
+
+void GameObject::NoteAttached() {
+    transform_->NotePendingLayout();
+    SceneRevision::Bump();
+}
+
+void GameObject::AddToRoleLists(Component* component) {
+    const ComponentRoles roles = component->Roles();
+    for (size_t i = 0; i < byRole_.size(); ++i) {
+        if ((roles & RoleBit(static_cast<ComponentRole>(i))) != 0) byRole_[i].push_back(component);
+    }
+}
+
+void GameObject::RemoveFromRoleLists(const Component* component) {
+    const ComponentRoles roles = component->Roles();
+    for (size_t i = 0; i < byRole_.size(); ++i) {
+        if ((roles & RoleBit(static_cast<ComponentRole>(i))) != 0) std::erase(byRole_[i], component);
+    }
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->SetName(Name());
     components_.push_back(std::move(component));
+    AddToRoleLists(raw);
+    SceneRevision::Bump();
     if (auto* script = dynamic_cast<Script*>(raw); script != nullptr && ActiveInHierarchy())
         WakeAndEnable(*script);
     return raw;
@@ -140,15 +170,21 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform->localPosition_ = transform_->localPosition_;
     transform->localRotation_ = transform_->localRotation_;
     transform->localScale_ = transform_->localScale_;
+    transform->layoutPendingBelow_ = transform_->layoutPendingBelow_;
     transform_ = transform.get();
     components_.front() = std::move(transform);
+    transform_->NotePendingLayout();
+    SceneRevision::Bump();
     return transform_;
 }
 
 void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& c) { return c.get() == component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    RemoveFromRoleLists(component);
+    SceneRevision::Bump();
+    components_.erase(it);
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
@@ -167,6 +203,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         }
     }
     parent_ = nullptr;
+    SceneRevision::Bump();
     return self;
 }
 
@@ -206,9 +243,8 @@ void GameObject::DestroyNow() {
 bool GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
     if (!ActiveInHierarchy()) return false;
     std::vector<Ref<Script>> scripts;
-    for (const auto& c : components_) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) scripts.emplace_back(s);
-    }
+    for (Component* c : ComponentsWithRole(ComponentRole::Script))
+        scripts.emplace_back(static_cast<Script*>(c));
     bool handled = false;
     for (const Ref<Script>& ref : scripts) {
         if (Script* s = ref.Get()) handled = s->ReceiveMessage(name, arg) || handled;
@@ -303,7 +339,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
+    GameObject* raw = child.get();
     children_.push_back(std::move(child));
+    raw->NoteAttached();
 }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
@@ -317,6 +355,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(RefRemap& remap) const {
         std::unique_ptr<Component> cloned = c->Clone();
         remap.Add(c->GetHandle(), cloned->GetHandle());
         cloned->gameObject_ = copy.get();
+        copy->AddToRoleLists(cloned.get());
         copy->components_.push_back(std::move(cloned));
     }
     copy->transform_ = static_cast<Transform*>(copy->components_.front().get());
@@ -357,6 +396,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(copy));
+        raw->NoteAttached();
         if (worldPositionStays) {
             raw->GetTransform()->SetPosition(worldPos);
             raw->GetTransform()->SetRotation(worldRot);

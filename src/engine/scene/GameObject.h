@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ public:
     bool IsTemplate() const { return scene_ == nullptr; }
 
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int32_t Layer() const { return layer_; }
     void SetLayer(int32_t layer) { layer_ = layer; }
@@ -98,6 +99,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The components that have `role`, in the order they were added (see ComponentRole).
+    const std::vector<Component*>& ComponentsWithRole(ComponentRole role) const {
+        return byRole_[static_cast<size_t>(role)];
+    }
 
     // Calls the operation `name` on every script of this object (when it is active); BroadcastMessage
     // also on every active descendant. Returns whether any script had it.
@@ -146,10 +151,16 @@ private:
     void Deactivate();
     void SetSceneRecursive(Scene* scene);
     void RemoveComponent(Component* component);
+    // After this object was attached to a parent: the scene changed, and the canvas pass must find what
+    // waits in the subtree (see RectTransform).
+    void NoteAttached();
+    void AddToRoleLists(Component* component);
+    void RemoveFromRoleLists(const Component* component);
     // Takes this object out of its parent's children or its scene's roots and hands over ownership.
     std::unique_ptr<GameObject> Detach();
 
     std::vector<std::unique_ptr<Component>> components_;
+    std::array<std::vector<Component*>, static_cast<size_t>(ComponentRole::Count)> byRole_;
     std::vector<std::unique_ptr<GameObject>> children_;
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;

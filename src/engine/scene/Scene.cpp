@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
     raw->parent_ = nullptr;
     raw->SetSceneRecursive(this);
     roots_.push_back(std::move(object));
+    SceneRevision::Bump();
     return raw;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ int32_t SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
+// Creating or switching scenes changes the scene order that canvases of equal sorting order draw in.
 Scene* SceneManager::CreateScene(std::string name) {
+    SceneRevision::Bump();
     scenes_.push_back(std::make_unique<Scene>(std::move(name), -1));
     active_ = scenes_.back().get();
     return active_;
@@ -133,6 +136,7 @@ void SceneManager::SwitchTo(int32_t buildIndex) {
         DestroyRoots(*scene);
     old.clear();
 
+    SceneRevision::Bump();
     auto scene = std::make_unique<Scene>(buildNames_[static_cast<size_t>(buildIndex)], buildIndex);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ bool Script::IsActiveAndEnabled() const {
 void Script::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    SceneRevision::Bump();
     GameObject* owner = GetGameObject();
     if (owner == nullptr || !owner->ActiveInHierarchy()) return;
     if (enabled) {

@@ -26,6 +26,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsAwake() const { return awake_; }
     bool IsStarted() const { return started_; }
+    ComponentRoles Roles() const override { return RoleBit(ComponentRole::Script); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -7,22 +7,40 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_),
+      layoutPending_(other.IsRect()),
+      layoutPendingBelow_(true) {}
+
+void Transform::NotePendingLayout() {
+    if (!HasPendingLayout()) return;
+    for (Transform* p = Parent(); p != nullptr && !p->layoutPendingBelow_; p = p->Parent())
+        p->layoutPendingBelow_ = true;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
@@ -152,6 +170,7 @@ void Transform::SetSiblingIndex(int32_t index) {
     list->erase(it);
     const int32_t clamped = std::clamp(index, 0, static_cast<int32_t>(list->size()));
     list->insert(list->begin() + clamped, std::move(self));
+    SceneRevision::Bump();
     OnTransformChanged();
 }
 
@@ -202,6 +221,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owner->SetSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));
     }
+
+    NotePendingLayout();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

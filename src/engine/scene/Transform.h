@@ -18,7 +18,11 @@ class Transform : public Component {
 
 public:
     Transform() = default;
-    Transform(const Transform& other) = default;
+    // A copy (Instantiate) is new to its tree: the canvas pass walks it once (see RectTransform).
+    Transform(const Transform& other);
+
+    // True for a RectTransform; lets the UI passes tell the two apart without a type test.
+    virtual bool IsRect() const { return false; }
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
@@ -81,10 +85,20 @@ protected:
 
 private:
     friend class GameObject;
+    friend class RectTransform;
+
+    // Tells the ancestors that this object, or one below it, waits for the canvas pass: they keep a flag
+    // on the way down to it, so the pass skips every subtree without one.
+    void NotePendingLayout();
+    bool HasPendingLayout() const { return layoutPending_ || layoutPendingBelow_; }
 
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();
+    // This object's rect waits to be re-applied inside its parent's (set by rect transforms only).
+    bool layoutPending_ = false;
+    // Some object below this one waits for the canvas pass.
+    bool layoutPendingBelow_ = false;
 };
 
 }  // namespace engine

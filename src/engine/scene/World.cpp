@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ void World::RunFrames(int32_t frames) {
 }
 
 void World::ScriptEnabled(Script* script) {
+    SceneRevision::Bump();
     script->worldIndex_ = static_cast<int32_t>(enabled_.size());
     enabled_.emplace_back(script);
     if (!script->started_ && !script->startQueued_) {
@@ -72,6 +74,7 @@ void World::ScriptEnabled(Script* script) {
 }
 
 void World::ScriptDisabled(Script* script) {
+    SceneRevision::Bump();
     const int32_t index = script->worldIndex_;
     if (index >= 0 && static_cast<size_t>(index) < enabled_.size() &&
         enabled_[static_cast<size_t>(index)].Get() == script) {

@@ -24,6 +24,26 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
+// What the layout step and the draw passes last saw; kept so that they are redone only after a change.
+struct LayoutState {
+    int64_t passes = 0;
+    uint64_t laidOutAt = 0;  // SceneRevision after the last layout step
+    int32_t screenWidth = -1;
+    int32_t screenHeight = -1;
+    std::vector<Canvas*> passList;
+    uint64_t passListAt = 0;  // SceneRevision the pass list was sorted at
+};
+
+LayoutState& Layout() {
+    static LayoutState state;
+    return state;
+}
+
+Canvas* FirstCanvasOf(const GameObject* object) {
+    const std::vector<Component*>& canvases = object->ComponentsWithRole(ComponentRole::Canvas);
+    return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
+}
+
 // Scene index, then the sibling index of every object from the root down: comparing two of these
 // lexicographically gives hierarchy (draw) order.
 std::vector<int32_t> HierarchyKey(const GameObject* object) {
@@ -40,19 +60,6 @@ std::vector<int32_t> HierarchyKey(const GameObject* object) {
     return key;
 }
 
-void ApplyActiveTree(Transform* transform, const Rect* parentRect) {
-    Rect rect;
-    const Rect* childParent = nullptr;
-    if (auto* rectTransform = dynamic_cast<RectTransform*>(transform)) {
-        rect = rectTransform->ApplyFromParent(parentRect);
-        childParent = &rect;
-    }
-    for (int32_t i = 0; i < transform->ChildCount(); ++i) {
-        Transform* child = transform->GetChild(i);
-        if (child->GetGameObject()->ActiveSelf()) ApplyActiveTree(child, childParent);
-    }
-}
-
 }  // namespace
 
 Camera* Canvas::WorldCamera() const {
@@ -61,13 +68,14 @@ Camera* Canvas::WorldCamera() const {
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera_ = Ref<Component>(camera);
+    SceneRevision::Bump();
 }
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = this;
     for (const Transform* t = GetTransform() != nullptr ? GetTransform()->Parent() : nullptr; t != nullptr;
          t = t->Parent()) {
-        if (const Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (const Canvas* c = FirstCanvasOf(t->GetGameObject())) root = c;
     }
     if (root != this) return root->ScaleFactor();
     if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->Enabled()) {
@@ -86,7 +94,7 @@ void Canvas::SetScaleFactor(float factor) {
 bool Canvas::IsRootCanvas() const {
     if (GetTransform() == nullptr) return true;
     for (const Transform* t = GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
-        if (t->GetComponent<Canvas>() != nullptr) return false;
+        if (FirstCanvasOf(t->GetGameObject()) != nullptr) return false;
     }
     return true;
 }
@@ -95,14 +103,14 @@ Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     if (GetTransform() == nullptr) return root;
     for (const Transform* t = GetTransform()->Parent(); t != nullptr; t = t->Parent()) {
-        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = FirstCanvasOf(t->GetGameObject())) root = c;
     }
     return root;
 }
 
 void Canvas::RefreshRoot() {
     if (refreshing_ || renderMode_ == RenderMode::WorldSpace) return;
-    auto* rect = dynamic_cast<RectTransform*>(GetTransform());
+    RectTransform* rect = AsRectTransform(GetTransform());
     if (rect == nullptr || rect->ParentRectTransform() != nullptr || !IsRootCanvas()) return;
     const float scale = ScaleFactor();
     const auto width = static_cast<float>(Screen::Width());
@@ -114,6 +122,8 @@ void Canvas::RefreshRoot() {
 }
 
 std::vector<Canvas*> Canvas::DrawPasses() {
+    LayoutState& layout = Layout();
+    if (layout.passListAt == SceneRevision::Current()) return layout.passList;
     std::vector<Ref<Canvas>>& registry = Registry();
     std::erase_if(registry, [](const Ref<Canvas>& c) { return !c; });
     struct Entry {
@@ -132,11 +142,11 @@ std::vector<Canvas*> Canvas::DrawPasses() {
         if (a.order != b.order) return a.order < b.order;
         return a.key < b.key;
     });
-    std::vector<Canvas*> passes;
-    passes.reserve(entries.size());
+    layout.passList.clear();
     for (const Entry& e : entries)
-        passes.push_back(e.canvas);
-    return passes;
+        layout.passList.push_back(e.canvas);
+    layout.passListAt = SceneRevision::Current();
+    return layout.passList;
 }
 
 bool Canvas::IsUiCamera(const Camera* camera) {
@@ -152,19 +162,41 @@ bool Canvas::IsUiCamera(const Camera* camera) {
 }
 
 void Canvas::UpdateCanvases() {
+    LayoutState& layout = Layout();
+    ++layout.passes;
+    layout.screenWidth = Screen::Width();
+    layout.screenHeight = Screen::Height();
+    // Handles: a dimension notice may destroy a canvas further down the list.
+    std::vector<Ref<Canvas>> roots;
     for (Canvas* canvas : DrawPasses()) {
-        if (!canvas->IsRootCanvas()) continue;
-        const Ref<Canvas> ref(canvas);
-        canvas->RefreshRoot();
-        if (ref) ApplyActiveTree(canvas->GetTransform(), nullptr);
+        if (canvas->IsRootCanvas()) roots.emplace_back(canvas);
+    }
+    for (const Ref<Canvas>& ref : roots) {
+        if (Canvas* canvas = ref.Get()) canvas->RefreshRoot();
+        if (Canvas* canvas = ref.Get()) RectTransform::ApplyPendingRects(*canvas->GetTransform());
     }
     LayoutRebuilder::RebuildDirtyLayouts();
+    layout.laidOutAt = SceneRevision::Current();
+}
+
+void Canvas::EnsureLaidOut() {
+    const LayoutState& layout = Layout();
+    if (layout.laidOutAt == SceneRevision::Current() && layout.screenWidth == Screen::Width() &&
+        layout.screenHeight == Screen::Height() && !LayoutRebuilder::HasPendingRebuilds()) {
+        return;
+    }
+    UpdateCanvases();
+}
+
+int64_t Canvas::LayoutPassCount() {
+    return Layout().passes;
 }
 
 void Canvas::OnEnable() {
     std::vector<Ref<Canvas>>& registry = Registry();
     const Ref<Canvas> self(this);
     if (std::find(registry.begin(), registry.end(), self) == registry.end()) registry.push_back(self);
+    SceneRevision::Bump();
     RefreshRoot();
 }
 
@@ -172,6 +204,7 @@ void Canvas::OnDisable() {
     std::vector<Ref<Canvas>>& registry = Registry();
     const Ref<Canvas> self(this);
     std::erase(registry, self);
+    SceneRevision::Bump();
 }
 
 void Canvas::LoadFields(const nlohmann::json& fields, const LoadContext& context) {

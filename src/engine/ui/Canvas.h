@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -24,12 +25,24 @@ public:
     Canvas() = default;
     Canvas(const Canvas& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::Canvas); }
+
+    // What changes the draw passes or their order counts as a scene change (see SceneRevision).
     RenderMode GetRenderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode) {
+        renderMode_ = mode;
+        SceneRevision::Bump();
+    }
     int32_t SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
+    void SetSortingOrder(int32_t order) {
+        sortingOrder_ = order;
+        SceneRevision::Bump();
+    }
     bool OverrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) {
+        overrideSorting_ = value;
+        SceneRevision::Bump();
+    }
     float PlaneDistance() const { return planeDistance_; }
     void SetPlaneDistance(float value) { planeDistance_ = value; }
     Camera* WorldCamera() const;
@@ -50,14 +63,20 @@ public:
     void RefreshRoot();
 
     // Enabled canvases of loaded scenes that start a draw pass, back to front: by sorting order, then
-    // by scene and hierarchy order.
+    // by scene and hierarchy order. Sorted again only after the scene changed.
     static std::vector<Canvas*> DrawPasses();
     // True when some screen-space-camera canvas draws through this camera: its UI world positions are
     // screen pixels, so conversions through it are the identity.
     static bool IsUiCamera(const Camera* camera);
-    // The layout step of a frame: root rects follow the screen, every active UI object is re-applied to
-    // its parent's rect and dirty layouts are rebuilt.
+    // The layout step of a frame (FrameRenderer::Advance runs it): root rects follow the screen, the rects
+    // that wait are applied inside their parents' and dirty layouts are rebuilt.
     static void UpdateCanvases();
+    // For those that read the layout later (raycasts at the start of the next frame, the draw list, a
+    // screenshot): runs the layout step again only when the scene or the screen changed since the last
+    // one, as when a test moves a rect and raycasts in the same frame. Otherwise it costs a comparison.
+    static void EnsureLaidOut();
+    // How many layout steps ran so far, by either call (for tests that keep it to one a frame).
+    static int64_t LayoutPassCount();
 
     void OnEnable() override;
     void OnDisable() override;

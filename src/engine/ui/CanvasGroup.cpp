@@ -10,9 +10,9 @@ namespace engine {
 
 CanvasGroup::Effect CanvasGroup::Combine(const Effect& parent, const GameObject& object) {
     Effect effect = parent;
-    for (const auto& component : object.Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (group == nullptr || !group->Enabled()) continue;
+    for (const Component* component : object.ComponentsWithRole(ComponentRole::CanvasGroup)) {
+        const auto* group = static_cast<const CanvasGroup*>(component);
+        if (!group->Enabled()) continue;
         if (group->ignoreParentGroups_) {
             effect = Effect{group->alpha_, group->interactable_, group->blocksRaycasts_};
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Mathf.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -17,14 +18,17 @@ public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::CanvasGroup); }
+
+    // The canvas traversal bakes these into what it hands out: a change counts as a scene change.
     float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = Mathf::Clamp01(alpha); }
+    void SetAlpha(float alpha) { Set(alpha_, Mathf::Clamp01(alpha)); }
     bool Interactable() const { return interactable_; }
-    void SetInteractable(bool value) { interactable_ = value; }
+    void SetInteractable(bool value) { Set(interactable_, value); }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    void SetBlocksRaycasts(bool value) { Set(blocksRaycasts_, value); }
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void SetIgnoreParentGroups(bool value) { Set(ignoreParentGroups_, value); }
 
     // What the enabled groups on this object and above it say, as the canvases apply them.
     struct Effect {
@@ -40,6 +44,13 @@ public:
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 
 private:
+    template <class T>
+    static void Set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        SceneRevision::Bump();
+    }
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
@@ -47,42 +48,47 @@ Rect ScreenBounds(const DrawContext& context) {
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
-template <class T>
-bool HasEnabled(const GameObject& object) {
-    for (const auto& component : object.Components()) {
-        if (const auto* t = dynamic_cast<const T*>(component.get()); t != nullptr && t->Enabled())
-            return true;
+// The last enabled mask of the object: the one whose showMaskGraphic counts.
+const Mask* EnabledMask(const GameObject& object) {
+    const Mask* mask = nullptr;
+    for (const Component* component : object.ComponentsWithRole(ComponentRole::Mask)) {
+        if (const auto* m = static_cast<const Mask*>(component); m->Enabled()) mask = m;
+    }
+    return mask;
+}
+
+bool HasEnabledRectMask(const GameObject& object) {
+    for (const Component* component : object.ComponentsWithRole(ComponentRole::RectMask)) {
+        if (static_cast<const RectMask2D*>(component)->Enabled()) return true;
     }
     return false;
 }
 
 bool StartsOwnPass(const GameObject& object) {
-    const auto* canvas = object.GetComponent<Canvas>();
-    return canvas != nullptr && canvas->Enabled() && canvas->OverrideSorting();
+    const std::vector<Component*>& canvases = object.ComponentsWithRole(ComponentRole::Canvas);
+    if (canvases.empty()) return false;
+    const auto* canvas = static_cast<const Canvas*>(canvases.front());
+    return canvas->Enabled() && canvas->OverrideSorting();
 }
 
 void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, Inherited inherited,
            const PassInfo& pass) {
     inherited.groups = CanvasGroup::Combine(inherited.groups, object);
-    DrawContext context;
-    context.localToWorld = localToWorld;
-    context.camera = pass.camera;
-    context.rect = rect;
-    context.alpha = inherited.groups.alpha;
-    context.clipped = inherited.clipped;
-    context.clip = inherited.clip;
-
-    const Mask* mask = nullptr;
-    for (const auto& component : object.Components()) {
-        if (const auto* m = dynamic_cast<const Mask*>(component.get()); m != nullptr && m->Enabled())
-            mask = m;
-    }
-    const bool isRect = dynamic_cast<const RectTransform*>(object.GetTransform()) != nullptr;
+    Transform* transform = object.GetTransform();
+    const bool isRect = transform->IsRect();
     if (isRect) {
-        for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
-            UiDrawItem item;
+        DrawContext context;
+        context.localToWorld = localToWorld;
+        context.camera = pass.camera;
+        context.rect = rect;
+        context.alpha = inherited.groups.alpha;
+        context.clipped = inherited.clipped;
+        context.clip = inherited.clip;
+        const Mask* mask = EnabledMask(object);
+        for (Component* component : object.ComponentsWithRole(ComponentRole::Graphic)) {
+            auto* graphic = static_cast<Graphic*>(component);
+            if (!graphic->IsActiveAndEnabled()) continue;
+            UiDrawItem& item = pass.out->emplace_back();
             item.graphic = graphic;
             item.context = context;
             item.visible = mask == nullptr || mask->ShowMaskGraphic();
@@ -90,36 +96,31 @@ void Visit(GameObject& object, const Matrix4x4& localToWorld, const Rect& rect, 
             item.interactable = inherited.groups.interactable;
             item.canvas = pass.canvas;
             item.sortingOrder = pass.sortingOrder;
-            pass.out->push_back(item);
         }
-        if (mask != nullptr || HasEnabled<RectMask2D>(object)) {
+        if (mask != nullptr || HasEnabledRectMask(object)) {
             const Rect bounds = ScreenBounds(context);
             inherited.clip = inherited.clipped ? Intersect(inherited.clip, bounds) : bounds;
             inherited.clipped = true;
         }
     }
 
-    Transform* transform = object.GetTransform();
     for (int32_t i = 0; i < transform->ChildCount(); ++i) {
         Transform* child = transform->GetChild(i);
         GameObject* childObject = child->GetGameObject();
         if (!childObject->ActiveSelf() || StartsOwnPass(*childObject)) continue;
         Rect childRect;
-        if (auto* childRectTransform = dynamic_cast<RectTransform*>(child))
-            childRect = childRectTransform->ApplyFromParent(isRect ? &rect : nullptr);
+        if (RectTransform* rectChild = AsRectTransform(child))
+            childRect = rectChild->RectInParent(isRect ? &rect : nullptr);
         Visit(*childObject, localToWorld * child->LocalMatrix(), childRect, inherited, pass);
     }
 }
 
-}  // namespace
-
-std::vector<UiDrawItem> CollectUiDrawItems() {
-    std::vector<UiDrawItem> items;
+void Build(std::vector<UiDrawItem>& items) {
     for (Canvas* canvas : Canvas::DrawPasses()) {
         GameObject* object = canvas->GetGameObject();
-        auto* rect = dynamic_cast<RectTransform*>(object->GetTransform());
+        Transform* transform = object->GetTransform();
         Rect ownRect;
-        if (rect != nullptr) {
+        if (RectTransform* rect = AsRectTransform(transform)) {
             rect->EnsureCurrent();
             ownRect = rect->GetRect();
         }
@@ -129,11 +130,46 @@ std::vector<UiDrawItem> CollectUiDrawItems() {
             if (camera == nullptr) camera = Camera::Main();
         }
         Inherited inherited;
-        if (Transform* parent = object->GetTransform()->Parent())
+        if (Transform* parent = transform->Parent())
             inherited.groups = CanvasGroup::EffectOn(parent->GetGameObject());
         const PassInfo pass{canvas, canvas->SortingOrder(), camera, &items};
-        Visit(*object, object->GetTransform()->LocalToWorldMatrix(), ownRect, inherited, pass);
+        Visit(*object, transform->LocalToWorldMatrix(), ownRect, inherited, pass);
     }
+}
+
+// Two lists used in turn: a rebuild fills the one not handed out last, so a caller still reading the
+// previous list (a raycast filter that raycasts again) keeps a whole one.
+struct Cache {
+    std::vector<UiDrawItem> lists[2];
+    int current = 0;
+    uint64_t builtAt = 0;
+};
+
+Cache& TraversalCache() {
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> CollectUiDrawItems() {
+    Canvas::EnsureLaidOut();
+    std::vector<UiDrawItem> items;
+    Build(items);
+    return items;
+}
+
+const std::vector<UiDrawItem>& CurrentUiDrawItems() {
+    Canvas::EnsureLaidOut();
+    Cache& cache = TraversalCache();
+    const uint64_t revision = SceneRevision::Current();
+    if (cache.builtAt == revision) return cache.lists[cache.current];
+    const int next = 1 - cache.current;
+    std::vector<UiDrawItem>& items = cache.lists[next];
+    items.clear();
+    Build(items);
+    cache.current = next;
+    cache.builtAt = revision;
     return items;
 }
 

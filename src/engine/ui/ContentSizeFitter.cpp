@@ -18,12 +18,11 @@ void ContentSizeFitter::SetVerticalFit(FitMode mode) {
 }
 
 void ContentSizeFitter::SetDirty() {
-    if (auto* rect = dynamic_cast<RectTransform*>(GetTransform()))
-        LayoutRebuilder::MarkLayoutForRebuild(rect);
+    if (auto* rect = AsRectTransform(GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 void ContentSizeFitter::Fit(int axis) {
-    auto* rect = dynamic_cast<RectTransform*>(GetTransform());
+    auto* rect = AsRectTransform(GetTransform());
     if (rect == nullptr) return;
     const FitMode mode = axis == 0 ? horizontalFit_ : verticalFit_;
     if (mode == FitMode::Unconstrained) return;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/RaycastFilter.h"
@@ -65,18 +64,13 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 
 void EventSystem::Advance() {
     if (!enabled_) return;
+    // The raycasts read what the last frame's layout step laid out, brought up to date when test code or
+    // a scene load changed something since (CurrentUiDrawItems).
     const std::vector<InputEvent> events = Input::FrameEvents();
-    bool laidOut = false;
     for (const InputEvent& event : events) {
         if (event.kind != InputEvent::Kind::PointerDown && event.kind != InputEvent::Kind::PointerUp &&
             event.kind != InputEvent::Kind::PointerMove && event.kind != InputEvent::Kind::Scroll) {
             continue;
-        }
-        if (!laidOut) {
-            // What was laid out at the end of the last frame, plus whatever test code or a scene load
-            // attached since.
-            Canvas::UpdateCanvases();
-            laidOut = true;
         }
         Process(event);
     }
@@ -108,9 +102,8 @@ void EventSystem::Process(const InputEvent& event) {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) const {
-    Canvas::UpdateCanvases();
     std::vector<RaycastResult> results;
-    const std::vector<UiDrawItem> items = CollectUiDrawItems();
+    const std::vector<UiDrawItem>& items = CurrentUiDrawItems();
     for (size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& item = items[i];
         if (!item.graphic->RaycastTarget() || !item.blocksRaycasts) continue;
@@ -128,7 +121,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) c
 }
 
 RaycastResult EventSystem::RaycastTop(const Vector2& screenPoint) const {
-    const std::vector<UiDrawItem> items = CollectUiDrawItems();
+    const std::vector<UiDrawItem>& items = CurrentUiDrawItems();
     for (size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& item = items[i];
         if (!item.graphic->RaycastTarget() || !item.blocksRaycasts || !HitsUiItem(item, screenPoint))

@@ -35,7 +35,8 @@ public:
     // Sends one pointer event (Advance does this for each of the frame's events).
     void Process(const InputEvent& event);
 
-    // Every raycast target under the point, topmost first. Lays the canvases out first.
+    // Every raycast target under the point, topmost first, on the layout as it stands (brought up to date
+    // when something changed since the last layout step).
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) const;
     // True when the pointer is over a UI raycast target.
     bool IsPointerOverGameObject() const;

@@ -51,7 +51,7 @@ void Graphic::SetColor(const Color& color) {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return AsRectTransform(GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {
@@ -111,20 +111,22 @@ UiQuad Graphic::MakeQuad(const Rect& rect, const Rect& uv, std::shared_ptr<const
 void Graphic::Populate(DrawList& list, const DrawContext& context) {
     if (verticesDirty_ || !(context.rect == meshRect_)) RebuildMesh(context.rect);
     const Color tint = TransitionTint();
+    // One quad filled in turn: the texture handle is only copied when it changes from one quad to the
+    // next (the pieces of a sliced image share one).
+    DrawQuad out;
+    out.clipped = context.clipped;
+    out.clip = context.clip;
     for (const UiQuad& quad : mesh_) {
         Color color = quad.color * tint;
         color.a *= context.alpha;
         if (color.a <= 0.0f) continue;
-        DrawQuad out;
         for (int i = 0; i < 4; ++i) {
             out.corners[i] = context.ToScreen(quad.corners[i]);
             out.uvs[i] = quad.uvs[i];
         }
-        out.texture = quad.texture;
+        if (out.texture != quad.texture) out.texture = quad.texture;
         out.hardEdges = quad.hardEdges;
         out.tint = color;
-        out.clipped = context.clipped;
-        out.clip = context.clip;
         list.Add(out);
     }
 }

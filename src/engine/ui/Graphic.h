@@ -55,6 +55,8 @@ public:
     Graphic() = default;
     Graphic(const Graphic& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::Graphic); }
+
     const Color& GetColor() const { return color_; }
     virtual void SetColor(const Color& color);
     bool RaycastTarget() const { return raycastTarget_; }

@@ -8,8 +8,7 @@
 namespace engine {
 
 void LayoutElement::SetDirty() {
-    if (auto* rect = dynamic_cast<RectTransform*>(GetTransform()))
-        LayoutRebuilder::MarkLayoutForRebuild(rect);
+    if (auto* rect = AsRectTransform(GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 void LayoutElement::SetIgnoreLayout(bool value) {

@@ -31,7 +31,7 @@ LayoutGroup::LayoutGroup(const LayoutGroup& other)
       childAlignment_(other.childAlignment_) {}
 
 RectTransform* LayoutGroup::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return AsRectTransform(GetTransform());
 }
 
 void LayoutGroup::SetPadding(const RectOffset& padding) {
@@ -54,7 +54,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return;
     for (int32_t i = 0; i < rect->ChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
+        auto* child = AsRectTransform(rect->GetChild(i));
         if (child == nullptr || !child->GetGameObject()->ActiveInHierarchy()) continue;
         if (IgnoresLayout(*child->GetGameObject())) continue;
         rectChildren_.emplace_back(child);
@@ -114,7 +114,7 @@ std::vector<LayoutGroup::ChildState> LayoutGroup::Snapshot() const {
     states.reserve(static_cast<size_t>(rect->ChildCount()));
     for (int32_t i = 0; i < rect->ChildCount(); ++i) {
         Transform* child = rect->GetChild(i);
-        const auto* rectChild = dynamic_cast<const RectTransform*>(child);
+        const auto* rectChild = AsRectTransform(child);
         states.push_back({child->GetHandle(), rectChild != nullptr ? rectChild->SizeDelta() : Vector2::Zero(),
                           child->GetGameObject()->ActiveSelf()});
     }

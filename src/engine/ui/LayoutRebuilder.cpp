@@ -49,7 +49,7 @@ bool HasUsable(const RectTransform* rect) {
 std::vector<Ref<RectTransform>> ActiveRectChildren(const RectTransform& rect) {
     std::vector<Ref<RectTransform>> children;
     for (int32_t i = 0; i < rect.ChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i));
+        auto* child = AsRectTransform(rect.GetChild(i));
         if (child != nullptr && child->GetGameObject()->ActiveInHierarchy()) children.emplace_back(child);
     }
     return children;
@@ -144,7 +144,7 @@ void LayoutRebuilder::RebuildDirtyLayouts() {
         if (component == nullptr || !Usable(component)) continue;
         auto* watcher = dynamic_cast<ILayoutWatcher*>(component);
         if (watcher != nullptr && watcher->LayoutStale())
-            MarkLayoutForRebuild(dynamic_cast<RectTransform*>(component->GetTransform()));
+            MarkLayoutForRebuild(AsRectTransform(component->GetTransform()));
     }
     // A rebuild may queue more (a fitter resizing an object whose parent lays it out): a few rounds
     // settle any finite chain, and whatever is left waits for the next frame.

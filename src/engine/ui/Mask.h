@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -13,8 +14,13 @@ public:
     Mask() = default;
     Mask(const Mask& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::Mask); }
+
     bool ShowMaskGraphic() const { return showMaskGraphic_; }
-    void SetShowMaskGraphic(bool show) { showMaskGraphic_ = show; }
+    void SetShowMaskGraphic(bool show) {
+        showMaskGraphic_ = show;
+        SceneRevision::Bump();  // the canvas traversal bakes it in
+    }
 
     // "showMaskGraphic", "enabled".
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;

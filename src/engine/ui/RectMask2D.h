@@ -13,6 +13,8 @@ public:
     RectMask2D() = default;
     RectMask2D(const RectMask2D& other) = default;
 
+    ComponentRoles Roles() const override { return Script::Roles() | RoleBit(ComponentRole::RectMask); }
+
     // "enabled".
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
+#include "engine/scene/SceneRevision.h"
 #include "engine/scene/Script.h"
 #include "engine/ui/Canvas.h"
 
@@ -91,11 +92,12 @@ void RectTransform::SetLayout(const Vector2& anchorMin, const Vector2& anchorMax
 
 Canvas* RectTransform::DrivingCanvas() const {
     if (GetGameObject() == nullptr || ParentRectTransform() != nullptr) return nullptr;
-    return GetComponent<Canvas>();
+    const std::vector<Component*>& canvases = GetGameObject()->ComponentsWithRole(ComponentRole::Canvas);
+    return canvases.empty() ? nullptr : static_cast<Canvas*>(canvases.front());
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
-    return dynamic_cast<RectTransform*>(Parent());
+    return AsRectTransform(Parent());
 }
 
 Vector2 RectTransform::ComputeSize() const {
@@ -177,13 +179,76 @@ Rect RectTransform::ApplyFromParent(const Rect* parentRect) {
         applying_ = false;
     }
     knownLocal_ = local;
+    layoutPending_ = false;
     const Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const bool changed = !applied_ || !SameRect(appliedRect_, rect);
     const bool sizeChanged =
         applied_ && (appliedRect_.width != rect.width || appliedRect_.height != rect.height);
     appliedRect_ = rect;
     applied_ = true;
+    if (changed) {
+        SceneRevision::Bump();
+        // The children's places depend on this rect: whoever applies them next (the setter that called
+        // this, or the canvas pass) finds them flagged.
+        bool anyChild = false;
+        for (int32_t i = 0; i < ChildCount(); ++i) {
+            Transform* child = GetChild(i);
+            if (!child->IsRect()) continue;
+            child->layoutPending_ = true;
+            anyChild = true;
+        }
+        if (anyChild) {
+            layoutPendingBelow_ = true;
+            NotePendingLayout();
+        }
+    }
     if (sizeChanged) NotifyDimensionsChanged();
     return rect;
+}
+
+Rect RectTransform::RectInParent(const Rect* parentRect) {
+    return layoutPending_ || !applied_ ? ApplyFromParent(parentRect) : appliedRect_;
+}
+
+void RectTransform::ApplyPendingIn(Transform& transform, const Rect* parentRect) {
+    const Ref<Transform> self(&transform);
+    Rect rect;
+    const Rect* childParent = nullptr;
+    if (transform.IsRect()) {
+        auto& rectTransform = static_cast<RectTransform&>(transform);
+        rect = rectTransform.layoutPending_ ? rectTransform.ApplyFromParent(parentRect)
+                                            : rectTransform.appliedRect_;
+        if (!self) return;  // a dimension notice destroyed it
+        childParent = &rect;
+    }
+    if (!transform.layoutPendingBelow_) return;
+    transform.layoutPendingBelow_ = false;
+    for (int32_t i = 0; i < transform.ChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        if (child->HasPendingLayout() && child->GetGameObject()->ActiveSelf()) {
+            ApplyPendingIn(*child, childParent);
+            if (!self) return;
+        }
+    }
+    // Inactive children keep what waits in them, and a notice may have flagged more on the way: the flag
+    // stays so that a later pass comes back.
+    for (int32_t i = 0; i < transform.ChildCount(); ++i) {
+        if (transform.GetChild(i)->HasPendingLayout()) {
+            transform.layoutPendingBelow_ = true;
+            break;
+        }
+    }
+}
+
+void RectTransform::ApplyPendingRects(Transform& root) {
+    Rect parentRect;
+    const bool hasParent = root.IsRect() && static_cast<RectTransform&>(root).ParentRect(parentRect);
+    ApplyPendingIn(root, hasParent ? &parentRect : nullptr);
+}
+
+void RectTransform::MarkPending() {
+    layoutPending_ = true;
+    NotePendingLayout();
 }
 
 void RectTransform::ApplySubtree(const Rect* parentRect, bool force) {
@@ -197,7 +262,7 @@ void RectTransform::ApplySubtree(const Rect* parentRect, bool force) {
     if (owner == nullptr) return;
     for (int32_t i = 0; i < ChildCount(); ++i) {
         Transform* child = GetChild(i);
-        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) rectChild->ApplySubtree(&rect, force);
+        if (auto* rectChild = AsRectTransform(child)) rectChild->ApplySubtree(&rect, force);
     }
 }
 
@@ -216,14 +281,29 @@ void RectTransform::ForceUpdateRectTransforms() {
 }
 
 void RectTransform::EnsureCurrent() const {
+    auto* self = const_cast<RectTransform*>(this);
+    RectTransform* top = self;
+    for (RectTransform* t = self->ParentRectTransform(); t != nullptr; t = t->ParentRectTransform())
+        top = t;
+    // A root canvas follows the screen even between passes.
+    if (Canvas* canvas = top->DrivingCanvas()) canvas->RefreshRoot();
+    RectTransform* topPending = nullptr;
+    for (RectTransform* t = self; t != nullptr; t = t->ParentRectTransform()) {
+        if (t->layoutPending_) topPending = t;
+    }
+    if (topPending == nullptr) return;
+    // From the highest rect that waits down to this one; each applies against its parent's rect.
     std::vector<RectTransform*> chain;
-    for (auto* t = const_cast<RectTransform*>(this); t != nullptr; t = t->ParentRectTransform())
+    for (RectTransform* t = self; t != topPending; t = t->ParentRectTransform())
         chain.push_back(t);
-    const Rect* parentRect = nullptr;
+    chain.push_back(topPending);
+    Rect parentRect;
+    const bool hasParent = topPending->ParentRect(parentRect);
+    const Rect* parent = hasParent ? &parentRect : nullptr;
     Rect rect;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = (*it)->ApplyFromParent(parentRect);
-        parentRect = &rect;
+        rect = (*it)->ApplyFromParent(parent);
+        parent = &rect;
     }
 }
 
@@ -245,9 +325,8 @@ void RectTransform::NotifyDimensionsChanged() {
     GameObject* owner = GetGameObject();
     if (owner == nullptr || !owner->ActiveInHierarchy()) return;
     std::vector<Ref<Script>> scripts;
-    for (const auto& component : owner->Components()) {
-        if (auto* script = dynamic_cast<Script*>(component.get())) scripts.emplace_back(script);
-    }
+    for (Component* component : owner->ComponentsWithRole(ComponentRole::Script))
+        scripts.emplace_back(static_cast<Script*>(component));
     for (const Ref<Script>& ref : scripts) {
         Script* script = ref.Get();
         if (script != nullptr && script->IsActiveAndEnabled()) script->OnRectTransformDimensionsChange();
@@ -284,6 +363,7 @@ void RectTransform::LoadFields(const nlohmann::json& fields, const LoadContext& 
     const Vector3 local = LocalPosition();
     knownLocal_ = {local.x, local.y};
     applied_ = false;
+    MarkPending();
 }
 
 }  // namespace engine

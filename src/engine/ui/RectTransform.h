@@ -17,8 +17,12 @@ class Canvas;
 //          that writes the local or world position moves the anchored position to match.
 // How:     sizes are computed from the anchors up the parent chain on demand (GetRect is always current);
 //          every setter re-applies the local position of this object, and of its children when its own
-//          rect changed. Objects that were attached without a notice (Instantiate under a parent) are
-//          re-applied by the canvas pass each frame and before any conversion this class offers.
+//          rect changed. A rect that cannot be applied at once waits for the canvas pass: a new or copied
+//          rect transform, one attached without a notice (Instantiate under a parent), one read from a
+//          file, the children of a rect whose size changed while nobody walked them. Waiting rects are
+//          flagged, and so is every ancestor on the way down to them, so the pass of each frame walks
+//          only those paths and skips clean subtrees; any conversion this class offers first applies
+//          what waits above the object.
 //
 // A root canvas drives its own rect transform: the screen size over the canvas scale, centred on the
 // screen, scaled by the scale factor, so that world positions of screen-space UI are screen pixels.
@@ -29,8 +33,10 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
-    RectTransform() = default;
+    RectTransform() { layoutPending_ = true; }
     RectTransform(const RectTransform& other) = default;
+
+    bool IsRect() const override { return true; }
 
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& value);
@@ -58,6 +64,10 @@ public:
 
     // The rect in local space: its position is the lower-left corner relative to the pivot.
     Rect GetRect() const;
+    // The same as last applied inside the parent's rect (`parentRect`: null at a root or under a plain
+    // transform), for passes that walk down from a root and know the parent's rect: no walk up the
+    // parents. Applies first when the rect still waits for the canvas pass.
+    Rect RectInParent(const Rect* parentRect);
     // Corners in local space / world space: bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 corners[4]) const;
     void GetWorldCorners(Vector3 corners[4]) const;
@@ -71,12 +81,14 @@ public:
     RectTransform* ParentRectTransform() const;
     // Re-applies local positions of this object and all its descendants.
     void ForceUpdateRectTransforms();
-    // Re-applies this object and its ancestors, so that its world matrix is current even when it was
-    // attached without a notice since the last canvas pass.
+    // Applies what waits on this object and its ancestors, so that its world matrix is current even when
+    // it was attached without a notice since the last canvas pass.
     void EnsureCurrent() const;
 
-    // The canvas pass: re-applies against the parent's rect (null at a root) and returns the own rect.
-    Rect ApplyFromParent(const Rect* parentRect);
+    // The rect pass of the canvases over the tree of `root` (a root canvas's transform): applies every
+    // rect that waits, parents before children, and skips subtrees where nothing waits. What waits under
+    // an inactive object stays flagged until that object is active.
+    static void ApplyPendingRects(Transform& root);
 
     // Reads "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" ([x, y]), and the
     // transform's "position" (only its z counts: x and y follow the anchors), "rotation" and "scale".
@@ -88,11 +100,16 @@ protected:
 private:
     friend class Canvas;
 
+    // Re-applies against the parent's rect (null at a root) and returns the own rect. When the rect
+    // changed, the children are flagged to follow.
+    Rect ApplyFromParent(const Rect* parentRect);
+    void MarkPending();
     Vector2 ComputeSize() const;
     bool ParentRect(Rect& out) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     Canvas* DrivingCanvas() const;
     void ApplySubtree(const Rect* parentRect, bool force);
+    static void ApplyPendingIn(Transform& transform, const Rect* parentRect);
     void Changed();
     void NotifyDimensionsChanged();
     // Root canvases set their screen-derived values through this.
@@ -111,5 +128,15 @@ private:
     bool applied_ = false;
     bool applying_ = false;
 };
+
+// The transform as a rect transform; null for a plain one or null. Transforms say what they are, so this
+// needs no type test (the UI passes ask it of every object).
+inline RectTransform* AsRectTransform(Transform* transform) {
+    return transform != nullptr && transform->IsRect() ? static_cast<RectTransform*>(transform) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* transform) {
+    return transform != nullptr && transform->IsRect() ? static_cast<const RectTransform*>(transform)
+                                                       : nullptr;
+}
 
 }  // namespace engine

@@ -104,7 +104,7 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) {
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* viewport = Viewport()) return viewport;
-    return dynamic_cast<RectTransform*>(GetTransform());
+    return AsRectTransform(GetTransform());
 }
 
 void ScrollRect::UpdateBounds() {
