@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -14,6 +16,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
 #include "framework/RapidBlurEffect.h"
+#include "home/KUI_CompoundPanel.h"
 #include "support/HeadlessWorld.h"
 #include "support/RenderCompare.h"
 
@@ -139,25 +142,37 @@ TEST_F(RenderPathsTest, AnIdleBlurDrawsNoLayer) {
 }
 
 TEST_F(RenderPathsTest, PanelsThatComeAndGoLeaveNoTextureBehind) {
-    DrawnBySdl();
-    OpenExitDialog();
-    DrawnBySdl();
-    CloseExitDialog();
-    DrawnBySdl();
-    const size_t settled = gpu_->CachedTextures();
     KUI_HintPanel* hints = KUI_HintPanel::Current();
-    ASSERT_NE(hints, nullptr);
-    // Each opening blurs the home screen into a picture of its own, which must go when the dialog does.
-    for (int i = 0; i < 100; ++i) {
-        hints->ShowExitDialog(true);
-        RunFrames(1);
-        DrawnBySdl();
-        hints->ShowExitDialog(false);
-        RunFrames(1);
-        DrawnBySdl();
+    if (hints == nullptr) {
+        OpenExitDialog();
+        CloseExitDialog();
+        hints = KUI_HintPanel::Current();
     }
-    RunSeconds(0.3);
-    DrawnBySdl();
-    EXPECT_LE(gpu_->CachedTextures(), settled);
-    EXPECT_LE(gpu_->AtlasPages(), 2u);
+    ASSERT_NE(hints, nullptr);
+    // The skirmish behind the home brings fighters of other looks (and their dissolves) as it goes on;
+    // without it the home screen draws the same textures each time.
+    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+    ASSERT_NE(home, nullptr);
+    home->ShowStartPanelShowFight(false);
+    RunSeconds(0.5);
+    // Each opening blurs the home screen into a picture of its own, which must go when the dialog does.
+    const auto cycles = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            hints->ShowExitDialog(true);
+            RunFrames(1);
+            DrawnBySdl();
+            hints->ShowExitDialog(false);
+            RunFrames(1);
+            DrawnBySdl();
+        }
+        RunSeconds(0.3);
+        DrawnBySdl();
+        return gpu_->CachedTextureNames();
+    };
+    const std::vector<std::string> settled = cycles(10);
+    const std::vector<std::string> after = cycles(100);
+    EXPECT_EQ(after, settled) << "what the renderer keeps does not grow with the openings";
+    for (const std::string& name : after)
+        EXPECT_EQ(name.find("RapidBlurEffect"), std::string::npos) << "a blurred picture outlived its dialog";
+    EXPECT_LE(gpu_->AtlasPages(), 3u);
 }

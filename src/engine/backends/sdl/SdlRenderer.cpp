@@ -102,6 +102,16 @@ SdlRenderer::~SdlRenderer() {
     DeviceReset();
 }
 
+std::vector<std::string> SdlRenderer::CachedTextureNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, entry] : cache_) {
+        if (const std::shared_ptr<const Texture2D> source = entry.source.lock())
+            names.push_back(source->Name());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void SdlRenderer::LimitTextureSize(int32_t width, int32_t height) {
     maxWidth_ = maxWidth_ > 0 ? std::min(maxWidth_, width) : width;
     maxHeight_ = maxHeight_ > 0 ? std::min(maxHeight_, height) : height;

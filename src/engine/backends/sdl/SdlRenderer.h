@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
 
     // Textures with a copy on the renderer.
     size_t CachedTextures() const { return cache_.size(); }
+    // The names of the textures with a copy, sorted (for diagnostics).
+    std::vector<std::string> CachedTextureNames() const;
     // Lowers the largest texture size the renderer reports (a device that reports more than it takes).
     void LimitTextureSize(int32_t width, int32_t height);
     size_t AtlasPages() const { return pages_.size(); }
