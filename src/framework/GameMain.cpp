@@ -7,6 +7,7 @@
 #include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "board/NewCompositeManager.h"
 #include "data/CombatData.h"
 #include "data/LevelIncreNumManager.h"
 #include "data/PlayerDate.h"
@@ -21,6 +22,7 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/FpsManager.h"
 #include "framework/Global.h"
+#include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "meta/VitManager.h"
 #include "services/AnalyzeManager.h"
@@ -34,6 +36,9 @@ bool GameMain::ShortcutsAllowed() {
 
 void GameMain::Awake() {
     Time::SetTargetFrameRate(60);
+    // The play span of this run starts now: the pause and quit hooks add the seconds since this stamp
+    // to the stored play time, so an unset stamp would count every second since 1970.
+    NewCompositeManager::m_Instance()->intoGameTier = Utils::GetNowTimeStampSeconds();
     Log::Info("start-up: managers");
     Global::m_Instance()->Init({});
     Log::Info("start-up: stamina");
