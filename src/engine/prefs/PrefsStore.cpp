@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -76,14 +77,14 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Whether a failure means the file itself is unusable (move it aside) or the moment is (leave it be).
+// Whether a failure means SQLite read the file and found it damaged or not ours (move it aside), or the
+// file could not be reached at all (leave it be). A file that cannot be opened (no permission, too many
+// open files, a folder in its place) may be a good save that a later run can read.
 bool IsBrokenFileCode(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_SCHEMA:
         case SQLITE_ERROR:
             return true;
         default:
@@ -181,7 +182,12 @@ PrefsStore::Database::Attempt PrefsStore::Database::Fail(Outcome outcome, std::s
 }
 
 PrefsStore::Database::Attempt PrefsStore::Database::FailWith(int rc, const std::string& what) {
-    return Fail(IsBrokenFileCode(rc) ? Outcome::Broken : Outcome::Unavailable, what + ": " + ErrorText());
+    const bool broken = IsBrokenFileCode(rc);
+    std::string reason = what + ": " + ErrorText();
+    // SQLite's own text for a file it cannot open or read does not say why; the system's error does.
+    const int systemError = !broken && db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    if (systemError != 0) reason += " (" + std::generic_category().message(systemError) + ")";
+    return Fail(broken ? Outcome::Broken : Outcome::Unavailable, reason);
 }
 
 PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& path, ValueMap& values) {

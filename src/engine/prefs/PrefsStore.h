@@ -22,10 +22,11 @@ namespace engine {
 class PrefsStore {
 public:
     static std::unique_ptr<PrefsStore> OpenInMemory();
-    // Opens or creates the database file. A file that cannot be opened or read as our database (corrupt,
-    // wrong schema, not SQLite) is moved aside to "<path>.broken-<unix seconds>" and kept; one warning
-    // names both paths and a fresh database starts in its place. If even that fails, logs an error and
-    // returns an in-memory store so the game goes on.
+    // Opens or creates the database file. A file that SQLite reads and finds damaged or not ours
+    // (corrupt, wrong schema, not SQLite) is moved aside to "<path>.broken-<unix seconds>" and kept; one
+    // warning names both paths and a fresh database starts in its place. A file that cannot be opened at
+    // all (no permission, too many open files) is left untouched: one error says why, and the returned
+    // store keeps the preferences in memory for this run. So does any other failure to make a database.
     static std::unique_ptr<PrefsStore> OpenFile(const std::string& path);
 
     ~PrefsStore();
