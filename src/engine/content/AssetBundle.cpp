@@ -3,6 +3,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 
@@ -38,6 +39,7 @@ std::vector<std::shared_ptr<Asset>> LoadDataAsset(const AssetLoadContext& c) {
         Log::Warning(c.FilePath() + ": data asset file is missing");
         return {};
     }
+    if (!CheckJsonNesting(*text, c.FilePath())) return {};
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(c.FilePath() + ": data asset is not valid JSON");
@@ -52,6 +54,7 @@ std::vector<std::shared_ptr<Asset>> LoadPrefabAsset(const AssetLoadContext& c) {
         Log::Warning(c.FilePath() + ": prefab file is missing");
         return {};
     }
+    if (!CheckJsonNesting(*text, c.FilePath())) return {};
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(c.FilePath() + ": prefab is not valid JSON");
@@ -122,6 +125,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPat
     const std::string manifest = folder + "/bundle.json";
     const std::optional<std::string> text = ContentRoot::ReadText(manifest);
     if (!text) return nullptr;
+    if (!CheckJsonNesting(*text, manifest)) return nullptr;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     auto list = doc.is_object() ? doc.find("assets") : doc.end();
     if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {

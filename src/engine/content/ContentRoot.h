@@ -26,7 +26,8 @@ public:
     static bool Exists(std::string_view relativePath);
 };
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Reads a whole plain file; nullopt when it cannot be read, with the reason in `why` when given ("no
+// such file", "it is a folder", the system's error). Never throws.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* why = nullptr);
 
 }  // namespace engine
