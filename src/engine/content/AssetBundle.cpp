@@ -1,5 +1,7 @@
 #include "engine/content/AssetBundle.h"
 
+#include <algorithm>
+
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
@@ -85,9 +87,16 @@ std::vector<std::shared_ptr<Asset>> LoadSpriteAsset(const AssetLoadContext& c) {
     std::shared_ptr<Texture2D> texture = DecodeImage(c);
     if (!texture) return {};
     Vector4 border{};
-    if (auto b = c.info->entry.find("border"); b != c.info->entry.end() && b->is_array() && b->size() == 4) {
-        border =
-            Vector4{(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+    if (auto b = c.info->entry.find("border"); b != c.info->entry.end()) {
+        const bool numbers = b->is_array() && b->size() == 4 &&
+                             std::all_of(b->begin(), b->end(), [](const auto& v) { return v.is_number(); });
+        if (numbers) {
+            border = Vector4{(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(),
+                             (*b)[3].get<float>()};
+        } else {
+            Log::Warning(c.FilePath() + ": sprite '" + c.info->name +
+                         "': \"border\" expects four numbers [left, bottom, right, top]; no border");
+        }
     }
     auto sprite = std::make_shared<Sprite>(
         c.info->name, texture,
@@ -157,7 +166,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPat
             continue;
         }
         AssetLoadContext context{keyPath, folder, &info};
-        for (auto& asset : (*loader)(context))
+        // A loader that meets a value of an unexpected shape loses that one asset, not the bundle.
+        std::vector<std::shared_ptr<Asset>> loaded;
+        try {
+            loaded = (*loader)(context);
+        } catch (const nlohmann::json::exception& error) {
+            Log::Warning(manifest + ": asset '" + info.name + "' (" + context.FilePath() +
+                         ") has a value of the wrong type (" + error.what() + "); skipped");
+        }
+        for (auto& asset : loaded)
             bundle->assets_.push_back(std::move(asset));
     }
     CurrentlyLoading() = previous;

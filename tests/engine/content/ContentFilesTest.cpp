@@ -1,5 +1,5 @@
-// Content files that cannot be read or nest without bound: each costs a log line naming its file, never
-// the process, and never the bundle's other assets.
+// Content files that cannot be read, hold values of the wrong type or nest without bound: each costs a
+// log line naming its file, never the process, and never the bundle's other assets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -98,6 +100,30 @@ TEST_F(ContentFiles, ReadingAFileGivesTheReasonItCannot) {
         EXPECT_EQ(ReadWholeFile(c.path, &why), c.text);
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
+}
+
+TEST_F(ContentFiles, ASpriteBorderOfNonNumbersIsOneWarningAndNoBorder) {
+    if (!ImageCodec::CanEncode() || !ImageCodec::CanDecode()) GTEST_SKIP() << "no image codec in this build";
+    ASSERT_TRUE(ImageCodec::EncodePng(Texture2D("button", 8, 8), File("button.png")));
+    Write("bundle.json", R"({"assets": [
+        {"name": "words", "type": "sprite", "file": "button.png", "border": ["a", 1, 2, 3]},
+        {"name": "short", "type": "sprite", "file": "button.png", "border": [1, 2]},
+        {"name": "sliced", "type": "sprite", "file": "button.png", "border": [1, 2, 3, 4]}
+    ]})");
+
+    LogCapture log;
+    const auto bundle = Load();
+    ASSERT_TRUE(bundle);
+    for (const char* name : {"words", "short"}) {
+        SCOPED_TRACE(name);
+        const auto sprite = bundle->Find<Sprite>(name);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->Border(), Vector4(0, 0, 0, 0));
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "button.png: sprite '" + std::string(name) + "': \"border\""));
+    }
+    ASSERT_TRUE(bundle->Find<Sprite>("sliced"));
+    EXPECT_EQ(bundle->Find<Sprite>("sliced")->Border(), Vector4(1, 2, 3, 4));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
 TEST_F(ContentFiles, DocumentsNestedWithoutBoundAreCutWithALineNamingTheFile) {
