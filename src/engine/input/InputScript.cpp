@@ -80,8 +80,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         } else if (command == "drag") {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             int32_t frames = 0;
-            if (!(words >> x1 >> y1 >> x2 >> y2 >> frames) || frames < 1) {
-                bad("'drag' needs X1 Y1 X2 Y2 and a number of frames");
+            if (!(words >> x1 >> y1 >> x2 >> y2 >> frames) || frames < 1 || frames > kMaxDragFrames) {
+                bad("'drag' needs X1 Y1 X2 Y2 and a number of frames from 1 to " +
+                    std::to_string(kMaxDragFrames));
                 continue;
             }
             event(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, {x1, y1}});

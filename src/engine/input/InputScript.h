@@ -21,9 +21,12 @@ namespace engine {
 //                          ".png" (letters, digits, '.', '-', '_'), put in the folder of --screenshot
 //                          (or the working folder)
 //   pause / resume / blur / focus / quit   application notices
-// '#' starts a comment. A line that cannot be read is logged with its number and skipped.
+// '#' starts a comment. A line that cannot be read is logged with its number and skipped. A drag takes
+// at most kMaxDragFrames frames: each of its frames is one stored step.
 class InputScript {
 public:
+    static constexpr int32_t kMaxDragFrames = 3600;
+
     struct Step {
         enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit, Shot };
         Kind kind = Kind::Wait;

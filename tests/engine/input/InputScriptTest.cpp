@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -53,5 +55,26 @@ TEST(InputScriptShot, ANameThatIsNotAPlainPngFileIsLoggedAndSkipped) {
         const InputScript script = InputScript::Parse(std::string("shot ") + name + "\n", "s.txt");
         EXPECT_TRUE(script.Steps().empty()) << name;
         EXPECT_TRUE(log.Has("s.txt:1: 'shot' needs a plain file name ending in .png")) << name;
+    }
+}
+
+TEST(InputScriptCounts, ADragOfMoreFramesThanTheCapIsLoggedAndSkippedBeforeAnyStepIsStored) {
+    struct Case {
+        const char* line;
+        size_t steps;
+    };
+    const Case cases[] = {
+        {"drag 10 10 20 20 2147483647", 0},
+        {"drag 10 10 20 20 3601", 0},
+        {"drag 10 10 20 20 0", 0},
+        {"drag 10 10 20 20 3600", 3 + 2 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogCapture log;
+        const InputScript script = InputScript::Parse(std::string(c.line) + "\n", "s.txt");
+        EXPECT_EQ(script.Steps().size(), c.steps);
+        EXPECT_EQ(log.Has("s.txt:1: 'drag' needs X1 Y1 X2 Y2 and a number of frames from 1 to 3600"),
+                  c.steps == 0);
     }
 }
