@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -122,6 +123,22 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         } else {
             bad("unknown command '" + command + "'");
         }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::ReadFile(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(path, &why);
+    if (!text) {
+        Log::Error("--input: cannot read " + path + " (" + why + ")");
+        return std::nullopt;
+    }
+    InputScript script = Parse(*text, path);
+    if (script.Empty()) {
+        Log::Warning("--input: " + path +
+                     (text->empty() ? " is empty" : " holds no command that can be read") +
+                     "; the session runs without scripted input");
     }
     return script;
 }

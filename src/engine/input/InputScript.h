@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     static bool IsShotName(const std::string& name);
 
     static InputScript Parse(const std::string& text, const std::string& file);
+    // Reads and parses the session file of --input. A file that cannot be read (missing, a folder) is
+    // logged as an error and gives nothing; a file without a single command is logged as a warning and
+    // gives the empty script.
+    static std::optional<InputScript> ReadFile(const std::string& path);
     static KeyCode KeyFromName(const std::string& name);
 
     const std::vector<Step>& Steps() const { return steps_; }
