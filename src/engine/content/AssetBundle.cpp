@@ -196,11 +196,16 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (unloadAllLoadedObjects) assets_.clear();
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) {
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* why) {
     for (const char* ext : {".txt", ".json", ".csv", ""}) {
         const std::string file = "resources/" + std::string(path) + ext;
-        if (ContentRoot::Exists(file)) return ContentRoot::ReadText(file);
+        if (!ContentRoot::Exists(file)) continue;
+        std::string reason;
+        std::optional<std::string> text = ContentRoot::ReadText(file, &reason);
+        if (!text && why != nullptr) *why = file + ": " + reason;
+        return text;
     }
+    if (why != nullptr) *why = "no such resource";
     return std::nullopt;
 }
 

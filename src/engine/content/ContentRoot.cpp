@@ -84,10 +84,13 @@ std::string ContentRoot::Resolve(std::string_view relativePath) {
     return (fs::path(Root()) / rel).string();
 }
 
-std::optional<std::string> ContentRoot::ReadText(std::string_view relativePath) {
+std::optional<std::string> ContentRoot::ReadText(std::string_view relativePath, std::string* why) {
     const std::string full = Resolve(relativePath);
-    if (full.empty()) return std::nullopt;
-    return ReadWholeFile(full);
+    if (full.empty()) {
+        if (why != nullptr) *why = "the path leaves the content folder";
+        return std::nullopt;
+    }
+    return ReadWholeFile(full, why);
 }
 
 bool ContentRoot::Exists(std::string_view relativePath) {

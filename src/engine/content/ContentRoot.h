@@ -20,9 +20,9 @@ public:
     // The full path of a file below the root. Relative paths that would leave the root ("..", absolute
     // paths) are refused: the result is empty and the reason logged.
     static std::string Resolve(std::string_view relativePath);
-    // The whole file as text; nullopt when it is missing or unreadable (not logged: callers say what
-    // they were looking for).
-    static std::optional<std::string> ReadText(std::string_view relativePath);
+    // The whole file as text; nullopt when it is missing or unreadable, with the reason in `why` when
+    // given (not logged: callers say what they were looking for).
+    static std::optional<std::string> ReadText(std::string_view relativePath, std::string* why = nullptr);
     static bool Exists(std::string_view relativePath);
 };
 
