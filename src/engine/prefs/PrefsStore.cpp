@@ -425,9 +425,17 @@ const std::string& PrefsStore::Path() const {
 }
 
 template <typename T>
-const T* PrefsStore::Find(std::string_view key) const {
+const T* PrefsStore::Find(std::string_view key, const char* wanted) const {
     auto it = values_.find(key);
-    return it != values_.end() ? std::get_if<T>(&it->second) : nullptr;
+    if (it == values_.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&it->second)) return value;
+    static constexpr const char* kHeld[] = {"an integer", "a float", "a string"};
+    std::string warned = std::string(key) + " as " + wanted;
+    if (warnedReads_.insert(std::move(warned)).second) {
+        Log::Warning("prefs: '" + std::string(key) + "' holds " + kHeld[it->second.index()] + ", not " +
+                     wanted + "; it reads as the default");
+    }
+    return nullptr;
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
@@ -435,22 +443,22 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    const int64_t* v = Find<int64_t>(key);
+    const int64_t* v = Find<int64_t>(key, "an integer");
     return v != nullptr ? static_cast<int32_t>(static_cast<uint32_t>(*v)) : defaultValue;
 }
 
 int64_t PrefsStore::GetLong(std::string_view key, int64_t defaultValue) const {
-    const int64_t* v = Find<int64_t>(key);
+    const int64_t* v = Find<int64_t>(key, "an integer");
     return v != nullptr ? *v : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* v = Find<float>(key);
+    const float* v = Find<float>(key, "a float");
     return v != nullptr ? *v : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, const std::string& defaultValue) const {
-    const std::string* v = Find<std::string>(key);
+    const std::string* v = Find<std::string>(key, "a string");
     return v != nullptr ? *v : defaultValue;
 }
 

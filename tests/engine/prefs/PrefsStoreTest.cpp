@@ -162,14 +162,22 @@ TEST_P(PrefsStoreOfEachKind, ReadsAKeyOnlyThroughItsOwnTypeAndGivesTheDefaultOth
         {"missing", false, -1, -1, -1.0f, "default"},
     };
     PrefsStore& store = Reread();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(store.HasKey(c.key), c.has);
-        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
-        EXPECT_EQ(store.GetLong(c.key, -1), c.asLong);
-        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
-        EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store.HasKey(c.key), c.has);
+            EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+            EXPECT_EQ(store.GetLong(c.key, -1), c.asLong);
+            EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+            EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
+        }
     }
+    // One warning for each stored key and each other type it was read as, however often it was read.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 10);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "'digits' holds a string, not an integer"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "'float' holds a float, not a string"));
+    EXPECT_FALSE(log.Has("'missing'"));
 }
 
 TEST_P(PrefsStoreOfEachKind, KeepsWhole64BitValuesAndWrapsThemWhenReadAsInt) {
