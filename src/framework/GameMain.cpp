@@ -13,11 +13,13 @@
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WriteProblem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/FpsManager.h"
@@ -129,7 +131,12 @@ Routine GameMain::CaptureScreen() {
     std::filesystem::remove(path, ec);
     co_await WaitForEndOfFrame();
     co_await NextFrame();
-    if (!ScreenCapture::WritePng(path)) Log::Warning("screenshot: this back end cannot read the screen");
+    if (!ScreenCapture::WritePng(path)) {
+        Log::Warning("screenshot: no picture written to " + path + " (" +
+                     (ImageCodec::CanEncode() ? WriteProblem(path, "the PNG encoder failed")
+                                              : std::string("this build has no PNG encoder")) +
+                     ")");
+    }
 }
 
 void GameMain::ClearAllDate() {
