@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/content/ContentRoot.h"
@@ -137,12 +138,9 @@ int main(int argc, char** argv) {
 
     engine::InputScript script;
     if (!options->input.empty()) {
-        const auto text = engine::ReadWholeFile(options->input);
-        if (!text) {
-            engine::Log::Error("--input: cannot read " + options->input);
-            return 2;
-        }
-        script = engine::InputScript::Parse(*text, options->input);
+        std::optional<engine::InputScript> read = engine::InputScript::ReadFile(options->input);
+        if (!read) return 2;
+        script = std::move(*read);
     }
     if (!options->headless && !window) engine::Log::Info("no display: running headless");
 #ifdef LANEKEEP_HAS_SDL

@@ -9,7 +9,8 @@ int DigitOf(char c) {
     return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
-// The text without its leading zero digits, keeping at least one character.
+// The text without its leading zero digits, keeping at least one character. Every operation reads its
+// operands through this (or as the comparison does), so "0012" and "12" are the same amount everywhere.
 std::string_view WithoutLeadingZeros(std::string_view text) {
     size_t first = 0;
     while (first + 1 < text.size() && DigitOf(text[first]) == 0)
@@ -96,6 +97,9 @@ DigitAmount CoinUnit::GetStringAdd(std::span<const DigitAmount> num) {
 }
 
 std::optional<DigitAmount> CoinUnit::GetStringSub(std::string_view num1, std::string_view num2) {
+    // Compared by length below, so both lose their leading zeros first ("0" minus "0000" is "0").
+    num1 = num1.empty() ? std::string_view("0") : WithoutLeadingZeros(num1);
+    num2 = num2.empty() ? std::string_view("0") : WithoutLeadingZeros(num2);
     if (num1.size() < num2.size()) return std::nullopt;
     const size_t pad = num1.size() - num2.size();
     // num2 padded on the left to the length of num1; both now compare column by column.
@@ -126,6 +130,8 @@ std::optional<DigitAmount> CoinUnit::GetStringSub(std::string_view num1, std::st
 }
 
 DigitAmount CoinUnit::GetStringMultiply(std::string_view str1, std::string_view str2) {
+    str1 = WithoutLeadingZeros(str1);
+    str2 = WithoutLeadingZeros(str2);
     const size_t len1 = str1.size();
     const size_t len2 = str2.size();
     std::vector<uint64_t> product(len1 + len2, 0);
@@ -159,6 +165,7 @@ DigitAmount CoinUnit::GetStringMultiplyDecimal(std::string_view str1, std::strin
 
 std::string CoinUnit::UnitConversion(std::string_view str, bool isShowDecimal) {
     if (!IsAllNumInStr(str)) return {};
+    str = WithoutLeadingZeros(str);
     const size_t length = str.size();
     if (length < 4) return std::string(str);
     size_t unitIndex = (length + 2) / 3 - 2;

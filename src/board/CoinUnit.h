@@ -7,7 +7,7 @@
 #include <vector>
 
 // An amount of money: a text of ASCII decimal digits, most significant first, of any length, with no
-// sign, point, separator or exponent. Leading zeros can occur and are ignored by the comparison. The
+// sign, point, separator or exponent. Leading zeros can occur and are ignored by every operation. The
 // empty text stands for zero. Balances are never held as numbers.
 //
 // A factor such as 0.85 travels as the digits "85" together with the count of trailing digits to cut (2).

@@ -244,9 +244,14 @@ void NewCompositeManager::P_GetIntAry(std::vector<int32_t>& intAry, int32_t leng
         problems += (problems.empty() ? "" : ", ") + std::string("entry ") + std::to_string(i) + " '" +
                     parts[i] + "'";
     }
+    // A list saved shorter than the array: what it lacks is no level at all, so it starts over too.
+    for (size_t i = count; i < intAry.size(); ++i) {
+        intAry[i] = defaultValue;
+        problems += (problems.empty() ? "" : ", ") + std::string("entry ") + std::to_string(i) + " missing";
+    }
     if (!problems.empty()) {
         Log::Warning("NewCompositeManager: bad level list in " + keyName + " (" + problems +
-                     "); bad entries read as " + std::to_string(defaultValue));
+                     "); bad and missing entries read as " + std::to_string(defaultValue));
     }
 }
 

@@ -58,8 +58,11 @@ bool NewCompositeManager::AutoPairInFlight() const {
 void NewCompositeManager::AutoCompositeEnter() {
     // One automatic merge at a time: a second call while the pair is still moving would start another
     // merge on another pair. A flag left set by a merge whose end was never handled (the boost ran out
-    // mid-move) does not block once its cards have landed.
+    // mid-move) does not block once its cards have landed, and is cleared here: purchases ask for a
+    // merge only while no merge is marked as running, so a stale flag would stop every later boost
+    // from merging the pairs its purchases make.
     if (isAutoComposite && AutoPairInFlight()) return;
+    isAutoComposite = false;
     autoItem1 = nullptr;
     autoItem2 = nullptr;
     autoPair1_ = nullptr;

@@ -9,6 +9,7 @@
 #include "data/LevelMessage.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/json/JsonNesting.h"
 #include "meta/VitManager.h"
 #include "services/SDKManager.h"
 
@@ -197,6 +198,7 @@ void CombatData::GetIosLevelInfo() {
 }
 
 void CombatData::ApplyOverride(std::string_view text) {
+    if (!CheckJsonNesting(text, "CombatData: the balance override")) return;
     const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
         Log::Warning("CombatData: the balance override is not a JSON object; nothing applied");

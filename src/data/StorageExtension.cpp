@@ -7,8 +7,10 @@
 #include <iterator>
 #include <regex>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/json/JsonNesting.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -256,6 +258,11 @@ bool IsFiniteNumberTree(const OrderedJson& value) {
 
 // A JSON value parsed from a text of rule 2 or 3; a text that does not parse stays a string.
 OrderedJson ParseNested(std::string_view keyName, std::string_view text) {
+    if (!JsonNestingWithin(text, kMaxContentNesting)) {
+        Log::Warning("StorageExtension: value of key '" + std::string(keyName) + "' nests deeper than " +
+                     std::to_string(kMaxContentNesting) + " levels; kept as a string");
+        return OrderedJson(std::string(text));
+    }
     OrderedJson parsed = OrderedJson::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) {
         Log::Warning("StorageExtension: value of key '" + std::string(keyName) +
@@ -263,11 +270,6 @@ OrderedJson ParseNested(std::string_view keyName, std::string_view text) {
         return OrderedJson(std::string(text));
     }
     return parsed;
-}
-
-std::vector<uint8_t> ReadAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -474,8 +476,11 @@ void StorageExtension::FileSave(const std::string& name, const std::string& data
     Log::Debug(mainPath);
 }
 
-std::optional<std::string> StorageExtension::ReadFileText(const std::string& path, bool isEncrypt) {
-    std::vector<uint8_t> bytes = ReadAllBytes(path);
+std::optional<std::string> StorageExtension::ReadFileText(const std::string& path, bool isEncrypt,
+                                                          std::string* why) {
+    const std::optional<std::string> text = ReadWholeFile(path, why);
+    if (!text) return std::nullopt;
+    std::vector<uint8_t> bytes(text->begin(), text->end());
     if (isEncrypt) Decrypt(bytes);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -490,14 +495,27 @@ std::optional<nlohmann::json> StorageExtension::Load(StorageType type, const std
         const std::string mainPath = MainFilePath(name, suffixName);
         const std::string backPath = BackFilePath(name, suffixName);
         std::error_code ec;
+        std::string why;
         if (fs::exists(mainPath, ec)) {
-            text = ReadFileText(mainPath, isEncrypt).value_or("");
+            const std::optional<std::string> read = ReadFileText(mainPath, isEncrypt, &why);
+            if (!read) {
+                Log::Error("StorageExtension: cannot read " + mainPath + " (" + why + "); record '" + name +
+                           "' is treated as missing");
+                return std::nullopt;
+            }
+            text = *read;
             if (text.empty()) {
                 Log::Error("StorageExtension error: Load dont have data: " + name);
                 return std::nullopt;
             }
         } else if (fs::exists(backPath, ec)) {
-            text = ReadFileText(backPath, isEncrypt).value_or("");
+            const std::optional<std::string> read = ReadFileText(backPath, isEncrypt, &why);
+            if (!read) {
+                Log::Error("StorageExtension: cannot read " + backPath + " (" + why + "); record '" + name +
+                           "' is treated as missing");
+                return std::nullopt;
+            }
+            text = *read;
             if (text.empty()) {
                 Log::Error("StorageExtension error: Load back dont have data: " + name);
                 return std::nullopt;
@@ -509,6 +527,7 @@ std::optional<nlohmann::json> StorageExtension::Load(StorageType type, const std
     } else {
         return std::nullopt;
     }
+    if (!CheckJsonNesting(text, "StorageExtension: record '" + name + "'")) return std::nullopt;
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("StorageExtension: record '" + name + "' is not a JSON object; treated as missing");

@@ -125,7 +125,9 @@ private:
     static void SetValue(std::string_view keyName, nlohmann::ordered_json value);
     static std::string MainFilePath(const std::string& name, const std::string& suffixName);
     static std::string BackFilePath(const std::string& name, const std::string& suffixName);
-    static std::optional<std::string> ReadFileText(const std::string& path, bool isEncrypt);
+    // The file's text, decrypted when asked; nullopt when it cannot be read, with the reason in `why`.
+    static std::optional<std::string> ReadFileText(const std::string& path, bool isEncrypt,
+                                                   std::string* why = nullptr);
 
     // Serialises the worker's queue, the request map and the open records between the two threads.
     static inline std::recursive_mutex lock_;

@@ -7,20 +7,24 @@
 #include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "board/NewCompositeManager.h"
 #include "data/CombatData.h"
 #include "data/LevelIncreNumManager.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WriteProblem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/FpsManager.h"
 #include "framework/Global.h"
+#include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "meta/VitManager.h"
 #include "services/AnalyzeManager.h"
@@ -34,6 +38,9 @@ bool GameMain::ShortcutsAllowed() {
 
 void GameMain::Awake() {
     Time::SetTargetFrameRate(60);
+    // The play span of this run starts now: the pause and quit hooks add the seconds since this stamp
+    // to the stored play time, so an unset stamp would count every second since 1970.
+    NewCompositeManager::m_Instance()->intoGameTier = Utils::GetNowTimeStampSeconds();
     Log::Info("start-up: managers");
     Global::m_Instance()->Init({});
     Log::Info("start-up: stamina");
@@ -124,7 +131,12 @@ Routine GameMain::CaptureScreen() {
     std::filesystem::remove(path, ec);
     co_await WaitForEndOfFrame();
     co_await NextFrame();
-    if (!ScreenCapture::WritePng(path)) Log::Warning("screenshot: this back end cannot read the screen");
+    if (!ScreenCapture::WritePng(path)) {
+        Log::Warning("screenshot: no picture written to " + path + " (" +
+                     (ImageCodec::CanEncode() ? WriteProblem(path, "the PNG encoder failed")
+                                              : std::string("this build has no PNG encoder")) +
+                     ")");
+    }
 }
 
 void GameMain::ClearAllDate() {

@@ -42,14 +42,16 @@ std::map<std::string, std::string> LocalizationManager::ParseTable(const std::st
 
 void LocalizationManager::Load(UseLanguage language) {
     const std::string path = language == UseLanguage::Chinese ? "language/Chinese" : "language/English";
-    const std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) Log::Warning("language table '" + path + "' is missing; texts stay empty");
+    std::string why;
+    const std::optional<std::string> text = Resources::LoadText(path, &why);
+    if (!text) Log::Warning("language table '" + path + "' cannot be read (" + why + "); texts stay empty");
     auto asset = std::make_shared<TextAsset>(language == UseLanguage::Chinese ? "Chinese" : "English",
                                              text.value_or(""));
     CurrentLanguage = asset;
     (language == UseLanguage::Chinese ? Chinese : English) = asset;
     useLanguage = language;
     dict = ParseTable(asset->Text());
+    if (text && dict.empty()) Log::Warning("language table '" + path + "' holds no texts; texts stay empty");
 }
 
 void LocalizationManager::InIt() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "UpgradeScreenFixture.h"
@@ -163,6 +165,29 @@ TEST_F(BoostButtonsTest, BoostEndsAtZeroAndTheIdleLabelReturns) {
     EXPECT_FALSE(Shown(autoObject_, "Txt_timer"));
     EXPECT_TRUE(Shown(doubleObject_, "Txt_doub"));
     EXPECT_EQ(TimerText(doubleObject_), "0:0:0");
+}
+
+TEST_F(BoostButtonsTest, ABoostThatRanOutDuringAMergeLeavesTheNextBoostMergingWhatItBuys) {
+    Model().itemMaxLevelAry = {10, 10, 10, 10};
+    Put(0, NewCompositeType::Miner, 3);
+    Put(1, NewCompositeType::Miner, 3);
+    UI_AutoTimerDown& view = MakeAuto();
+    view.VideoSucceed();
+    ASSERT_TRUE(Cell(0)->isUsing);
+    // The countdown reaching zero while the pair is still moving does just this.
+    Model().isCanAutoComposite = false;
+    RunSeconds(2.0);
+
+    view.VideoSucceed();
+    Cell(5)->SystemSpawnItem(NewCompositeType::Miner, 4);
+    RunSeconds(2.0);
+
+    std::vector<std::string> cards;
+    for (int32_t cell = 0; cell < kCells; ++cell) {
+        if (!Cell(cell)->ItemIsIdle()) cards.push_back(CellText(cell));
+    }
+    EXPECT_EQ(cards, std::vector<std::string>{"0_5"})
+        << "the bought card merges with the one of the first boost";
 }
 
 TEST_F(BoostButtonsTest, DoubleCoinsButtonExistsOnChannelMailiangOnly) {

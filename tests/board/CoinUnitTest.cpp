@@ -235,6 +235,48 @@ TEST(CoinUnit, ADamagedAmountGivesSomeAmountButNeverACrash) {
     }
 }
 
+TEST(CoinUnit, LeadingZerosChangeNoResultJustAsTheyChangeNoComparison) {
+    const Subtraction differences[] = {
+        {"0", "0000", "0"},
+        {"0000", "0", "0"},
+        {"00012", "000000009", "3"},
+        {"", "000", "0"},
+        {"5", "0000007", std::nullopt},
+        {"0001", "2", std::nullopt},
+    };
+    for (const Subtraction& c : differences) {
+        EXPECT_EQ(CoinUnit::GetStringSub(c.num1, c.num2), c.expected) << c.num1 << " - " << c.num2;
+    }
+    const TwoAmounts products[] = {{"007", "3", "21"}, {"0012", "0005", "60"}};
+    for (const TwoAmounts& c : products) {
+        EXPECT_EQ(CoinUnit::GetStringMultiply(c.a, c.b), c.expected) << c.a << " * " << c.b;
+    }
+    const UnitText shown[] = {{"0001234", true, "1.2K"}, {"000999", false, "999"}, {"00", false, "0"}};
+    for (const UnitText& c : shown) {
+        EXPECT_EQ(CoinUnit::UnitConversion(c.amount, c.isShowDecimal), c.expected) << c.amount;
+    }
+
+    // Amounts the comparison calls equal both ways subtract to zero both ways, whatever their zeros.
+    engine::Random::InitState(99);
+    for (int round = 0; round < 300; ++round) {
+        const std::string digits = RandomDigits(static_cast<size_t>(engine::Random::Range(1, 30)));
+        const std::string a = std::string(static_cast<size_t>(engine::Random::Range(0, 5)), '0') + digits;
+        const std::string b = std::string(static_cast<size_t>(engine::Random::Range(0, 5)), '0') + digits;
+        const std::string other = RandomDigits(static_cast<size_t>(engine::Random::Range(1, 30)));
+        ASSERT_EQ(CoinUnit::CompareTwoStringNum(a, b), 1);
+        ASSERT_EQ(CoinUnit::CompareTwoStringNum(b, a), 1);
+        EXPECT_EQ(CoinUnit::GetStringSub(a, b), "0") << a << " - " << b;
+        EXPECT_EQ(CoinUnit::GetStringSub(b, a), "0") << b << " - " << a;
+        EXPECT_EQ(CoinUnit::GetStringSub(a, other), CoinUnit::GetStringSub(digits, other)) << a;
+        EXPECT_EQ(CoinUnit::GetStringSub(other, a), CoinUnit::GetStringSub(other, digits)) << a;
+        EXPECT_EQ(CoinUnit::GetStringMultiply(a, other), CoinUnit::GetStringMultiply(digits, other)) << a;
+        EXPECT_EQ(CoinUnit::GetStringMultiplyDecimal(a, "85", 2),
+                  CoinUnit::GetStringMultiplyDecimal(digits, "85", 2))
+            << a;
+        EXPECT_EQ(CoinUnit::UnitConversion(a, true), CoinUnit::UnitConversion(digits, true)) << a;
+    }
+}
+
 TEST(CoinUnit, ArithmeticAgreesWithMachineIntegersOnRandomAmounts) {
     engine::Random::InitState(20240611);
     for (int round = 0; round < 2000; ++round) {

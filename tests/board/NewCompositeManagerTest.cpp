@@ -92,18 +92,23 @@ TEST_F(BoardModel, TheTicketCountIsCappedAtTheDailyGrant) {
     }
 }
 
-TEST_F(BoardModel, LevelListsReadEachStoredLevelAndKeepTheRest) {
+TEST_F(BoardModel, LevelListsReadEachStoredLevelAndStartOverWhereOneIsBadOrMissing) {
     struct Case {
         const char* stored;
         Levels before;
         Levels expected;
-        bool logged;
+        // Every entry the warning must name; none when nothing is logged.
+        std::vector<const char*> named;
     };
     const Case cases[] = {
-        {"5|3", {1, 1, 1, 1}, {5, 3, 1, 1}, false},      {"12|9|5|1", {1, 1, 1, 1}, {12, 9, 5, 1}, false},
-        {"5|3", {7, 7, 7, 7}, {5, 3, 7, 7}, false},      {"", {7, 7, 7, 7}, {1, 1, 1, 1}, false},
-        {"5|x|7|1", {1, 1, 1, 1}, {5, 1, 7, 1}, true},   {"0|151|-3|4", {9, 9, 9, 9}, {1, 1, 1, 4}, true},
-        {"1|2|3|4|5", {1, 1, 1, 1}, {1, 2, 3, 4}, true}, {"|||", {1, 1, 1, 1}, {1, 1, 1, 1}, true},
+        {"12|9|5|1", {1, 1, 1, 1}, {12, 9, 5, 1}, {}},
+        {"", {7, 7, 7, 7}, {1, 1, 1, 1}, {}},
+        {"5|3", {1, 1, 1, 1}, {5, 3, 1, 1}, {"entry 2 missing", "entry 3 missing"}},
+        {"5|3", {7, 7, 7, 7}, {5, 3, 1, 1}, {"entry 2 missing", "entry 3 missing"}},
+        {"5|x|7|1", {1, 1, 1, 1}, {5, 1, 7, 1}, {"entry 1 'x'"}},
+        {"0|151|-3|4", {9, 9, 9, 9}, {1, 1, 1, 4}, {"entry 0 '0'", "entry 1 '151'", "entry 2 '-3'"}},
+        {"1|2|3|4|5", {1, 1, 1, 1}, {1, 2, 3, 4}, {"5 values for 4"}},
+        {"|||", {1, 1, 1, 1}, {1, 1, 1, 1}, {"entry 0 ''", "entry 3 ''"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -112,8 +117,19 @@ TEST_F(BoardModel, LevelListsReadEachStoredLevelAndKeepTheRest) {
         Model().itemMaxLevelAry = c.before;
         Model().GetItemMaxLevel();
         EXPECT_EQ(Model().itemMaxLevelAry, c.expected);
-        EXPECT_EQ(log.Has(LogLevel::Warning, "itemMaxLevel"), c.logged);
+        EXPECT_EQ(log.Has(LogLevel::Warning, "itemMaxLevel"), !c.named.empty());
+        for (const char* entry : c.named)
+            EXPECT_TRUE(log.Has(LogLevel::Warning, entry)) << entry;
     }
+
+    // The upgrade-tile levels start from an empty list, so a short one used to leave zeros behind.
+    engine::LogCapture log;
+    PlayerPrefs::SetString("shopItemLevel", "4");
+    Model().shopItemLevelAry.clear();
+    Model().GetShopItemLevel();
+    EXPECT_EQ(Model().shopItemLevelAry, (std::vector<int32_t>{4, 1, 1, 1}));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "shopItemLevel"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "entry 3 missing"));
 }
 
 TEST_F(BoardModel, ArmyLevelsAreSavedAndCopiedInBattleOrder) {

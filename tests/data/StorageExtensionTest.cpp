@@ -176,6 +176,31 @@ TEST_F(StorageExtensionTest, EmptyFilesLoadNothingWithTheirErrorTexts) {
     EXPECT_TRUE(Log().Has(LogLevel::Error, "StorageExtension error: Load back dont have data: f"));
 }
 
+TEST_F(StorageExtensionTest, AnUnreadableOrEndlesslyNestedRecordLoadsNothingWithOneLineNamingIt) {
+    fs::create_directory(DataDir() + "/d.txt");
+    fs::create_directory(DataDir() + "/gBack.txt");
+    PlayerPrefs::SetString("deep", "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + "}");
+    struct Case {
+        StorageType type;
+        const char* name;
+        LogLevel level;
+        std::string words;
+    };
+    const Case cases[] = {
+        {StorageType::FileIO, "d", LogLevel::Error, "cannot read " + DataDir() + "/d.txt (it is a folder)"},
+        {StorageType::FileIO, "g", LogLevel::Error,
+         "cannot read " + DataDir() + "/gBack.txt (it is a folder)"},
+        {StorageType::KeyValue, "deep", LogLevel::Warning, "record 'deep': nests arrays and objects deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().Clear();
+        EXPECT_FALSE(StorageExtension::Load(c.type, c.name, "txt", false));
+        EXPECT_EQ(Log().Records().size(), 1u);
+        EXPECT_TRUE(Log().Has(c.level, c.words));
+    }
+}
+
 TEST_F(StorageExtensionTest, ScramblingTwiceRestoresTheTextAndALongTextReusesTheKey) {
     const std::string text(50, 'a');
     std::vector<uint8_t> bytes(text.begin(), text.end());

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/HeadlessWorld.h"
@@ -94,4 +100,43 @@ TEST_F(LocalizationTest, SwitchingReloadsTheTableAndStoresOnlyAChange) {
     l->OnclickChinaEnglish(UseLanguage::Chinese);
     EXPECT_EQ(PlayerPrefs::GetInt("UseLanguage", -1), 0);
     EXPECT_EQ(l->useLanguage, UseLanguage::Chinese);
+}
+
+TEST_F(LocalizationTest, AnEmptyOrUnreadableTableIsOneWarningAndEmptyTexts) {
+    struct Case {
+        const char* name;
+        UseLanguage language;
+        // Makes the table's file under resources/language.
+        void (*make)(const std::filesystem::path& folder);
+        const char* words;
+    };
+    const Case cases[] = {
+        {"an empty file", UseLanguage::English,
+         [](const std::filesystem::path& folder) { std::ofstream(folder / "English.txt").flush(); },
+         "holds no texts"},
+        {"blank lines only", UseLanguage::English,
+         [](const std::filesystem::path& folder) { std::ofstream(folder / "English.txt") << "\n\r\n\n"; },
+         "holds no texts"},
+        {"a folder in its place", UseLanguage::Chinese,
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "Chinese.txt");
+         },
+         "it is a folder"},
+    };
+    const std::string shipped = ContentRoot::Path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path root = std::filesystem::path(DataDir()) / "content";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "resources" / "language");
+        c.make(root / "resources" / "language");
+        ContentRoot::Set(root.string());
+        LogCapture log;
+        PlayerPrefs::SetInt("UseLanguage", c.language == UseLanguage::Chinese ? 0 : 1);
+        LocalizationManager::m_Instance()->InIt();
+        ContentRoot::Set(shipped);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.words));
+        EXPECT_EQ(LocalizationManager::m_Instance()->GetValue("Start"), "");
+    }
 }

@@ -108,6 +108,27 @@ TEST_F(UtilsTest, StoresStampsBeyond2038Whole) {
               DateTime(2040, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToUnixSeconds());
 }
 
+// A real start of the game, then the application notices as the platform sends them: the play span
+// begins when the game starts, not in 1970.
+class PlayTimeOfARun : public HeadlessWorld {};
+
+TEST_F(PlayTimeOfARun, TheFirstPauseCountsOnlyTheSecondsSinceTheGameStarted) {
+    StartGame();
+    Clock().Advance(TimeSpan::FromSeconds(40));
+    World::Current().SendApplicationPause(true);
+    // The start itself runs a few hundred frames of scripted time at most.
+    EXPECT_GE(PlayerPrefs::GetLong("inGameTime"), 40);
+    EXPECT_LE(PlayerPrefs::GetLong("inGameTime"), 60);
+}
+
+TEST_F(PlayTimeOfARun, QuittingWithoutAPauseCountsOnlyTheSecondsSinceTheGameStarted) {
+    StartGame();
+    Clock().Advance(TimeSpan::FromSeconds(40));
+    World::Current().SendApplicationQuit();
+    EXPECT_GE(PlayerPrefs::GetLong("inGameTime"), 40);
+    EXPECT_LE(PlayerPrefs::GetLong("inGameTime"), 60);
+}
+
 TEST(UtilsHelpers, RandomIntIncludesBothEnds) {
     std::set<int32_t> seen;
     for (int i = 0; i < 300; ++i)

@@ -10,6 +10,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ std::vector<std::shared_ptr<Asset>> LoadAudio(const AssetLoadContext& c) {
         Log::Warning(c.FilePath() + ": sound description is missing");
         return {};
     }
+    if (!CheckJsonNesting(*text, c.FilePath())) return {};
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(c.FilePath() + ": sound description is not valid JSON");

@@ -6,6 +6,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/json/JsonNesting.h"
 
 namespace engine {
 
@@ -284,6 +285,7 @@ std::shared_ptr<CurveAsset> CurveAsset::Load(const std::string& name, const std:
         Log::Warning(contentPath + ": curve file is missing");
         return nullptr;
     }
+    if (!CheckJsonNesting(*text, contentPath)) return nullptr;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(contentPath + ": curve is not valid JSON");

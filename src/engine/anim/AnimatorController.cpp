@@ -6,6 +6,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 
 namespace engine {
 
@@ -676,6 +677,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(std::string name,
         Log::Warning(contentPath + ": controller file is missing");
         return nullptr;
     }
+    if (!CheckJsonNesting(*text, contentPath)) return nullptr;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(contentPath + ": controller is not valid JSON");

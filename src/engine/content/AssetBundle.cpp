@@ -1,8 +1,11 @@
 #include "engine/content/AssetBundle.h"
 
+#include <algorithm>
+
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 
@@ -38,6 +41,7 @@ std::vector<std::shared_ptr<Asset>> LoadDataAsset(const AssetLoadContext& c) {
         Log::Warning(c.FilePath() + ": data asset file is missing");
         return {};
     }
+    if (!CheckJsonNesting(*text, c.FilePath())) return {};
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(c.FilePath() + ": data asset is not valid JSON");
@@ -52,6 +56,7 @@ std::vector<std::shared_ptr<Asset>> LoadPrefabAsset(const AssetLoadContext& c) {
         Log::Warning(c.FilePath() + ": prefab file is missing");
         return {};
     }
+    if (!CheckJsonNesting(*text, c.FilePath())) return {};
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Warning(c.FilePath() + ": prefab is not valid JSON");
@@ -82,9 +87,16 @@ std::vector<std::shared_ptr<Asset>> LoadSpriteAsset(const AssetLoadContext& c) {
     std::shared_ptr<Texture2D> texture = DecodeImage(c);
     if (!texture) return {};
     Vector4 border{};
-    if (auto b = c.info->entry.find("border"); b != c.info->entry.end() && b->is_array() && b->size() == 4) {
-        border =
-            Vector4{(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+    if (auto b = c.info->entry.find("border"); b != c.info->entry.end()) {
+        const bool numbers = b->is_array() && b->size() == 4 &&
+                             std::all_of(b->begin(), b->end(), [](const auto& v) { return v.is_number(); });
+        if (numbers) {
+            border = Vector4{(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(),
+                             (*b)[3].get<float>()};
+        } else {
+            Log::Warning(c.FilePath() + ": sprite '" + c.info->name +
+                         "': \"border\" expects four numbers [left, bottom, right, top]; no border");
+        }
     }
     auto sprite = std::make_shared<Sprite>(
         c.info->name, texture,
@@ -122,6 +134,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPat
     const std::string manifest = folder + "/bundle.json";
     const std::optional<std::string> text = ContentRoot::ReadText(manifest);
     if (!text) return nullptr;
+    if (!CheckJsonNesting(*text, manifest)) return nullptr;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     auto list = doc.is_object() ? doc.find("assets") : doc.end();
     if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
@@ -153,7 +166,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& keyPat
             continue;
         }
         AssetLoadContext context{keyPath, folder, &info};
-        for (auto& asset : (*loader)(context))
+        // A loader that meets a value of an unexpected shape loses that one asset, not the bundle.
+        std::vector<std::shared_ptr<Asset>> loaded;
+        try {
+            loaded = (*loader)(context);
+        } catch (const nlohmann::json::exception& error) {
+            Log::Warning(manifest + ": asset '" + info.name + "' (" + context.FilePath() +
+                         ") has a value of the wrong type (" + error.what() + "); skipped");
+        }
+        for (auto& asset : loaded)
             bundle->assets_.push_back(std::move(asset));
     }
     CurrentlyLoading() = previous;
@@ -175,11 +196,16 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (unloadAllLoadedObjects) assets_.clear();
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) {
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* why) {
     for (const char* ext : {".txt", ".json", ".csv", ""}) {
         const std::string file = "resources/" + std::string(path) + ext;
-        if (ContentRoot::Exists(file)) return ContentRoot::ReadText(file);
+        if (!ContentRoot::Exists(file)) continue;
+        std::string reason;
+        std::optional<std::string> text = ContentRoot::ReadText(file, &reason);
+        if (!text && why != nullptr) *why = file + ": " + reason;
+        return text;
     }
+    if (why != nullptr) *why = "no such resource";
     return std::nullopt;
 }
 

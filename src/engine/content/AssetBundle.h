@@ -97,7 +97,8 @@ private:
 // Built-in resources by path below content/resources ("language/Chinese" finds language/Chinese.txt).
 class Resources {
 public:
-    static std::optional<std::string> LoadText(std::string_view path);
+    // The resource's text; nullopt when there is none or it cannot be read, with the reason in `why`.
+    static std::optional<std::string> LoadText(std::string_view path, std::string* why = nullptr);
 };
 
 }  // namespace engine

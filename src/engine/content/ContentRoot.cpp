@@ -1,9 +1,10 @@
 #include "engine/content/ContentRoot.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -83,10 +84,13 @@ std::string ContentRoot::Resolve(std::string_view relativePath) {
     return (fs::path(Root()) / rel).string();
 }
 
-std::optional<std::string> ContentRoot::ReadText(std::string_view relativePath) {
+std::optional<std::string> ContentRoot::ReadText(std::string_view relativePath, std::string* why) {
     const std::string full = Resolve(relativePath);
-    if (full.empty()) return std::nullopt;
-    return ReadWholeFile(full);
+    if (full.empty()) {
+        if (why != nullptr) *why = "the path leaves the content folder";
+        return std::nullopt;
+    }
+    return ReadWholeFile(full, why);
 }
 
 bool ContentRoot::Exists(std::string_view relativePath) {
@@ -95,13 +99,30 @@ bool ContentRoot::Exists(std::string_view relativePath) {
     return !full.empty() && fs::exists(full, ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* why) {
+    const auto fail = [why](std::string reason) -> std::optional<std::string> {
+        if (why != nullptr) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // A folder opens as a stream whose first read throws, and a pipe or device may never end: only
+    // plain files are read.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return fail("no such file");
+    if (fs::is_directory(status)) return fail("it is a folder");
+    if (!fs::is_regular_file(status)) return fail("it is not a plain file");
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+    if (!in) return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open it");
+    std::string text;
+    char chunk[64 * 1024];
+    // istream::read turns a failing read into badbit instead of letting it throw.
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return fail(errno != 0 ? std::generic_category().message(errno) : "a read failed");
+    return text;
 }
 
 }  // namespace engine

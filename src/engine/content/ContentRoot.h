@@ -20,13 +20,14 @@ public:
     // The full path of a file below the root. Relative paths that would leave the root ("..", absolute
     // paths) are refused: the result is empty and the reason logged.
     static std::string Resolve(std::string_view relativePath);
-    // The whole file as text; nullopt when it is missing or unreadable (not logged: callers say what
-    // they were looking for).
-    static std::optional<std::string> ReadText(std::string_view relativePath);
+    // The whole file as text; nullopt when it is missing or unreadable, with the reason in `why` when
+    // given (not logged: callers say what they were looking for).
+    static std::optional<std::string> ReadText(std::string_view relativePath, std::string* why = nullptr);
     static bool Exists(std::string_view relativePath);
 };
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Reads a whole plain file; nullopt when it cannot be read, with the reason in `why` when given ("no
+// such file", "it is a folder", the system's error). Never throws.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* why = nullptr);
 
 }  // namespace engine

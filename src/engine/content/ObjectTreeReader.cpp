@@ -6,8 +6,10 @@
 
 namespace engine {
 
-std::unique_ptr<GameObject> ReadObjectTree(const nlohmann::json& description, const std::string& file,
-                                           const std::string& parentPath) {
+namespace {
+
+std::unique_ptr<GameObject> ReadObjectLevel(const nlohmann::json& description, const std::string& file,
+                                            const std::string& parentPath, int32_t depth) {
     if (!description.is_object()) {
         Log::Warning(file + ": " + (parentPath.empty() ? "<root>" : parentPath) +
                      ": an object must be a JSON object");
@@ -60,14 +62,24 @@ std::unique_ptr<GameObject> ReadObjectTree(const nlohmann::json& description, co
     if (auto it = description.find("children"); it != description.end()) {
         if (!it->is_array()) {
             WarnField(context, "children", "a list of objects");
+        } else if (depth >= kMaxObjectTreeDepth && !it->empty()) {
+            Log::Warning(file + ": " + path + ": objects nest deeper than " +
+                         std::to_string(kMaxObjectTreeDepth) + " levels; its children are left out");
         } else {
             for (const auto& childDescription : *it) {
-                std::unique_ptr<GameObject> child = ReadObjectTree(childDescription, file, path);
+                std::unique_ptr<GameObject> child = ReadObjectLevel(childDescription, file, path, depth + 1);
                 if (child) object->AdoptChild(std::move(child));
             }
         }
     }
     return object;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> ReadObjectTree(const nlohmann::json& description, const std::string& file,
+                                           const std::string& parentPath) {
+    return ReadObjectLevel(description, file, parentPath, 1);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace engine {
 //    "components": [{"type": "GameMain", ...fields}], "children": [ ...the same... ]}
 // A component type that is not registered, or a member of the wrong shape, is logged with the file and the
 // object path and left out; the rest of the tree is still built. Only a description that is not an object
-// at all gives null.
+// at all gives null. Objects below kMaxObjectTreeDepth levels (the root is level 1) are left out with a
+// warning: reading, copying and destroying a tree recurse once per level.
+inline constexpr int32_t kMaxObjectTreeDepth = 256;
 std::unique_ptr<GameObject> ReadObjectTree(const nlohmann::json& description, const std::string& file,
                                            const std::string& parentPath = "");
 

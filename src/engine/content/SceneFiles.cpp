@@ -8,6 +8,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ bool BuildScene(const std::vector<std::string>& names, int32_t buildIndex, Scene
         Log::Error(file + ": scene file is missing");
         return false;
     }
+    if (!CheckJsonNesting(*text, file)) return false;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error(file + ": not a JSON object");
@@ -46,7 +48,7 @@ bool SceneFiles::Install(SceneManager& scenes) {
     bool ok = false;
     if (!text) {
         Log::Error(file + ": the scene list is missing");
-    } else {
+    } else if (CheckJsonNesting(*text, file)) {
         const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
         auto list = doc.is_object() ? doc.find("scenes") : doc.end();
         if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -80,8 +81,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         } else if (command == "drag") {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             int32_t frames = 0;
-            if (!(words >> x1 >> y1 >> x2 >> y2 >> frames) || frames < 1) {
-                bad("'drag' needs X1 Y1 X2 Y2 and a number of frames");
+            if (!(words >> x1 >> y1 >> x2 >> y2 >> frames) || frames < 1 || frames > kMaxDragFrames) {
+                bad("'drag' needs X1 Y1 X2 Y2 and a number of frames from 1 to " +
+                    std::to_string(kMaxDragFrames));
                 continue;
             }
             event(InputEvent{InputEvent::Kind::PointerDown, KeyCode::None, {x1, y1}});
@@ -121,6 +123,22 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         } else {
             bad("unknown command '" + command + "'");
         }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::ReadFile(const std::string& path) {
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(path, &why);
+    if (!text) {
+        Log::Error("--input: cannot read " + path + " (" + why + ")");
+        return std::nullopt;
+    }
+    InputScript script = Parse(*text, path);
+    if (script.Empty()) {
+        Log::Warning("--input: " + path +
+                     (text->empty() ? " is empty" : " holds no command that can be read") +
+                     "; the session runs without scripted input");
     }
     return script;
 }

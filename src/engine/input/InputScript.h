@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,12 @@ namespace engine {
 //                          ".png" (letters, digits, '.', '-', '_'), put in the folder of --screenshot
 //                          (or the working folder)
 //   pause / resume / blur / focus / quit   application notices
-// '#' starts a comment. A line that cannot be read is logged with its number and skipped.
+// '#' starts a comment. A line that cannot be read is logged with its number and skipped. A drag takes
+// at most kMaxDragFrames frames: each of its frames is one stored step.
 class InputScript {
 public:
+    static constexpr int32_t kMaxDragFrames = 3600;
+
     struct Step {
         enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit, Shot };
         Kind kind = Kind::Wait;
@@ -36,6 +40,10 @@ public:
     static bool IsShotName(const std::string& name);
 
     static InputScript Parse(const std::string& text, const std::string& file);
+    // Reads and parses the session file of --input. A file that cannot be read (missing, a folder) is
+    // logged as an error and gives nothing; a file without a single command is logged as a warning and
+    // gives the empty script.
+    static std::optional<InputScript> ReadFile(const std::string& path);
     static KeyCode KeyFromName(const std::string& name);
 
     const std::vector<Step>& Steps() const { return steps_; }

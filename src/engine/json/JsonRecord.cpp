@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/json/JsonNesting.h"
 
 namespace engine::json_detail {
 
@@ -60,6 +61,11 @@ std::string DescribeValue(const nlohmann::json& value) {
 }
 
 bool ParseText(std::string_view text, std::string_view recordName, nlohmann::json& out) {
+    if (!JsonNestingWithin(text, kMaxContentNesting)) {
+        Log::Warning(std::string(recordName) + ": nests arrays and objects deeper than " +
+                     std::to_string(kMaxContentNesting) + " levels; keeps its defaults");
+        return false;
+    }
     try {
         out = nlohmann::json::parse(text.begin(), text.end());
         return true;

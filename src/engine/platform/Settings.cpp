@@ -2,16 +2,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNesting.h"
 
 namespace engine {
 
@@ -142,15 +143,20 @@ json ReadObject(const std::string& file, const LogLevel* missingLevel, const std
         if (missingLevel != nullptr) Log::Write(*missingLevel, "settings: no " + file + "; " + fallbackWords);
         return json::object();
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Log::Warning("settings: cannot read " + file + "; " + fallbackWords);
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(file, &why);
+    if (!text) {
+        Log::Warning("settings: cannot read " + file + " (" + why + "); " + fallbackWords);
+        return json::object();
+    }
+    if (!JsonNestingWithin(*text, kMaxSettingsNesting)) {
+        Log::Warning("settings: " + file + " nests deeper than " + std::to_string(kMaxSettingsNesting) +
+                     " levels; " + fallbackWords);
         return json::object();
     }
     json parsed;
     try {
-        parsed = json::parse(text, nullptr, true, true);
+        parsed = json::parse(*text, nullptr, true, true);
     } catch (const json::parse_error& error) {
         Log::Warning("settings: " + file + " is not valid JSON (" + WhereParseFailed(error) + "); " +
                      fallbackWords);
@@ -192,13 +198,27 @@ void Insert(json& target, std::string_view key, json value, std::string_view ful
     }
 }
 
+// A key for a log line: a key nested too deep can be as long as the file.
+std::string ShortKey(std::string_view key) {
+    constexpr size_t kShown = 60;
+    return key.size() <= kShown ? std::string(key) : std::string(key.substr(0, kShown)) + "...";
+}
+
 // Spells every flat dotted member name of a file as nested objects, so that overlays and lookups see one
-// shape whichever way a file wrote a key.
-json Expand(const json& object, std::string_view prefix, const std::string& file) {
+// shape whichever way a file wrote a key. `depth` is the number of key parts in `prefix`. A member whose
+// full key has more than kMaxSettingsNesting parts is left out, as every later walk of the settings
+// recurses once per part.
+json Expand(const json& object, std::string_view prefix, int32_t depth, const std::string& file) {
     json expanded = json::object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string fullKey = JoinKey(prefix, it.key());
-        json value = it->is_object() ? Expand(*it, fullKey, file) : *it;
+        const int32_t memberDepth = depth + static_cast<int32_t>(SplitKey(it.key()).size());
+        if (memberDepth > kMaxSettingsNesting) {
+            Log::Warning("settings: " + file + ": '" + ShortKey(fullKey) + "' nests deeper than " +
+                         std::to_string(kMaxSettingsNesting) + " levels; ignored");
+            continue;
+        }
+        json value = it->is_object() ? Expand(*it, fullKey, memberDepth, file) : *it;
         Insert(expanded, it.key(), std::move(value), fullKey, file);
     }
     return expanded;
@@ -265,14 +285,14 @@ void Settings::Load(const std::string& contentRoot, const std::string& dataDir) 
 
     const LogLevel info = LogLevel::Info;
     const json content = ReadObject(state.contentFile, &info, "every setting keeps its default");
-    state.values = Expand(content, "", state.contentFile);
+    state.values = Expand(content, "", 0, state.contentFile);
     if (auto secrets = state.values.find(kSecretKeysMember); secrets != state.values.end()) {
         ReadSecrets(state, *secrets, state.contentFile);
     }
     if (dataDir.empty()) return;
     const std::string dataFile = (fs::path(dataDir) / kFileName).string();
     const json overlay = ReadObject(dataFile, nullptr, "keeps the content settings");
-    Overlay(state, state.values, Expand(overlay, "", dataFile), "", dataFile);
+    Overlay(state, state.values, Expand(overlay, "", 0, dataFile), "", dataFile);
 }
 
 void Settings::Reset() {
@@ -352,7 +372,8 @@ void Settings::Set(std::string_view key, const json& value) {
         if (!node->is_object()) *node = json::object();
         node = &(*node)[std::string(part)];
     }
-    *node = value.is_object() ? Expand(value, key, kSetByCode) : value;
+    *node = value.is_object() ? Expand(value, key, static_cast<int32_t>(SplitKey(key).size()), kSetByCode)
+                              : value;
     state.origins[std::string(key)] = kSetByCode;
     state.warned.erase(std::string(key));
     if (key == kSecretKeysMember) ReadSecrets(state, value, kSetByCode);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -76,14 +77,14 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Whether a failure means the file itself is unusable (move it aside) or the moment is (leave it be).
+// Whether a failure means SQLite read the file and found it damaged or not ours (move it aside), or the
+// file could not be reached at all (leave it be). A file that cannot be opened (no permission, too many
+// open files, a folder in its place) may be a good save that a later run can read.
 bool IsBrokenFileCode(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_SCHEMA:
         case SQLITE_ERROR:
             return true;
         default:
@@ -181,7 +182,12 @@ PrefsStore::Database::Attempt PrefsStore::Database::Fail(Outcome outcome, std::s
 }
 
 PrefsStore::Database::Attempt PrefsStore::Database::FailWith(int rc, const std::string& what) {
-    return Fail(IsBrokenFileCode(rc) ? Outcome::Broken : Outcome::Unavailable, what + ": " + ErrorText());
+    const bool broken = IsBrokenFileCode(rc);
+    std::string reason = what + ": " + ErrorText();
+    // SQLite's own text for a file it cannot open or read does not say why; the system's error does.
+    const int systemError = !broken && db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    if (systemError != 0) reason += " (" + std::generic_category().message(systemError) + ")";
+    return Fail(broken ? Outcome::Broken : Outcome::Unavailable, reason);
 }
 
 PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& path, ValueMap& values) {
@@ -419,9 +425,17 @@ const std::string& PrefsStore::Path() const {
 }
 
 template <typename T>
-const T* PrefsStore::Find(std::string_view key) const {
+const T* PrefsStore::Find(std::string_view key, const char* wanted) const {
     auto it = values_.find(key);
-    return it != values_.end() ? std::get_if<T>(&it->second) : nullptr;
+    if (it == values_.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&it->second)) return value;
+    static constexpr const char* kHeld[] = {"an integer", "a float", "a string"};
+    std::string warned = std::string(key) + " as " + wanted;
+    if (warnedReads_.insert(std::move(warned)).second) {
+        Log::Warning("prefs: '" + std::string(key) + "' holds " + kHeld[it->second.index()] + ", not " +
+                     wanted + "; it reads as the default");
+    }
+    return nullptr;
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
@@ -429,22 +443,22 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    const int64_t* v = Find<int64_t>(key);
+    const int64_t* v = Find<int64_t>(key, "an integer");
     return v != nullptr ? static_cast<int32_t>(static_cast<uint32_t>(*v)) : defaultValue;
 }
 
 int64_t PrefsStore::GetLong(std::string_view key, int64_t defaultValue) const {
-    const int64_t* v = Find<int64_t>(key);
+    const int64_t* v = Find<int64_t>(key, "an integer");
     return v != nullptr ? *v : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* v = Find<float>(key);
+    const float* v = Find<float>(key, "a float");
     return v != nullptr ? *v : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, const std::string& defaultValue) const {
-    const std::string* v = Find<std::string>(key);
+    const std::string* v = Find<std::string>(key, "a string");
     return v != nullptr ? *v : defaultValue;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,15 +18,16 @@ namespace engine {
 // without the disk. Used from the main thread only.
 //
 // Types: an integer key (set by SetInt or SetLong; one key space), a float key or a string key. A key read
-// through a getter of another type reads as that getter's default; GetInt of a 64-bit value keeps its low
-// 32 bits, like a cast.
+// through a getter of another type reads as that getter's default, with one warning per key and type;
+// GetInt of a 64-bit value keeps its low 32 bits, like a cast.
 class PrefsStore {
 public:
     static std::unique_ptr<PrefsStore> OpenInMemory();
-    // Opens or creates the database file. A file that cannot be opened or read as our database (corrupt,
-    // wrong schema, not SQLite) is moved aside to "<path>.broken-<unix seconds>" and kept; one warning
-    // names both paths and a fresh database starts in its place. If even that fails, logs an error and
-    // returns an in-memory store so the game goes on.
+    // Opens or creates the database file. A file that SQLite reads and finds damaged or not ours
+    // (corrupt, wrong schema, not SQLite) is moved aside to "<path>.broken-<unix seconds>" and kept; one
+    // warning names both paths and a fresh database starts in its place. A file that cannot be opened at
+    // all (no permission, too many open files) is left untouched: one error says why, and the returned
+    // store keeps the preferences in memory for this run. So does any other failure to make a database.
     static std::unique_ptr<PrefsStore> OpenFile(const std::string& path);
 
     ~PrefsStore();
@@ -67,12 +69,14 @@ private:
     explicit PrefsStore(std::unique_ptr<Database> database);
     void Put(std::string_view key, Value value);
     template <typename T>
-    const T* Find(std::string_view key) const;
+    const T* Find(std::string_view key, const char* wanted) const;
 
     // Values as last written; the database only ever confirms them, so reads never wait on disk.
     ValueMap values_;
     // Absent for an in-memory store.
     std::unique_ptr<Database> database_;
+    // "<key> as <type>" for every wrong-typed read already logged, so a read every frame logs once.
+    mutable std::set<std::string, std::less<>> warnedReads_;
 };
 
 }  // namespace engine

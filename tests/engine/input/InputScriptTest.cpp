@@ -1,6 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -54,4 +60,61 @@ TEST(InputScriptShot, ANameThatIsNotAPlainPngFileIsLoggedAndSkipped) {
         EXPECT_TRUE(script.Steps().empty()) << name;
         EXPECT_TRUE(log.Has("s.txt:1: 'shot' needs a plain file name ending in .png")) << name;
     }
+}
+
+TEST(InputScriptCounts, ADragOfMoreFramesThanTheCapIsLoggedAndSkippedBeforeAnyStepIsStored) {
+    struct Case {
+        const char* line;
+        size_t steps;
+    };
+    const Case cases[] = {
+        {"drag 10 10 20 20 2147483647", 0},
+        {"drag 10 10 20 20 3601", 0},
+        {"drag 10 10 20 20 0", 0},
+        {"drag 10 10 20 20 3600", 3 + 2 * 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogCapture log;
+        const InputScript script = InputScript::Parse(std::string(c.line) + "\n", "s.txt");
+        EXPECT_EQ(script.Steps().size(), c.steps);
+        EXPECT_EQ(log.Has("s.txt:1: 'drag' needs X1 Y1 X2 Y2 and a number of frames from 1 to 3600"),
+                  c.steps == 0);
+    }
+}
+
+TEST(InputScriptFile, AFolderOrAFileWithoutCommandsSaysSoInOneLine) {
+    char pattern[] = "/tmp/lanekeep-input-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    std::ofstream(dir + "/empty.txt").flush();
+    std::ofstream(dir + "/comments.txt") << "# nothing to do\n\n";
+    std::ofstream(dir + "/session.txt") << "wait 2\ntap 1 2\n";
+    struct Case {
+        std::string path;
+        bool read;
+        LogLevel level;
+        const char* words;
+    };
+    const Case cases[] = {
+        {dir, false, LogLevel::Error, "it is a folder"},
+        {dir + "/missing.txt", false, LogLevel::Error, "no such file"},
+        {dir + "/empty.txt", true, LogLevel::Warning, "is empty"},
+        {dir + "/comments.txt", true, LogLevel::Warning, "holds no command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        const std::optional<InputScript> script = InputScript::ReadFile(c.path);
+        EXPECT_EQ(script.has_value(), c.read);
+        ASSERT_EQ(log.Records().size(), 1u);
+        EXPECT_TRUE(log.Has(c.level, "--input: "));
+        EXPECT_TRUE(log.Has(c.level, c.path));
+        EXPECT_TRUE(log.Has(c.level, c.words));
+    }
+    LogCapture log;
+    const std::optional<InputScript> session = InputScript::ReadFile(dir + "/session.txt");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->Steps().size(), 4u);
+    EXPECT_TRUE(log.Records().empty());
+    std::filesystem::remove_all(dir);
 }

@@ -177,6 +177,57 @@ TEST_F(SettingsFiles, FallsBackOnAMalformedOrMissingFileWithOneLine) {
     EXPECT_TRUE(log.Records().empty());
 }
 
+TEST_F(SettingsFiles, AnUnreadableOrTooDeeplyNestedFileCostsOneLineAndNotTheRest) {
+    std::string deepArrays = R"({"time": {"url": "https://a.invalid/"}, "deep": )";
+    deepArrays += std::string(50000, '[') + std::string(50000, ']') + "}";
+    std::string deepObjects;
+    for (int i = 0; i < 50000; ++i)
+        deepObjects += R"({"a": )";
+    deepObjects += "1" + std::string(50000, '}');
+    std::string dottedKey = "a";
+    for (int i = 0; i < 50000; ++i)
+        dottedKey += ".a";
+    const std::string content = R"({"time": {"url": "https://a.invalid/"}})";
+    const std::string folder;  // an empty text stands for a folder in the file's place
+
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string data;
+        bool namesDataFile;
+        const char* words;
+        const char* expectedUrl;
+    };
+    const Case cases[] = {
+        {"content file is a folder", folder, R"({"time": {"url": "https://b.invalid/"}})", false, "folder",
+         "https://b.invalid/"},
+        {"data file is a folder", content, folder, true, "folder", "https://a.invalid/"},
+        {"content nested 50000 arrays deep", deepArrays, "{}", false, "64 levels", "d"},
+        {"data nested 50000 objects deep", content, deepObjects, true, "64 levels", "https://a.invalid/"},
+        {"data key of 50000 dotted parts", content,
+         "{\"" + dottedKey + "\": 1, \"time.url\": \"https://b.invalid/\"}", true, "64 levels",
+         "https://b.invalid/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : {ContentFile(), DataFile()}) {
+            fs::remove_all(file);
+            const std::string& text = file == ContentFile() ? c.content : c.data;
+            if (text.empty()) {
+                fs::create_directory(file);
+            } else {
+                Write(file, text);
+            }
+        }
+        LogCapture log;
+        Load();
+        EXPECT_EQ(log.Records().size(), 1u);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.namesDataFile ? DataFile() : ContentFile()));
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.words));
+        EXPECT_EQ(Settings::GetString("time.url", "d"), c.expectedUrl);
+    }
+}
+
 TEST_F(SettingsFiles, NeverShowsASecretValueInTheLog) {
     Write(ContentFile(), R"({"secretKeys": ["ads.appKey", "billing"],
                             "ads": {"appKey": "s3cr3t-content", "placement": "public-id"},

@@ -162,14 +162,22 @@ TEST_P(PrefsStoreOfEachKind, ReadsAKeyOnlyThroughItsOwnTypeAndGivesTheDefaultOth
         {"missing", false, -1, -1, -1.0f, "default"},
     };
     PrefsStore& store = Reread();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(store.HasKey(c.key), c.has);
-        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
-        EXPECT_EQ(store.GetLong(c.key, -1), c.asLong);
-        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
-        EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store.HasKey(c.key), c.has);
+            EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+            EXPECT_EQ(store.GetLong(c.key, -1), c.asLong);
+            EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+            EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
+        }
     }
+    // One warning for each stored key and each other type it was read as, however often it was read.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 10);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "'digits' holds a string, not an integer"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "'float' holds a float, not a string"));
+    EXPECT_FALSE(log.Has("'missing'"));
 }
 
 TEST_P(PrefsStoreOfEachKind, KeepsWhole64BitValuesAndWrapsThemWhenReadAsInt) {
@@ -457,6 +465,67 @@ TEST(PrefsStore, SkipsARowOfUnknownTypeNamingItsKeyAndLoadsTheRest) {
     EXPECT_EQ(store->GetInt("before"), 1);
     EXPECT_EQ(store->GetString("after"), "3");
     EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
+// A save that cannot be opened right now is no damaged save: it is left where and as it is, and the run
+// goes on in memory with one error that says why.
+TEST(PrefsStore, LeavesAFileItCannotOpenUntouchedAndGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        // Makes the path unopenable; `inChild` runs in a child process that exits afterwards.
+        void (*make)(const std::string& path);
+        bool inChild;
+    };
+    const Case cases[] = {
+        {"too many open files", "Too many open files",
+         [](const std::string&) {
+             const int lowest = dup(0);
+             close(lowest);
+             rlimit limit{};
+             getrlimit(RLIMIT_NOFILE, &limit);
+             limit.rlim_cur = static_cast<rlim_t>(lowest);
+             setrlimit(RLIMIT_NOFILE, &limit);
+         },
+         true},
+        {"a folder in its place", "Is a directory",
+         [](const std::string& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        PrefsStore::OpenFile(path)->SetString("saved", "progress");
+        const std::string original = fs::is_regular_file(path) ? ReadBytes(path) : "";
+
+        // 0 when the open behaved; otherwise the number of the check that failed.
+        auto open = [&]() -> int {
+            c.make(path);
+            LogCapture log;
+            auto store = PrefsStore::OpenFile(path);
+            if (store->IsPersistent()) return 1;
+            if (log.Count(LogLevel::Error) != 1 || !log.Has(LogLevel::Error, path)) return 2;
+            if (!log.Has(LogLevel::Error, c.reason)) return 3;
+            if (log.Count(LogLevel::Warning) != 0) return 4;
+            store->SetInt("still", 1);
+            return store->GetInt("still") == 1 ? 0 : 5;
+        };
+        if (c.inChild) {
+            const int status = RunInChild([&] { _exit(open()); });
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(ReadBytes(path), original);
+            EXPECT_EQ(PrefsStore::OpenFile(path)->GetString("saved"), "progress");
+        } else {
+            EXPECT_EQ(open(), 0);
+            EXPECT_TRUE(fs::is_directory(path));
+        }
+        EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    }
 }
 
 TEST(PrefsStore, GoesOnInMemoryWhenNoDatabaseCanBeMade) {

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteProblem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/World.h"
 
@@ -26,7 +28,10 @@ void Shoot(const std::string& path) {
     if (ScreenCapture::WritePng(path)) {
         Log::Info("screenshot: " + path);
     } else {
-        Log::Warning("screenshot: this build cannot draw the screen yet; no picture written to " + path);
+        Log::Warning("screenshot: no picture written to " + path + " (" +
+                     (ImageCodec::CanEncode() ? WriteProblem(path, "the PNG encoder failed")
+                                              : std::string("this build has no PNG encoder")) +
+                     ")");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteProblem.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ bool SdlImageCodec::EncodePng(const Texture2D& image, const std::string& path) {
         return false;
     }
     const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!written) Log::Warning("png: cannot write " + path + ": " + IMG_GetError());
+    if (!written) Log::Warning("png: cannot write " + path + " (" + WriteProblem(path, IMG_GetError()) + ")");
     SDL_FreeSurface(surface);
     return written;
 }
