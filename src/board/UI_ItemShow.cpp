@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "board/CoinUnit.h"
+#include "board/UIStringCounter.h"
+#include "board/UI_CompositePanel.h"
+#include "board/UI_ShrinkPanel.h"
+#include "data/PlayerDate.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -12,6 +17,7 @@
 #include "framework/CoroutineHelper.h"
 #include "framework/InputArea.h"
 #include "framework/PanelWidgets.h"
+#include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -20,6 +26,8 @@ using namespace engine;
 namespace {
 
 constexpr std::array<float, 4> kPowerScale{1.0f, 0.7f, 0.9f, 1.0f};
+// Income interval before Utils has set its own (the scene value is the same).
+constexpr float kDefaultUpCoinsTimer = 6.0f;
 
 int32_t ArmyLevel(NewCompositeType type) {
     const auto index = static_cast<size_t>(type);
@@ -172,8 +180,52 @@ void CompositeShowItem::HideUpCoinTxt() {
     if (Txt_coin) Txt_coin->GetGameObject()->SetActive(false);
 }
 
+Routine CompositeShowItem::SpawnCoinsIem() {
+    const std::weak_ptr<int> alive = alive_;
+    for (;;) {
+        const Utils* utils = Utils::Instance();
+        const float interval = utils != nullptr ? utils->compositeUpCoinsTimer : kDefaultUpCoinsTimer;
+        co_await WaitForSeconds(interval + addCoinsTime);
+        if (alive.expired()) co_return;
+        UpdetLevel();
+        // The next wait starts whatever this turn pays; a type still locked only skips the turn.
+        if (!isUnLock) isUnLock = NewCompositeManager::m_Instance()->GetIsUnlockByType(type);
+        if (!isUnLock) continue;
+        SpawnUpCoins();
+    }
+}
+
 void CompositeShowItem::SpawnUpCoins() {
-    // The tile income is offered with the tiles but started by nothing; the cards pay the board's income.
+    NewCompositeManager* board = NewCompositeManager::m_Instance();
+    if (coinStr.empty()) {
+        coinStr = UIStringCounter::m_Instance()->GetCoinsByFormulaPurpose(
+            std::to_string(board->GetBaseCoinsCount(type)), static_cast<float>(level_), false,
+            FormulaPurpose::UseEarningByLevel, 1.0f);
+    }
+    DigitAmount amount = coinStr;
+    if (board->isDoubleCoins) amount = CoinUnit::GetStringMultiply(amount, "5");
+    if (Txt_coin) Txt_coin->SetText("$" + CoinUnit::UnitConversion(amount, true));
+
+    if (!ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
+        PlayerDate::AddmOutCompositeCoinCount(amount);
+        return;
+    }
+    const auto pay = [amount](bool isPlay) {
+        if (::UI_CompositePanel* counter = UIManager::m_Instance()->UI_CompositePanel) {
+            counter->ChangeCompositePanelCoins(amount, true, isPlay);
+        } else {
+            PlayerDate::ChangeCoinCount(amount, true, false, false);
+        }
+    };
+    const ::UI_ShrinkPanel* shrink = UIManager::m_Instance()->UI_ShrinkPanel;
+    AnimationControl* tweens = AnimationControl::Instance();
+    if (shrink != nullptr && shrink->CompositeIsShow() && tweens != nullptr && Txt_coin) {
+        if (Img_heart) tweens->P_LargenSmallAnim(Img_heart->GetTransform(), true, {}, 0.12f, 1.04f);
+        tweens->AddCoinsTxtAnim(
+            Txt_coin.Get(), [pay] { pay(false); }, 2.3f);
+        return;
+    }
+    pay(true);
 }
 
 UI_ItemShow::UI_ItemShow(GameObject* root) : UI_UIBase(root) {

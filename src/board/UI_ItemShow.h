@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
+#include "engine/routine/Routine.h"
 #include "framework/UIBase.h"
 
 namespace engine {
@@ -63,6 +64,12 @@ public:
     void JudgeLockShowItem();
     void UpdetLevel();
     void HideUpCoinTxt();
+    // The tile's own income, beside the cards' (nothing in the game starts it): every
+    // Utils.compositeUpCoinsTimer + addCoinsTime seconds the level is refreshed and, while the type is
+    // unlocked, the tile pays. Runs until the tile is gone; host it on the long-lived Utils object.
+    engine::Routine SpawnCoinsIem();
+    // One payout: coinStr (computed when empty), five times while double income runs, shown as "$" and
+    // units; banked while the home panel is closed, else added to the coins through the board's counter.
     void SpawnUpCoins();
 
 private:

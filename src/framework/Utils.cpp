@@ -13,7 +13,13 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "framework/Global.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
@@ -23,6 +29,26 @@
 #include "services/SDKManager.h"
 
 using namespace engine;
+
+namespace {
+
+void ReadCurveField(const nlohmann::json& fields, const char* key, AnimationCurve& out,
+                    const LoadContext& context) {
+    const auto it = fields.find(key);
+    if (it == fields.end()) return;
+    std::string error;
+    if (std::optional<AnimationCurve> read = AnimationCurve::FromJson(*it, &error)) {
+        out = std::move(*read);
+    } else {
+        WarnField(context, key, "an animation curve (" + error + ")");
+    }
+}
+
+void EaseBy(TweenHandle& tween, const AnimationCurve& curve) {
+    if (curve.Length() > 0) tween.SetEase(curve);
+}
+
+}  // namespace
 
 void Utils::Awake() {
     OrvelSington<Utils>::Awake();
@@ -42,14 +68,11 @@ void Utils::LoadFields(const nlohmann::json& fields, const LoadContext& context)
     ReadField(fields, "mBoxPropMaxTime", mBoxPropMaxTime, context);
     ReadField(fields, "itemDarkenColor", itemDarkenColor, context);
     ReadField(fields, "itemLockColor", itemLockColor, context);
-    if (const auto curve = fields.find("compositePlacaeCurve"); curve != fields.end()) {
-        std::string error;
-        if (std::optional<AnimationCurve> read = AnimationCurve::FromJson(*curve, &error)) {
-            compositePlacaeCurve = std::move(*read);
-        } else {
-            WarnField(context, "compositePlacaeCurve", "an animation curve (" + error + ")");
-        }
-    }
+    ReadCurveField(fields, "FlutterTxtCurveX", FlutterTxtCurveX, context);
+    ReadCurveField(fields, "FlutterTxtCurveY", FlutterTxtCurveY, context);
+    ReadCurveField(fields, "compositePlacaeCurve", compositePlacaeCurve, context);
+    ReadCurveField(fields, "panelShowAnimPosCurve", panelShowAnimPosCurve, context);
+    ReadCurveField(fields, "panelShowAnimScaleCurve", panelShowAnimScaleCurve, context);
 }
 
 void Utils::Update() {
@@ -157,6 +180,88 @@ void Utils::OnApplicationQuit() {
     PlayerDate::SaveTaskOnlineTime();
 }
 
+void Utils::PlaceOnCanvas(Text* showTxt, const Vector3& objPos) const {
+    auto* rect = dynamic_cast<RectTransform*>(showTxt->GetTransform());
+    Canvas* root = canvas.Get();
+    auto* canvasRect = root != nullptr ? dynamic_cast<RectTransform*>(root->GetTransform()) : nullptr;
+    if (rect == nullptr || canvasRect == nullptr || !mainCamera) {
+        Log::Warning(
+            "Utils: a floating text needs a UI text, the main camera and the canvas; it stays where it is");
+        return;
+    }
+    const Vector3 screen = mainCamera->WorldToScreenPoint(objPos);
+    Vector2 local;
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(canvasRect, Vector2{screen.x, screen.y},
+                                                             uiCamera.Get(), local);
+    rect->SetAnchoredPosition(local);
+}
+
+void Utils::FlutterTxt(Text* showTxt, const Vector3& objPos, Action finishCb) {
+    if (showTxt == nullptr) return;
+    // The same text again: a text reused from a pool lays itself out afresh.
+    showTxt->SetText(std::string(showTxt->GetText()));
+    PlaceOnCanvas(showTxt, objPos);
+    // The draws come in this order; the direction last.
+    const float distance = GetRandomFloat(18.0f, 32.0f);
+    const float rise = GetRandomFloat(58.0f, 72.0f);
+    const float duration = GetRandomFloat(0.3f, 0.6f);
+    const float side = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+
+    Transform* trans = showTxt->GetTransform();
+    const Vector3 start = trans->LocalPosition();
+    TweenHandle sideways = Tweens::LocalPositionX(trans, start.x + side * distance, duration);
+    EaseBy(sideways, FlutterTxtCurveX);
+    sideways.OnComplete([finishCb = std::move(finishCb)] {
+        if (finishCb) finishCb();
+    });
+    TweenHandle upward = Tweens::LocalPositionY(trans, start.y + rise, duration);
+    EaseBy(upward, FlutterTxtCurveY);
+}
+
+void Utils::FlutterCoin(Text* showTxt, const Vector3& objPos, Action finishCb) {
+    if (showTxt == nullptr) return;
+    showTxt->SetText(std::string(showTxt->GetText()));
+    PlaceOnCanvas(showTxt, objPos);
+    Transform* trans = showTxt->GetTransform();
+    Tweens::LocalPositionY(trans, trans->LocalPosition().y + mAddFlutterCoinY, 0.7f)
+        .OnComplete([finishCb = std::move(finishCb)] {
+            if (finishCb) finishCb();
+        });
+    Tweens::Alpha(showTxt, 0.0f, 0.5f).SetDelay(0.2f);
+}
+
+void Utils::FlutterTxtNormal(const std::string& str, Text* showTxt, const Color& color, const Vector3& pos) {
+    if (showTxt == nullptr) return;
+    showTxt->GetGameObject()->SetActive(true);
+    Transform* trans = showTxt->GetTransform();
+    trans->SetLocalPosition(pos);
+    showTxt->SetText(str);
+    const Ref<Text> text(showTxt);
+    Tweens::LocalPositionY(trans, pos.y + 65.0f, 0.8f).OnComplete([text, color] {
+        if (!text) return;
+        text->SetColor(color);
+        text->GetGameObject()->SetActive(false);
+    });
+    StartCoroutine(FadeFlutterTxtNormal(text));
+}
+
+Routine Utils::FadeFlutterTxtNormal(Ref<Text> showTxt) {
+    co_await WaitForSeconds(0.4f);
+    if (!showTxt) co_return;
+    Tweens::Alpha(showTxt.Get(), 0.0f, 0.35f);
+}
+
+void Utils::UpCoinsItemAnim(Transform* item) {
+    if (item == nullptr) return;
+    const Ref<Transform> ref(item);
+    Tweens::LocalScaleY(item, 0.7f, 0.2f).OnComplete([ref] {
+        if (ref) Tweens::LocalScaleY(ref.Get(), 1.0f, 0.1f).SetEase(Ease::OutBack);
+    });
+    Tweens::LocalScaleX(item, 1.1f, 0.2f).OnComplete([ref] {
+        if (ref) Tweens::LocalScaleX(ref.Get(), 1.0f, 0.1f);
+    });
+}
+
 float Utils::GetRandomFloat(float start, float end) {
     return Random::Range(start, end);
 }
@@ -184,6 +289,24 @@ void Utils::ChangeActive(GameObject* go, bool isShow) {
 
 void Utils::ChangeScale(Transform* trans, const Vector3& scale) {
     if (trans != nullptr && trans->LocalScale() != scale) trans->SetLocalScale(scale);
+}
+
+void Utils::ChangeImgColor(Image* img, const Color& color) {
+    if (img != nullptr && img->GetColor() != color) img->SetColor(color);
+}
+
+void Utils::ChangeTextColor(Text* text, const Color& color) {
+    if (text != nullptr && text->GetColor() != color) text->SetColor(color);
+}
+
+bool Utils::MyIsRectTransformOverlap(const RectTransform* rect1, const RectTransform* rect2) {
+    if (rect1 == nullptr || rect2 == nullptr) return false;
+    const auto centre = [](const RectTransform* rect) {
+        Vector3 c = rect->LocalPosition();
+        if (const Transform* parent = rect->Parent()) c = c + parent->LocalPosition();
+        return c;
+    };
+    return IsRectTransformOverlap(centre(rect1), centre(rect2), rect1->GetRect(), rect2->GetRect());
 }
 
 bool Utils::IsRectTransformOverlap(const Vector3& c1Pos, const Vector3& c2Pos, const Rect& rect1,
