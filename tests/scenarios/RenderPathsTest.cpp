@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         {
-            const rendertest::DriverAllocations driver;
+            [[maybe_unused]] const rendertest::DriverAllocations driver;
             gpu_.reset();
         }
         HeadlessWorld::TearDown();
@@ -51,7 +51,7 @@ protected:
 
     // The frame at half the screen's size through SDL's GPU renderer.
     std::shared_ptr<Texture2D> DrawnBySdl() {
-        const rendertest::DriverAllocations driver;
+        [[maybe_unused]] const rendertest::DriverAllocations driver;
         const int32_t w = Screen::Width() / 2;
         const int32_t h = Screen::Height() / 2;
         if (!gpu_) {

@@ -107,7 +107,7 @@ public:
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
     ~OffscreenRenderer() {
-        const DriverAllocations driver;
+        [[maybe_unused]] const DriverAllocations driver;
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -115,7 +115,7 @@ public:
 
     // False, with the reason in Error(), when no GPU renderer can be made here.
     bool Open(int32_t width, int32_t height) {
-        const DriverAllocations driver;
+        [[maybe_unused]] const DriverAllocations driver;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started_) window_ = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_HIDDEN);

@@ -54,13 +54,13 @@ protected:
         gpu_ = std::make_unique<SdlRenderer>(offscreen_.Renderer());
     }
     void TearDown() override {
-        const rendertest::DriverAllocations driver;
+        [[maybe_unused]] const rendertest::DriverAllocations driver;
         gpu_.reset();
     }
 
     // The list drawn through the renderer, as an image.
     std::shared_ptr<Texture2D> Draw(const DrawList& list) {
-        const rendertest::DriverAllocations driver;
+        [[maybe_unused]] const rendertest::DriverAllocations driver;
         const SDL_Rect area{0, 0, kWidth, kHeight};
         gpu_->Clear(area, Color::Black());
         gpu_->Draw(list, area, 1.0f);
