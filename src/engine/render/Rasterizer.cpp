@@ -275,7 +275,42 @@ ColumnTables& Columns() {
     return tables;
 }
 
-// A span of pixels the same colour and alpha go over, blended as Blend blends each.
+// What one colour at one alpha makes of each value of an opaque pixel's channels: Blend's sums worked
+// out once for a span, or for many spans of the same colour (a translucent stretched picture).
+struct BlendTable {
+    float r = -1.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+    uint8_t out[3][256];
+};
+
+// The table of the colour, made again only when the colour differs from the one last tabled on this
+// thread; null when it would be made for a span too short to be worth it.
+const BlendTable* TableFor(float r, float g, float b, float a, size_t count) {
+    constexpr size_t kWorthATable = 48;
+    thread_local BlendTable table;
+    if (table.r == r && table.g == g && table.b == b && table.a == a) return &table;
+    if (count < kWorthATable) return nullptr;
+    table.r = r;
+    table.g = g;
+    table.b = b;
+    table.a = a;
+    const float keep = 1.0f - a;
+    const float ra = r * a;
+    const float ga = g * a;
+    const float ba = b * a;
+    for (int v = 0; v < 256; ++v) {
+        const float d = static_cast<float>(v);
+        table.out[0][v] = ToByte255(ra + d * keep);
+        table.out[1][v] = ToByte255(ga + d * keep);
+        table.out[2][v] = ToByte255(ba + d * keep);
+    }
+    return &table;
+}
+
+// A span of pixels the same colour and alpha go over, blended as Blend blends each; opaque pixels look
+// their result up when the colour has a table.
 inline void BlendSpan(uint8_t* dst, size_t count, float r, float g, float b, float a) {
     if (a <= 0.0f) return;
     if (a >= 1.0f) {
@@ -284,15 +319,17 @@ inline void BlendSpan(uint8_t* dst, size_t count, float r, float g, float b, flo
             std::memcpy(dst, bytes, 4);
         return;
     }
-    const float keep = 1.0f - a;
-    const float ra = r * a;
-    const float ga = g * a;
-    const float ba = b * a;
+    const BlendTable* table = TableFor(r, g, b, a, count);
+    if (table == nullptr) {
+        for (size_t i = 0; i < count; ++i, dst += 4)
+            Blend(dst, r, g, b, a);
+        return;
+    }
     for (size_t i = 0; i < count; ++i, dst += 4) {
         if (dst[3] == 255) {
-            dst[0] = ToByte255(ra + static_cast<float>(dst[0]) * keep);
-            dst[1] = ToByte255(ga + static_cast<float>(dst[1]) * keep);
-            dst[2] = ToByte255(ba + static_cast<float>(dst[2]) * keep);
+            dst[0] = table->out[0][dst[0]];
+            dst[1] = table->out[1][dst[1]];
+            dst[2] = table->out[2][dst[2]];
         } else {
             Blend(dst, r, g, b, a);
         }
@@ -307,43 +344,129 @@ inline void FillSpan(uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b
         std::memcpy(dst, &pattern, 4);
 }
 
-// Rows y0..y1 of an axis-aligned quad whose uvs run along its axes, by runs of columns of precomputed
-// taps. A run loads its four texels once. A flat block (all four the same: a 1:1 mapping, the flat
-// inside of a stretched picture) gives the whole run one colour; opaque texels are interpolated in
-// fixed point; pixels covered whole by opaque texels are stored without blending. A row that maps
-// texels 1:1 onto pixels copies them.
+// Samples a quad's texture and puts the tinted result on pixels. A run of pixels that share their four
+// texels loads them once. A flat block (all four the same: a 1:1 mapping, the flat inside of a stretched
+// picture) gives the whole run one colour; opaque texels are interpolated in fixed point; texels of one
+// colour and several alphas (text) interpolate their alpha alone; pixels covered whole by opaque texels
+// are stored without blending.
+class TexelShader {
+public:
+    explicit TexelShader(const Color& tint)
+        : tint_(tint),
+          whiteTint_(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f),
+          tintR_(FixedTint(tint.r)),
+          tintG_(FixedTint(tint.g)),
+          tintB_(FixedTint(tint.b)) {}
+
+    bool WhiteTint() const { return whiteTint_; }
+
+    // Pixels dst[0 .. count) (4 bytes apart) sample the texels of taps `first` in the columns and `ty`
+    // in the rows; column k's weight is taps[k].fixed. `alpha` is the coverage times the tint's alpha.
+    void Run(uint8_t* dst, size_t count, const uint8_t* rowA, const uint8_t* rowB, const Tap* taps,
+             const Tap& ty, float alpha) const {
+        const Tap& tx = taps[0];
+        const uint8_t* p00 = rowA + tx.a * 4;
+        const uint8_t* p01 = rowA + tx.b * 4;
+        const uint8_t* p10 = rowB + tx.a * 4;
+        const uint8_t* p11 = rowB + tx.b * 4;
+        const uint32_t q00 = Load(p00);
+        const uint32_t q01 = Load(p01);
+        const uint32_t q10 = Load(p10);
+        const uint32_t q11 = Load(p11);
+        if (q00 == q01 && q00 == q10 && q00 == q11) {
+            const uint8_t a = p00[3];
+            if (a == 255 && alpha >= 1.0f) {
+                FillSpan(dst, count, Stored(uint32_t{p00[0]} << 24, tintR_),
+                         Stored(uint32_t{p00[1]} << 24, tintG_), Stored(uint32_t{p00[2]} << 24, tintB_));
+            } else if (a != 0) {
+                BlendSpan(dst, count, static_cast<float>(p00[0]) * tint_.r,
+                          static_cast<float>(p00[1]) * tint_.g, static_cast<float>(p00[2]) * tint_.b,
+                          static_cast<float>(a) * (1.0f / 255.0f) * alpha);
+            }
+            return;
+        }
+        const uint32_t fy = ty.fixed;
+        if ((p00[3] & p01[3] & p10[3] & p11[3]) == 255) {
+            for (size_t k = 0; k < count; ++k, dst += 4) {
+                const uint32_t fx = taps[k].fixed;
+                auto channel = [&](int c) {
+                    const uint32_t top = uint32_t{p00[c]} * (kWeightOne - fx) + uint32_t{p01[c]} * fx;
+                    const uint32_t bottom = uint32_t{p10[c]} * (kWeightOne - fx) + uint32_t{p11[c]} * fx;
+                    return top * (kWeightOne - fy) + bottom * fy;
+                };
+                Put(dst, channel(0), channel(1), channel(2), alpha);
+            }
+            return;
+        }
+        if ((p00[3] | p01[3] | p10[3] | p11[3]) == 0) return;
+        if (((q00 ^ q01) | (q00 ^ q10) | (q00 ^ q11) | kAlphaBits) == kAlphaBits) {
+            // One colour at several alphas: premultiplied interpolation leaves the colour as it is.
+            const float r = static_cast<float>(p00[0]) * tint_.r;
+            const float g = static_cast<float>(p00[1]) * tint_.g;
+            const float b = static_cast<float>(p00[2]) * tint_.b;
+            for (size_t k = 0; k < count; ++k, dst += 4) {
+                const uint32_t fx = taps[k].fixed;
+                const uint32_t top = uint32_t{p00[3]} * (kWeightOne - fx) + uint32_t{p01[3]} * fx;
+                const uint32_t bottom = uint32_t{p10[3]} * (kWeightOne - fx) + uint32_t{p11[3]} * fx;
+                const uint32_t a = top * (kWeightOne - fy) + bottom * fy;
+                if (a != 0) Blend(dst, r, g, b, static_cast<float>(a) * (kFixedToChannel / 255.0f) * alpha);
+            }
+            return;
+        }
+        for (size_t k = 0; k < count; ++k, dst += 4) {
+            const Rgba s = Sample(rowA, rowB, taps[k], ty.t);
+            if (s.a > 0.0f) Blend(dst, s.r * tint_.r, s.g * tint_.g, s.b * tint_.b, s.a * alpha);
+        }
+    }
+
+private:
+    // The tint in 16-bit fixed point, for pixels stored whole.
+    static uint64_t FixedTint(float t) {
+        return static_cast<uint64_t>(std::clamp(t, 0.0f, 255.0f) * 65536.0f + 0.5f);
+    }
+
+    // A channel of 8.24 fixed point, tinted, as a byte.
+    uint8_t Stored(uint32_t c, uint64_t t) const {
+        if (whiteTint_) return static_cast<uint8_t>((c + (1u << 23)) >> 24);
+        return static_cast<uint8_t>(std::min<uint64_t>((c * t + (uint64_t{1} << 39)) >> 40, 255));
+    }
+
+    // Stores the colour when the pixel is covered whole, blends it otherwise.
+    void Put(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, float alpha) const {
+        if (alpha >= 1.0f) {
+            Store(dst, Stored(r, tintR_), Stored(g, tintG_), Stored(b, tintB_));
+            return;
+        }
+        Blend(dst, static_cast<float>(r) * kFixedToChannel * tint_.r,
+              static_cast<float>(g) * kFixedToChannel * tint_.g,
+              static_cast<float>(b) * kFixedToChannel * tint_.b, alpha);
+    }
+
+    // The alpha byte of a texel loaded as one word, whatever the machine's byte order.
+    static inline const uint32_t kAlphaBits = [] {
+        const uint8_t bytes[4] = {0, 0, 0, 255};
+        uint32_t bits;
+        std::memcpy(&bits, bytes, 4);
+        return bits;
+    }();
+
+    const Color& tint_;
+    bool whiteTint_;
+    uint64_t tintR_;
+    uint64_t tintG_;
+    uint64_t tintB_;
+};
+
+// Rows y0..y1 of an axis-aligned quad whose uvs run along its axes, by the runs of its column tables. A
+// row that maps texels 1:1 onto pixels copies them.
 void DrawStraightRows(const PreparedQuad& p, const ColumnTables& tables, Texture2D& target, int32_t y0,
                       int32_t y1) {
     const DrawQuad& quad = *p.quad;
     const Texture2D& texture = *p.texture;
-    const Color& tint = quad.tint;
-    const bool whiteTint = tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f;
-    // The tint in 16-bit fixed point, for pixels stored whole.
-    auto fixedTint = [](float t) {
-        return static_cast<uint64_t>(std::clamp(t, 0.0f, 255.0f) * 65536.0f + 0.5f);
-    };
-    const uint64_t tintR = fixedTint(tint.r);
-    const uint64_t tintG = fixedTint(tint.g);
-    const uint64_t tintB = fixedTint(tint.b);
+    const TexelShader shader(quad.tint);
     const float uv0y = quad.uvs[0].y;
     const float duvVy = quad.uvs[1].y - quad.uvs[0].y;
     const auto columns = static_cast<size_t>(p.box.x1 - p.box.x0);
-
-    // A colour of 8.24 fixed-point channels, tinted, as bytes.
-    auto stored = [&](uint32_t c, uint64_t t) {
-        if (whiteTint) return static_cast<uint8_t>((c + (1u << 23)) >> 24);
-        return static_cast<uint8_t>(std::min<uint64_t>((c * t + (uint64_t{1} << 39)) >> 40, 255));
-    };
-    // Stores the colour when the pixel is covered whole, blends it otherwise.
-    auto put = [&](uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, float alpha) {
-        if (alpha >= 1.0f) {
-            Store(dst, stored(r, tintR), stored(g, tintG), stored(b, tintB));
-            return;
-        }
-        Blend(dst, static_cast<float>(r) * kFixedToChannel * tint.r,
-              static_cast<float>(g) * kFixedToChannel * tint.g,
-              static_cast<float>(b) * kFixedToChannel * tint.b, alpha);
-    };
 
     for (int32_t y = y0; y < y1; ++y) {
         const float v = (static_cast<float>(y) + 0.5f - p.origin.y) / p.ev.y;
@@ -353,61 +476,20 @@ void DrawStraightRows(const PreparedQuad& p, const ColumnTables& tables, Texture
         const Tap ty = MakeTap(uv0y + duvVy * Clamp01(v), texture.Height());
         const uint8_t* rowA = texture.Row(ty.a);
         const uint8_t* rowB = texture.Row(ty.b);
-        const uint32_t fy = ty.fixed;
-        const float alpha = tint.a * coverV;
+        const float alpha = quad.tint.a * coverV;
 
+        // Every column of a run has the coverage of its first.
         auto drawRuns = [&](size_t from, size_t until) {
             for (size_t i = from; i < until;) {
-                const float coverage = tables.coverage[i];
                 const size_t end = tables.runEnd[i];
-                if (coverage <= 0.0f) {
-                    i = end;
-                    continue;
-                }
-                const Tap& tx = tables.taps[i];
-                const uint8_t* p00 = rowA + tx.a * 4;
-                const uint8_t* p01 = rowA + tx.b * 4;
-                const uint8_t* p10 = rowB + tx.a * 4;
-                const uint8_t* p11 = rowB + tx.b * 4;
-                const uint32_t q00 = Load(p00);
-                // Every column of a run has the coverage of its first.
-                const float pixelAlpha = alpha * coverage;
-                if (q00 == Load(p01) && q00 == Load(p10) && q00 == Load(p11)) {
-                    const uint8_t a = p00[3];
-                    if (a == 255 && pixelAlpha >= 1.0f) {
-                        FillSpan(row + i * 4, end - i, stored(uint32_t{p00[0]} << 24, tintR),
-                                 stored(uint32_t{p00[1]} << 24, tintG),
-                                 stored(uint32_t{p00[2]} << 24, tintB));
-                    } else if (a != 0) {
-                        BlendSpan(row + i * 4, end - i, static_cast<float>(p00[0]) * tint.r,
-                                  static_cast<float>(p00[1]) * tint.g, static_cast<float>(p00[2]) * tint.b,
-                                  static_cast<float>(a) * (1.0f / 255.0f) * pixelAlpha);
-                    }
-                    i = end;
-                    continue;
-                }
-                if ((p00[3] & p01[3] & p10[3] & p11[3]) == 255) {
-                    for (; i < end; ++i) {
-                        const uint32_t fx = tables.taps[i].fixed;
-                        auto channel = [&](int c) {
-                            const uint32_t top = uint32_t{p00[c]} * (kWeightOne - fx) + uint32_t{p01[c]} * fx;
-                            const uint32_t bottom =
-                                uint32_t{p10[c]} * (kWeightOne - fx) + uint32_t{p11[c]} * fx;
-                            return top * (kWeightOne - fy) + bottom * fy;
-                        };
-                        put(row + i * 4, channel(0), channel(1), channel(2), pixelAlpha);
-                    }
-                    continue;
-                }
-                for (; i < end; ++i) {
-                    const Rgba s = Sample(rowA, rowB, tables.taps[i], ty.t);
-                    if (s.a > 0.0f)
-                        Blend(row + i * 4, s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * pixelAlpha);
-                }
+                const float coverage = tables.coverage[i];
+                if (coverage > 0.0f)
+                    shader.Run(row + i * 4, end - i, rowA, rowB, &tables.taps[i], ty, alpha * coverage);
+                i = end;
             }
         };
 
-        if (!tables.texelPerColumn || fy != 0 || !whiteTint || alpha < 1.0f) {
+        if (!tables.texelPerColumn || ty.fixed != 0 || !shader.WhiteTint() || alpha < 1.0f) {
             drawRuns(0, columns);
             continue;
         }
@@ -437,6 +519,44 @@ void DrawStraightRows(const PreparedQuad& p, const ColumnTables& tables, Texture
     }
 }
 
+// The columns of row y that a turned quad may cover: where its (u, v), which follow x in straight lines,
+// are near enough to 0..1 for the edge coverage to be above 0. Generous by a pixel either side.
+void TurnedSpan(const PreparedQuad& p, float py, int32_t& x0, int32_t& x1) {
+    const DrawQuad& quad = *p.quad;
+    // u(x) = (x + 0.5 - ox) * su + cu and v(x) likewise; in double, as only the bounds are wanted.
+    const double dy = static_cast<double>(py) - p.origin.y;
+    const double su = static_cast<double>(p.ev.y) * p.invDet;
+    const double cu = -dy * p.ev.x * p.invDet;
+    const double sv = -static_cast<double>(p.eu.y) * p.invDet;
+    const double cv = dy * p.eu.x * p.invDet;
+    const double marginU = quad.hardEdges ? 0.0 : 0.5 / p.extentU;
+    const double marginV = quad.hardEdges ? 0.0 : 0.5 / p.extentV;
+    double lo = static_cast<double>(p.box.x0) - 1.0;
+    double hi = static_cast<double>(p.box.x1) + 1.0;
+    auto within = [&](double slope, double constant, double margin) {
+        const double from = -margin;
+        const double to = 1.0 + margin;
+        if (std::fabs(slope) < 1e-12) {
+            if (constant < from || constant > to) hi = lo;
+            return;
+        }
+        double a = (from - constant) / slope;
+        double b = (to - constant) / slope;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a + p.origin.x - 0.5);
+        hi = std::min(hi, b + p.origin.x - 0.5);
+    };
+    within(su, cu, marginU);
+    within(sv, cv, marginV);
+    if (hi < lo) {
+        x0 = x1 = p.box.x0;
+        return;
+    }
+    x0 = std::max(p.box.x0, static_cast<int32_t>(std::floor(lo)) - 1);
+    x1 = std::min(p.box.x1, static_cast<int32_t>(std::ceil(hi)) + 2);
+    if (x1 < x0) x1 = x0;
+}
+
 // Rows y0..y1 (already inside the quad's box) of one quad.
 void DrawQuadRows(const PreparedQuad& p, Texture2D& target, int32_t y0, int32_t y1) {
     const DrawQuad& quad = *p.quad;
@@ -463,16 +583,29 @@ void DrawQuadRows(const PreparedQuad& p, Texture2D& target, int32_t y0, int32_t 
     };
 
     if (!p.axisAligned) {
+        const TexelShader shader(tint);
         for (int32_t y = y0; y < y1; ++y) {
-            uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
             const float py = static_cast<float>(y) + 0.5f;
-            for (int32_t x = box.x0; x < box.x1; ++x, row += 4) {
+            int32_t x0 = 0;
+            int32_t x1 = 0;
+            TurnedSpan(p, py, x0, x1);
+            uint8_t* row = target.Row(y) + static_cast<size_t>(x0) * 4;
+            for (int32_t x = x0; x < x1; ++x, row += 4) {
                 const Vector2 d{static_cast<float>(x) + 0.5f - p.origin.x, py - p.origin.y};
                 const float u = Cross(d, p.ev) * p.invDet;
                 const float v = Cross(p.eu, d) * p.invDet;
-                shade(
-                    row, u, v,
-                    EdgeCoverage(u, p.extentU, quad.hardEdges) * EdgeCoverage(v, p.extentV, quad.hardEdges));
+                const float coverage =
+                    EdgeCoverage(u, p.extentU, quad.hardEdges) * EdgeCoverage(v, p.extentV, quad.hardEdges);
+                if (coverage <= 0.0f) continue;
+                if (texture == nullptr) {
+                    Blend(row, tr, tg, tb, tint.a * coverage);
+                    continue;
+                }
+                const float cu = Clamp01(u);
+                const float cv = Clamp01(v);
+                const Tap tx = MakeTap(uv0.x + duvU.x * cu + duvV.x * cv, texture->Width());
+                const Tap ty = MakeTap(uv0.y + duvU.y * cu + duvV.y * cv, texture->Height());
+                shader.Run(row, 1, texture->Row(ty.a), texture->Row(ty.b), &tx, ty, tint.a * coverage);
             }
         }
         return;
@@ -535,8 +668,11 @@ void DrawQuadRows(const PreparedQuad& p, Texture2D& target, int32_t y0, int32_t 
             continue;
         }
         const float alpha = tint.a * coverV;
-        for (size_t i = 0; i < columns; ++i, row += 4)
-            Blend(row, tr, tg, tb, alpha * tables.coverage[i]);
+        for (size_t i = 0; i < full0; ++i)
+            Blend(row + i * 4, tr, tg, tb, alpha * tables.coverage[i]);
+        BlendSpan(row + full0 * 4, full1 - full0, tr, tg, tb, alpha);
+        for (size_t i = full1; i < columns; ++i)
+            Blend(row + i * 4, tr, tg, tb, alpha * tables.coverage[i]);
     }
 }
 

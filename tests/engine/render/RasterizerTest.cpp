@@ -166,19 +166,27 @@ TEST(Rasterizer, PiecesWithHardEdgesMeetWithoutASeam) {
 
 namespace {
 
-// The picture of one axis-aligned textured quad on a plain background, worked out in double precision
-// from the rules the rasterizer follows: pixel centres mapped into the quad, edges anti-aliased by the
-// centre's distance to them, bilinear sampling of premultiplied colour with texels clamped to the edge,
-// and straight-alpha "over".
+// The picture of one textured quad on a plain background, worked out in double precision from the
+// rules the rasterizer follows: pixel centres mapped into the quad by the inverse of its edges, edges
+// anti-aliased by the centre's distance to them (or taken whole when hard), bilinear sampling of
+// premultiplied colour with texels clamped to the edge, and straight-alpha "over".
 std::vector<uint8_t> ReferencePicture(int width, int height, const DrawQuad& quad,
                                       const Color32& background) {
     Texture2D image("reference", width, height);
     const Texture2D& texture = *quad.texture;
-    const double left = quad.corners[0].x;
-    const double bottom = height - static_cast<double>(quad.corners[0].y);
-    const double w = quad.corners[3].x - quad.corners[0].x;
-    const double h = quad.corners[1].y - quad.corners[0].y;
-    auto coverage = [](double t, double extent) {
+    struct Point {
+        double x;
+        double y;
+    };
+    auto toImage = [&](const Vector2& p) { return Point{p.x, height - static_cast<double>(p.y)}; };
+    const Point origin = toImage(quad.corners[0]);
+    const Point eu{toImage(quad.corners[3]).x - origin.x, toImage(quad.corners[3]).y - origin.y};
+    const Point ev{toImage(quad.corners[1]).x - origin.x, toImage(quad.corners[1]).y - origin.y};
+    const double det = eu.x * ev.y - eu.y * ev.x;
+    const double extentU = std::fabs(det) / std::hypot(ev.x, ev.y);
+    const double extentV = std::fabs(det) / std::hypot(eu.x, eu.y);
+    auto coverage = [&](double t, double extent) {
+        if (quad.hardEdges) return t >= 0.0 && t < 1.0 ? 1.0 : 0.0;
         return std::clamp(std::min(t, 1.0 - t) * extent + 0.5, 0.0, 1.0);
     };
     struct Axis {
@@ -191,20 +199,23 @@ std::vector<uint8_t> ReferencePicture(int width, int height, const DrawQuad& qua
         const int i = static_cast<int>(std::floor(f));
         return Axis{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), f - std::floor(f)};
     };
+    const Vector2 duvU = quad.uvs[3] - quad.uvs[0];
+    const Vector2 duvV = quad.uvs[1] - quad.uvs[0];
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* out = image.Row(y) + x * 4;
-            const double u = (x + 0.5 - left) / w;
-            const double v = (bottom - (y + 0.5)) / h;
-            const double cover = coverage(u, w) * coverage(v, h);
+            const Point d{x + 0.5 - origin.x, y + 0.5 - origin.y};
+            const double u = (d.x * ev.y - d.y * ev.x) / det;
+            const double v = (eu.x * d.y - eu.y * d.x) / det;
+            const double cover = coverage(u, extentU) * coverage(v, extentV);
             double rgb[3] = {static_cast<double>(background.r), static_cast<double>(background.g),
                              static_cast<double>(background.b)};
             double alpha = background.a / 255.0;
             if (cover > 0.0) {
-                const double tu = quad.uvs[0].x + (quad.uvs[3].x - quad.uvs[0].x) * std::clamp(u, 0.0, 1.0);
-                const double tv = quad.uvs[0].y + (quad.uvs[1].y - quad.uvs[0].y) * std::clamp(v, 0.0, 1.0);
-                const Axis ax = axis(tu, texture.Width());
-                const Axis ay = axis(tv, texture.Height());
+                const double cu = std::clamp(u, 0.0, 1.0);
+                const double cv = std::clamp(v, 0.0, 1.0);
+                const Axis ax = axis(quad.uvs[0].x + duvU.x * cu + duvV.x * cv, texture.Width());
+                const Axis ay = axis(quad.uvs[0].y + duvU.y * cu + duvV.y * cv, texture.Height());
                 const uint8_t* texels[4] = {texture.Row(ay.a) + ax.a * 4, texture.Row(ay.a) + ax.b * 4,
                                             texture.Row(ay.b) + ax.a * 4, texture.Row(ay.b) + ax.b * 4};
                 const double weights[4] = {(1 - ax.t) * (1 - ay.t), ax.t * (1 - ay.t), (1 - ax.t) * ay.t,
@@ -261,9 +272,9 @@ std::shared_ptr<Texture2D> MadeTexture(int w, int h, F texel) {
 
 }  // namespace
 
-// Stretched pictures with flat stretches and sharp steps, 1:1 copies, shrunk pictures, tints and
-// translucent texels all go through their own shortcuts; each must give the picture the plain rules
-// give, but for rounding.
+// Stretched pictures with flat stretches and sharp steps, 1:1 copies, shrunk pictures, turned
+// pictures, tints, hard edges and translucent texels all go through their own shortcuts; each must give
+// the picture the plain rules give, but for rounding.
 TEST(Rasterizer, ShortcutsDrawWhatThePlainRulesDraw) {
     const auto gradient = MadeTexture(7, 5, [](int x, int y) {
         return Color32{static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60),
@@ -287,6 +298,8 @@ TEST(Rasterizer, ShortcutsDrawWhatThePlainRulesDraw) {
         Rect rect;  // screen pixels, y up
         Color tint;
         Color32 background;
+        float turn = 0.0f;  // degrees about the rect's centre
+        bool hard = false;
     };
     const Color32 grey{90, 100, 110, 255};
     const Case cases[] = {
@@ -310,10 +323,22 @@ TEST(Rasterizer, ShortcutsDrawWhatThePlainRulesDraw) {
          {1, 1, 100, 70},
          Color{1, 1, 1, 0.5f},
          Color32{200, 40, 40, 128}},
+        {"blocks turned", blocks, {20, 10, 70, 60}, Color::White(), grey, 30.0f},
+        {"text turned and tinted", glyphs, {30, 20, 40, 30}, Color{0.9f, 0.3f, 0.3f, 0.9f}, grey, -65.0f},
+        {"gradient turned with hard edges", gradient, {25, 15, 60, 50}, Color::White(), grey, 12.0f, true},
+        {"gradient with hard edges", gradient, {3.5f, 4.25f, 90, 61.5f}, Color::White(), grey, 0.0f, true},
     };
     for (const Case& c : cases) {
+        DrawQuad quad = Box(c.rect.x, c.rect.y, c.rect.width, c.rect.height, c.tint, c.texture);
+        quad.hardEdges = c.hard;
+        const Quaternion turn = Quaternion::Euler(0, 0, c.turn);
+        const Vector2 centre = (quad.corners[0] + quad.corners[2]) * 0.5f;
+        for (Vector2& corner : quad.corners) {
+            const Vector3 p = turn * Vector3{corner.x - centre.x, corner.y - centre.y, 0};
+            corner = centre + Vector2{p.x, p.y};
+        }
         DrawList list;
-        list.Add(Box(c.rect.x, c.rect.y, c.rect.width, c.rect.height, c.tint, c.texture));
+        list.Add(quad);
         Texture2D image("frame", 112, 84);
         Rasterize(list, image, 1.0f, c.background);
         const std::vector<uint8_t> expected = ReferencePicture(112, 84, list.Quads()[0], c.background);
