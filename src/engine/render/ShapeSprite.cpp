@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
@@ -17,24 +18,26 @@ constexpr int32_t kMaxShapeSide = 4096;
 
 const char* const kShapes[] = {"rect", "roundrect", "circle", "diamond", "hexagon", "star", "arrow"};
 
-float DistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
+float SqrDistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
     const Vector2 ab = b - a;
     const float lengthSq = ab.SqrMagnitude();
     const float t = lengthSq > 0.0f ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / lengthSq) : 0.0f;
-    return (p - (a + ab * t)).Magnitude();
+    return (p - (a + ab * t)).SqrMagnitude();
 }
 
-// Signed distance to a closed polygon: negative inside (even-odd rule).
+// Signed distance to a closed polygon: negative inside (even-odd rule). The root of the smallest
+// squared distance is the smallest distance.
 float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points) {
-    float distance = Mathf::kInfinity;
+    float distanceSq = Mathf::kInfinity;
     bool inside = false;
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vector2& a = points[i];
         const Vector2& b = points[j];
-        distance = std::min(distance, DistanceToSegment(p, a, b));
+        distanceSq = std::min(distanceSq, SqrDistanceToSegment(p, a, b));
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
             inside = !inside;
     }
+    const float distance = std::sqrt(distanceSq);
     return inside ? -distance : distance;
 }
 
@@ -80,6 +83,44 @@ std::vector<Vector2> Outline(const std::string& shape, const Vector2& half) {
     return {{-half.x, -shaft},   {headStart, -shaft}, {headStart, -half.y}, {half.x, 0.0f},
             {headStart, half.y}, {headStart, shaft},  {-half.x, shaft}};
 }
+
+enum class Form { Box, RoundBox, Ellipse, Polygon };
+
+// std::lround for values of 0 and more, without the call: below 2^23 a float's fraction is exact.
+inline uint8_t RoundToByte(float v) {
+    const auto whole = static_cast<int32_t>(v);
+    return static_cast<uint8_t>(v - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// The fill and outline colours of a shape and the pixel they make at a given coverage of the shape
+// and of the fill (the rest of the shape is outline).
+struct ShapeColours {
+    explicit ShapeColours(const ShapeSpec& desc)
+        : fill{Mathf::Clamp01(desc.fill.r), Mathf::Clamp01(desc.fill.g), Mathf::Clamp01(desc.fill.b)},
+          outline{Mathf::Clamp01(desc.outline.r), Mathf::Clamp01(desc.outline.g),
+                  Mathf::Clamp01(desc.outline.b)},
+          fillAlpha(Mathf::Clamp01(desc.fill.a)),
+          outlineAlpha(Mathf::Clamp01(desc.outline.a)) {}
+
+    void Pixel(uint8_t* px, float shape, float inner) const {
+        const float fa = fillAlpha * inner;
+        const float oa = outlineAlpha * (1.0f - inner);
+        if (fa + oa <= 0.0f) {
+            for (int c = 0; c < 3; ++c)
+                px[c] = RoundToByte(fill[c] * 255.0f);
+            px[3] = 0;
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            px[c] = RoundToByte((fill[c] * fa + outline[c] * oa) / (fa + oa) * 255.0f);
+        px[3] = RoundToByte(Mathf::Clamp01((fa + oa) * shape) * 255.0f);
+    }
+
+    float fill[3];
+    float outline[3];
+    float fillAlpha;
+    float outlineAlpha;
+};
 
 // Composites the label's glyphs (white coverage bitmaps) over the texture, centred in it.
 void DrawLabel(Texture2D& texture, const ShapeSpec& desc) {
@@ -143,49 +184,67 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
     const int32_t height = std::clamp(desc.height, 1, kMaxShapeSide);
     auto texture = std::make_shared<Texture2D>(desc.name, width, height);
     const Vector2 half{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    Form form = Form::Box;
+    if (desc.shape == "roundrect") form = Form::RoundBox;
+    if (desc.shape == "circle") form = Form::Ellipse;
     std::vector<Vector2> polygon;
-    const bool isPolygon =
-        desc.shape == "diamond" || desc.shape == "hexagon" || desc.shape == "star" || desc.shape == "arrow";
-    if (isPolygon) polygon = Outline(desc.shape, half);
+    if (desc.shape == "diamond" || desc.shape == "hexagon" || desc.shape == "star" || desc.shape == "arrow") {
+        form = Form::Polygon;
+        polygon = Outline(desc.shape, half);
+    }
     const float band = std::max(0.0f, desc.outlineWidth);
+    const ShapeColours colours(desc);
+    // Deep inside the outline and well outside the shape every pixel is the same; only the pixels near
+    // an edge are worked out one by one.
+    uint8_t inside[4];
+    uint8_t outside[4];
+    colours.Pixel(inside, 1.0f, 1.0f);
+    colours.Pixel(outside, 0.0f, band > 0.0f ? 0.0f : 1.0f);
+    const float deep = -(band + 1.0f);
 
-    for (int32_t row = 0; row < height; ++row) {
-        uint8_t* out = texture->Row(row);
-        for (int32_t x = 0; x < width; ++x) {
+    // Boxes and ellipses are the same mirrored across either axis (pixel centres mirror exactly), so
+    // one quarter is worked out and copied to the other three.
+    const bool mirrored = form != Form::Polygon;
+    const int32_t rows = mirrored ? (height + 1) / 2 : height;
+    const int32_t columns = mirrored ? (width + 1) / 2 : width;
+    for (int32_t row = 0; row < rows; ++row) {
+        uint8_t* top = texture->Row(row);
+        uint8_t* bottom = texture->Row(height - 1 - row);
+        for (int32_t x = 0; x < columns; ++x) {
             // Pixel centre around the texture's centre, y up.
             const Vector2 p{static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(row) + 0.5f)};
             float d = 0.0f;
-            if (desc.shape == "roundrect") {
-                d = RoundBoxDistance(p, half, desc.cornerRadius);
-            } else if (desc.shape == "circle") {
-                d = EllipseDistance(p, half);
-            } else if (isPolygon) {
-                d = PolygonDistance(p, polygon);
+            switch (form) {
+                case Form::RoundBox:
+                    d = RoundBoxDistance(p, half, desc.cornerRadius);
+                    break;
+                case Form::Ellipse:
+                    d = EllipseDistance(p, half);
+                    break;
+                case Form::Polygon:
+                    d = PolygonDistance(p, polygon);
+                    break;
+                case Form::Box:
+                    d = BoxDistance(p, half);
+                    break;
+            }
+            uint8_t pixel[4];
+            if (d <= deep) {
+                std::memcpy(pixel, inside, 4);
+            } else if (d >= 1.0f) {
+                std::memcpy(pixel, outside, 4);
             } else {
-                d = BoxDistance(p, half);
+                // Deeper than the outline band is fill; the band itself is outline.
+                const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
+                colours.Pixel(pixel, Mathf::Clamp01(0.5f - d), inner);
             }
-            const float shape = Mathf::Clamp01(0.5f - d);
-            // Deeper than the outline band is fill; the band itself is outline.
-            const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
-            const float fa = Mathf::Clamp01(desc.fill.a) * inner;
-            const float oa = Mathf::Clamp01(desc.outline.a) * (1.0f - inner);
-            const float alpha = (fa + oa) * shape;
-            uint8_t* px = out + static_cast<size_t>(x) * 4;
-            if (fa + oa <= 0.0f) {
-                px[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.r) * 255.0f));
-                px[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.g) * 255.0f));
-                px[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.b) * 255.0f));
-                px[3] = 0;
-                continue;
-            }
-            const float channels[3][2] = {
-                {desc.fill.r, desc.outline.r}, {desc.fill.g, desc.outline.g}, {desc.fill.b, desc.outline.b}};
-            for (int c = 0; c < 3; ++c) {
-                const float value =
-                    (Mathf::Clamp01(channels[c][0]) * fa + Mathf::Clamp01(channels[c][1]) * oa) / (fa + oa);
-                px[c] = static_cast<uint8_t>(std::lround(value * 255.0f));
-            }
-            px[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(alpha) * 255.0f));
+            const auto left = static_cast<size_t>(x) * 4;
+            std::memcpy(top + left, pixel, 4);
+            if (!mirrored) continue;
+            const auto right = static_cast<size_t>(width - 1 - x) * 4;
+            std::memcpy(top + right, pixel, 4);
+            std::memcpy(bottom + left, pixel, 4);
+            std::memcpy(bottom + right, pixel, 4);
         }
     }
     if (!desc.label.empty()) DrawLabel(*texture, desc);
