@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
@@ -253,6 +255,63 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
                                     desc.pivot, desc.border);
 }
 
+std::shared_ptr<Sprite> SharedShapeSprite(const ShapeSpec& desc) {
+    // Every member, byte for byte: two descriptions share a texture only when they draw the same one.
+    std::string key;
+    auto text = [&](const std::string& value) {
+        const size_t size = value.size();
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key += value;
+    };
+    auto numbers = [&](std::initializer_list<float> values) {
+        for (float value : values)
+            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    text(desc.name);
+    text(desc.shape);
+    text(desc.label);
+    numbers({static_cast<float>(desc.width),
+             static_cast<float>(desc.height),
+             desc.fill.r,
+             desc.fill.g,
+             desc.fill.b,
+             desc.fill.a,
+             desc.outline.r,
+             desc.outline.g,
+             desc.outline.b,
+             desc.outline.a,
+             desc.outlineWidth,
+             desc.cornerRadius,
+             desc.labelColor.r,
+             desc.labelColor.g,
+             desc.labelColor.b,
+             desc.labelColor.a,
+             static_cast<float>(desc.labelSize),
+             desc.border.x,
+             desc.border.y,
+             desc.border.z,
+             desc.border.w,
+             desc.pivot.x,
+             desc.pivot.y});
+
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Texture2D>> textures;
+    std::shared_ptr<Texture2D> texture;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = textures.find(key); it != textures.end()) texture = it->second;
+    }
+    if (!texture) {
+        texture = MakeShapeSprite(desc)->Texture();
+        std::lock_guard<std::mutex> lock(mutex);
+        texture = textures.emplace(std::move(key), texture).first->second;
+    }
+    return std::make_shared<Sprite>(
+        desc.name, texture,
+        Rect{0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        desc.pivot, desc.border);
+}
+
 ShapeSpec ShapeSpecFromJson(const nlohmann::json& json, const LoadContext& context) {
     ShapeSpec desc;
     if (!json.is_object()) {
@@ -326,7 +385,7 @@ std::vector<std::shared_ptr<Asset>> LoadShapeAsset(const AssetLoadContext& conte
     }
     ShapeSpec desc = ShapeSpecFromJson(description, where);
     desc.name = context.info->name;
-    std::shared_ptr<Sprite> sprite = MakeShapeSprite(desc);
+    std::shared_ptr<Sprite> sprite = SharedShapeSprite(desc);
     return {sprite->Texture(), sprite};
 }
 
