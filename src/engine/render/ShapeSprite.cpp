@@ -27,18 +27,27 @@ float SqrDistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b)
     return (p - (a + ab * t)).SqrMagnitude();
 }
 
-// Signed distance to a closed polygon: negative inside (even-odd rule). The root of the smallest
-// squared distance is the smallest distance.
-float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points) {
-    float distanceSq = Mathf::kInfinity;
-    bool inside = false;
+// Where the edges of a closed polygon cross one row (at height y), for the even-odd rule: a point of
+// the row is inside when an odd number of crossings lie right of it.
+void RowCrossings(float y, const std::vector<Vector2>& points, std::vector<float>& crossings) {
+    crossings.clear();
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vector2& a = points[i];
         const Vector2& b = points[j];
-        distanceSq = std::min(distanceSq, SqrDistanceToSegment(p, a, b));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
+        if ((a.y > y) != (b.y > y)) crossings.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
     }
+}
+
+// Signed distance to a closed polygon, given the crossings of the point's row: negative inside. The
+// root of the smallest squared distance is the smallest distance.
+float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points,
+                      const std::vector<float>& crossings) {
+    float distanceSq = Mathf::kInfinity;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        distanceSq = std::min(distanceSq, SqrDistanceToSegment(p, points[i], points[j]));
+    bool inside = false;
+    for (float crossing : crossings)
+        inside = p.x < crossing ? !inside : inside;
     const float distance = std::sqrt(distanceSq);
     return inside ? -distance : distance;
 }
@@ -207,14 +216,33 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
     // Boxes and ellipses are the same mirrored across either axis (pixel centres mirror exactly), so
     // one quarter is worked out and copied to the other three.
     const bool mirrored = form != Form::Polygon;
+    // Along a row towards the centre the distance to a box, a circle, a diamond or a hexagon only falls
+    // (it is convex and symmetric), so once a pixel lies deep inside so does the row up to the pixel
+    // across the centre from it: they all take the inside pixel, as each of them would (deep is half a
+    // pixel deeper than needed).
+    const bool fallsToCentre = form == Form::Box || form == Form::RoundBox ||
+                               (form == Form::Ellipse && half.x == half.y) || desc.shape == "diamond" ||
+                               desc.shape == "hexagon";
+    std::vector<float> crossings;
     const int32_t rows = mirrored ? (height + 1) / 2 : height;
     const int32_t columns = mirrored ? (width + 1) / 2 : width;
     for (int32_t row = 0; row < rows; ++row) {
         uint8_t* top = texture->Row(row);
         uint8_t* bottom = texture->Row(height - 1 - row);
+        auto put = [&](int32_t x, const uint8_t* pixel) {
+            const auto left = static_cast<size_t>(x) * 4;
+            std::memcpy(top + left, pixel, 4);
+            if (!mirrored) return;
+            const auto right = static_cast<size_t>(width - 1 - x) * 4;
+            std::memcpy(top + right, pixel, 4);
+            std::memcpy(bottom + left, pixel, 4);
+            std::memcpy(bottom + right, pixel, 4);
+        };
+        const float y = half.y - (static_cast<float>(row) + 0.5f);
+        if (form == Form::Polygon) RowCrossings(y, polygon, crossings);
         for (int32_t x = 0; x < columns; ++x) {
             // Pixel centre around the texture's centre, y up.
-            const Vector2 p{static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(row) + 0.5f)};
+            const Vector2 p{static_cast<float>(x) + 0.5f - half.x, y};
             float d = 0.0f;
             switch (form) {
                 case Form::RoundBox:
@@ -224,29 +252,29 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
                     d = EllipseDistance(p, half);
                     break;
                 case Form::Polygon:
-                    d = PolygonDistance(p, polygon);
+                    d = PolygonDistance(p, polygon, crossings);
                     break;
                 case Form::Box:
                     d = BoxDistance(p, half);
                     break;
             }
-            uint8_t pixel[4];
             if (d <= deep) {
-                std::memcpy(pixel, inside, 4);
+                if (fallsToCentre) {
+                    // Up to the centre in a mirrored quarter; up to the mirror pixel across a whole row.
+                    const int32_t last = mirrored ? columns - 1 : width - 1 - x;
+                    for (; x < last; ++x)
+                        put(x, inside);
+                }
+                put(x, inside);
             } else if (d >= 1.0f) {
-                std::memcpy(pixel, outside, 4);
+                put(x, outside);
             } else {
                 // Deeper than the outline band is fill; the band itself is outline.
                 const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
+                uint8_t pixel[4];
                 colours.Pixel(pixel, Mathf::Clamp01(0.5f - d), inner);
+                put(x, pixel);
             }
-            const auto left = static_cast<size_t>(x) * 4;
-            std::memcpy(top + left, pixel, 4);
-            if (!mirrored) continue;
-            const auto right = static_cast<size_t>(width - 1 - x) * 4;
-            std::memcpy(top + right, pixel, 4);
-            std::memcpy(bottom + left, pixel, 4);
-            std::memcpy(bottom + right, pixel, 4);
         }
     }
     if (!desc.label.empty()) DrawLabel(*texture, desc);
