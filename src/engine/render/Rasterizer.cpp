@@ -360,8 +360,9 @@ public:
 
     bool WhiteTint() const { return whiteTint_; }
 
-    // Pixels dst[0 .. count) (4 bytes apart) sample the texels of taps `first` in the columns and `ty`
-    // in the rows; column k's weight is taps[k].fixed. `alpha` is the coverage times the tint's alpha.
+    // Pixels dst[0 .. count) (4 bytes apart) sample the texels that taps[0] picks in the columns and `ty`
+    // in the rows, which every one of them shares; pixel k weighs the columns by taps[k].fixed. `alpha`
+    // is the coverage times the tint's alpha.
     void Run(uint8_t* dst, size_t count, const uint8_t* rowA, const uint8_t* rowB, const Tap* taps,
              const Tap& ty, float alpha) const {
         const Tap& tx = taps[0];
