@@ -1,11 +1,12 @@
 // How long the game takes from its start to the home panel, headless.
 //
 // The game's managers are singletons that live for the whole process, so a start cannot be repeated in
-// one process: BM_StartToHomePanel runs the executable (`lanekeep --headless --frames 120`, each time
-// with a fresh data folder: a first start) as a child process and times it from the launch to the log
-// line that follows the home panel's opening ("start-up: grey screen"); the counter to_exit is the
-// time to the end of the run. It runs the lanekeep built beside this benchmark and, when
-// LANEKEEP_BASELINE names another build of it (today's, say), that one in the same run.
+// one process: BM_StartToHomePanel runs the executable (`lanekeep --headless --frames 120`) as a child
+// process and times it from the launch to the log line that follows the home panel's opening
+// ("start-up: grey screen"); the counter to_exit_ms is the time to the end of the run. "first_start"
+// gives each run a fresh data folder (a new player: the saved game is made), "again" keeps the one a
+// first run made. It runs the lanekeep built beside this benchmark and, when LANEKEEP_BASELINE names
+// another build of it (today's, say), that one in the same run.
 //
 // What can be repeated in one process is measured there too: BM_LoadPlaceholderBundle loads the bundle
 // of placeholder art that every panel preloads, with its shapes drawn at each load as before ("today")
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/AssetBundle.h"
@@ -47,9 +49,9 @@ struct Timing {
 };
 
 // Runs the executable once and reads its log from stderr as it comes.
-Timing RunOnce(const std::string& executable, const std::string& dataDir) {
+Timing RunOnce(const std::string& executable, const std::string& dataDir, bool fresh) {
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    if (fresh) std::filesystem::remove_all(dataDir, ec);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -99,7 +101,7 @@ Timing RunOnce(const std::string& executable, const std::string& dataDir) {
     return timing;
 }
 
-void BM_StartToHomePanel(benchmark::State& state, std::string executable) {
+void BM_StartToHomePanel(benchmark::State& state, std::string executable, bool fresh) {
     if (executable.empty() || access(executable.c_str(), X_OK) != 0) {
         state.SkipWithError(("no executable at '" + executable + "'").c_str());
         return;
@@ -107,9 +109,10 @@ void BM_StartToHomePanel(benchmark::State& state, std::string executable) {
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("lanekeep-startbench-" + std::to_string(getpid())))
             .string();
+    if (!fresh) RunOnce(executable, dataDir, true);
     double toExit = 0.0;
     for (auto _ : state) {
-        const Timing timing = RunOnce(executable, dataDir);
+        const Timing timing = RunOnce(executable, dataDir, fresh);
         if (timing.toHomePanel < 0.0) {
             state.SkipWithError("the home panel did not open (or the game failed)");
             break;
@@ -157,16 +160,16 @@ void BM_LoadPlaceholderBundle(benchmark::State& state) {
 BENCHMARK(BM_LoadPlaceholderBundle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("BM_StartToHomePanel/this_build", BM_StartToHomePanel, LANEKEEP_EXE)
-        ->UseManualTime()
-        ->Iterations(15)
-        ->Unit(benchmark::kMillisecond);
-    if (const char* baseline = std::getenv("LANEKEEP_BASELINE")) {
-        benchmark::RegisterBenchmark("BM_StartToHomePanel/baseline", BM_StartToHomePanel,
-                                     std::string(baseline))
-            ->UseManualTime()
-            ->Iterations(15)
-            ->Unit(benchmark::kMillisecond);
+    std::vector<std::pair<std::string, std::string>> builds = {{"this_build", LANEKEEP_EXE}};
+    if (const char* baseline = std::getenv("LANEKEEP_BASELINE")) builds.emplace_back("baseline", baseline);
+    for (const bool fresh : {true, false}) {
+        for (const auto& [name, executable] : builds) {
+            const std::string title = "BM_StartToHomePanel/" + name + (fresh ? "/first_start" : "/again");
+            benchmark::RegisterBenchmark(title.c_str(), BM_StartToHomePanel, executable, fresh)
+                ->UseManualTime()
+                ->Iterations(15)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();
