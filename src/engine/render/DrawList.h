@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,14 @@ private:
     std::vector<DrawQuad> quads_;
 };
 
-// Draws a list into an RGBA image in software (alpha blending, bilinear-free nearest sampling is not
-// enough for text: sampling is bilinear). `scale` maps screen pixels to image pixels.
+// Draws a list into an RGBA image in software: alpha blending, bilinear sampling (nearest is not enough
+// for text), anti-aliased edges, clip rects. `scale` maps screen pixels to image pixels. The image is
+// drawn in horizontal bands on RasterizerThreads() threads, the calling one included.
 void Rasterize(const DrawList& list, Texture2D& target, float scale, const Color& clearColor);
+
+// How many threads Rasterize draws one image on: 0 (the default) takes the machine's cores, at most 4;
+// 1 draws on the calling thread alone. The picture is the same whatever the number.
+void SetRasterizerThreads(int32_t threads);
+int32_t RasterizerThreads();
 
 }  // namespace engine

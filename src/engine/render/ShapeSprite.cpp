@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
@@ -17,24 +20,35 @@ constexpr int32_t kMaxShapeSide = 4096;
 
 const char* const kShapes[] = {"rect", "roundrect", "circle", "diamond", "hexagon", "star", "arrow"};
 
-float DistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
+float SqrDistanceToSegment(const Vector2& p, const Vector2& a, const Vector2& b) {
     const Vector2 ab = b - a;
     const float lengthSq = ab.SqrMagnitude();
     const float t = lengthSq > 0.0f ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / lengthSq) : 0.0f;
-    return (p - (a + ab * t)).Magnitude();
+    return (p - (a + ab * t)).SqrMagnitude();
 }
 
-// Signed distance to a closed polygon: negative inside (even-odd rule).
-float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points) {
-    float distance = Mathf::kInfinity;
-    bool inside = false;
+// Where the edges of a closed polygon cross one row (at height y), for the even-odd rule: a point of
+// the row is inside when an odd number of crossings lie right of it.
+void RowCrossings(float y, const std::vector<Vector2>& points, std::vector<float>& crossings) {
+    crossings.clear();
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vector2& a = points[i];
         const Vector2& b = points[j];
-        distance = std::min(distance, DistanceToSegment(p, a, b));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
+        if ((a.y > y) != (b.y > y)) crossings.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
     }
+}
+
+// Signed distance to a closed polygon, given the crossings of the point's row: negative inside. The
+// root of the smallest squared distance is the smallest distance.
+float PolygonDistance(const Vector2& p, const std::vector<Vector2>& points,
+                      const std::vector<float>& crossings) {
+    float distanceSq = Mathf::kInfinity;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        distanceSq = std::min(distanceSq, SqrDistanceToSegment(p, points[i], points[j]));
+    bool inside = false;
+    for (float crossing : crossings)
+        inside = p.x < crossing ? !inside : inside;
+    const float distance = std::sqrt(distanceSq);
     return inside ? -distance : distance;
 }
 
@@ -80,6 +94,44 @@ std::vector<Vector2> Outline(const std::string& shape, const Vector2& half) {
     return {{-half.x, -shaft},   {headStart, -shaft}, {headStart, -half.y}, {half.x, 0.0f},
             {headStart, half.y}, {headStart, shaft},  {-half.x, shaft}};
 }
+
+enum class Form { Box, RoundBox, Ellipse, Polygon };
+
+// std::lround for values of 0 and more, without the call: below 2^23 a float's fraction is exact.
+inline uint8_t RoundToByte(float v) {
+    const auto whole = static_cast<int32_t>(v);
+    return static_cast<uint8_t>(v - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// The fill and outline colours of a shape and the pixel they make at a given coverage of the shape
+// and of the fill (the rest of the shape is outline).
+struct ShapeColours {
+    explicit ShapeColours(const ShapeSpec& desc)
+        : fill{Mathf::Clamp01(desc.fill.r), Mathf::Clamp01(desc.fill.g), Mathf::Clamp01(desc.fill.b)},
+          outline{Mathf::Clamp01(desc.outline.r), Mathf::Clamp01(desc.outline.g),
+                  Mathf::Clamp01(desc.outline.b)},
+          fillAlpha(Mathf::Clamp01(desc.fill.a)),
+          outlineAlpha(Mathf::Clamp01(desc.outline.a)) {}
+
+    void Pixel(uint8_t* px, float shape, float inner) const {
+        const float fa = fillAlpha * inner;
+        const float oa = outlineAlpha * (1.0f - inner);
+        if (fa + oa <= 0.0f) {
+            for (int c = 0; c < 3; ++c)
+                px[c] = RoundToByte(fill[c] * 255.0f);
+            px[3] = 0;
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            px[c] = RoundToByte((fill[c] * fa + outline[c] * oa) / (fa + oa) * 255.0f);
+        px[3] = RoundToByte(Mathf::Clamp01((fa + oa) * shape) * 255.0f);
+    }
+
+    float fill[3];
+    float outline[3];
+    float fillAlpha;
+    float outlineAlpha;
+};
 
 // Composites the label's glyphs (white coverage bitmaps) over the texture, centred in it.
 void DrawLabel(Texture2D& texture, const ShapeSpec& desc) {
@@ -144,55 +196,149 @@ std::shared_ptr<Sprite> MakeShapeSprite(const ShapeSpec& desc) {
     const int32_t height = std::clamp(desc.height, 1, kMaxShapeSide);
     auto texture = std::make_shared<Texture2D>(desc.name, width, height);
     const Vector2 half{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    Form form = Form::Box;
+    if (desc.shape == "roundrect") form = Form::RoundBox;
+    if (desc.shape == "circle") form = Form::Ellipse;
     std::vector<Vector2> polygon;
-    const bool isPolygon =
-        desc.shape == "diamond" || desc.shape == "hexagon" || desc.shape == "star" || desc.shape == "arrow";
-    if (isPolygon) polygon = Outline(desc.shape, half);
+    if (desc.shape == "diamond" || desc.shape == "hexagon" || desc.shape == "star" || desc.shape == "arrow") {
+        form = Form::Polygon;
+        polygon = Outline(desc.shape, half);
+    }
     const float band = std::max(0.0f, desc.outlineWidth);
+    const ShapeColours colours(desc);
+    // Deep inside the outline and well outside the shape every pixel is the same; only the pixels near
+    // an edge are worked out one by one.
+    uint8_t inside[4];
+    uint8_t outside[4];
+    colours.Pixel(inside, 1.0f, 1.0f);
+    colours.Pixel(outside, 0.0f, band > 0.0f ? 0.0f : 1.0f);
+    const float deep = -(band + 1.0f);
 
-    for (int32_t row = 0; row < height; ++row) {
-        uint8_t* out = texture->Row(row);
-        for (int32_t x = 0; x < width; ++x) {
+    // Boxes and ellipses are the same mirrored across either axis (pixel centres mirror exactly), so
+    // one quarter is worked out and copied to the other three.
+    const bool mirrored = form != Form::Polygon;
+    // Along a row towards the centre the distance to a box, a circle, a diamond or a hexagon only falls
+    // (it is convex and symmetric), so once a pixel lies deep inside so does the row up to the pixel
+    // across the centre from it: they all take the inside pixel, as each of them would (deep is half a
+    // pixel deeper than needed).
+    const bool fallsToCentre = form == Form::Box || form == Form::RoundBox ||
+                               (form == Form::Ellipse && half.x == half.y) || desc.shape == "diamond" ||
+                               desc.shape == "hexagon";
+    std::vector<float> crossings;
+    const int32_t rows = mirrored ? (height + 1) / 2 : height;
+    const int32_t columns = mirrored ? (width + 1) / 2 : width;
+    for (int32_t row = 0; row < rows; ++row) {
+        uint8_t* top = texture->Row(row);
+        uint8_t* bottom = texture->Row(height - 1 - row);
+        auto put = [&](int32_t x, const uint8_t* pixel) {
+            const auto left = static_cast<size_t>(x) * 4;
+            std::memcpy(top + left, pixel, 4);
+            if (!mirrored) return;
+            const auto right = static_cast<size_t>(width - 1 - x) * 4;
+            std::memcpy(top + right, pixel, 4);
+            std::memcpy(bottom + left, pixel, 4);
+            std::memcpy(bottom + right, pixel, 4);
+        };
+        const float y = half.y - (static_cast<float>(row) + 0.5f);
+        if (form == Form::Polygon) RowCrossings(y, polygon, crossings);
+        for (int32_t x = 0; x < columns; ++x) {
             // Pixel centre around the texture's centre, y up.
-            const Vector2 p{static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(row) + 0.5f)};
+            const Vector2 p{static_cast<float>(x) + 0.5f - half.x, y};
             float d = 0.0f;
-            if (desc.shape == "roundrect") {
-                d = RoundBoxDistance(p, half, desc.cornerRadius);
-            } else if (desc.shape == "circle") {
-                d = EllipseDistance(p, half);
-            } else if (isPolygon) {
-                d = PolygonDistance(p, polygon);
+            switch (form) {
+                case Form::RoundBox:
+                    d = RoundBoxDistance(p, half, desc.cornerRadius);
+                    break;
+                case Form::Ellipse:
+                    d = EllipseDistance(p, half);
+                    break;
+                case Form::Polygon:
+                    d = PolygonDistance(p, polygon, crossings);
+                    break;
+                case Form::Box:
+                    d = BoxDistance(p, half);
+                    break;
+            }
+            if (d <= deep) {
+                if (fallsToCentre) {
+                    // Up to the centre in a mirrored quarter; up to the mirror pixel across a whole row.
+                    const int32_t last = mirrored ? columns - 1 : width - 1 - x;
+                    for (; x < last; ++x)
+                        put(x, inside);
+                }
+                put(x, inside);
+            } else if (d >= 1.0f) {
+                put(x, outside);
             } else {
-                d = BoxDistance(p, half);
+                // Deeper than the outline band is fill; the band itself is outline.
+                const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
+                uint8_t pixel[4];
+                colours.Pixel(pixel, Mathf::Clamp01(0.5f - d), inner);
+                put(x, pixel);
             }
-            const float shape = Mathf::Clamp01(0.5f - d);
-            // Deeper than the outline band is fill; the band itself is outline.
-            const float inner = band > 0.0f ? Mathf::Clamp01(0.5f - (d + band)) : 1.0f;
-            const float fa = Mathf::Clamp01(desc.fill.a) * inner;
-            const float oa = Mathf::Clamp01(desc.outline.a) * (1.0f - inner);
-            const float alpha = (fa + oa) * shape;
-            uint8_t* px = out + static_cast<size_t>(x) * 4;
-            if (fa + oa <= 0.0f) {
-                px[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.r) * 255.0f));
-                px[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.g) * 255.0f));
-                px[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(desc.fill.b) * 255.0f));
-                px[3] = 0;
-                continue;
-            }
-            const float channels[3][2] = {
-                {desc.fill.r, desc.outline.r}, {desc.fill.g, desc.outline.g}, {desc.fill.b, desc.outline.b}};
-            for (int c = 0; c < 3; ++c) {
-                const float value =
-                    (Mathf::Clamp01(channels[c][0]) * fa + Mathf::Clamp01(channels[c][1]) * oa) / (fa + oa);
-                px[c] = static_cast<uint8_t>(std::lround(value * 255.0f));
-            }
-            px[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(alpha) * 255.0f));
         }
     }
     if (!desc.label.empty()) DrawLabel(*texture, desc);
     return std::make_shared<Sprite>(desc.name, texture,
                                     Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
                                     desc.pivot, desc.border);
+}
+
+std::shared_ptr<Sprite> SharedShapeSprite(const ShapeSpec& desc) {
+    // Every member, byte for byte: two descriptions share a texture only when they draw the same one.
+    std::string key;
+    auto text = [&](const std::string& value) {
+        const size_t size = value.size();
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key += value;
+    };
+    auto numbers = [&](std::initializer_list<float> values) {
+        for (float value : values)
+            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    text(desc.name);
+    text(desc.shape);
+    text(desc.label);
+    numbers({static_cast<float>(desc.width),
+             static_cast<float>(desc.height),
+             desc.fill.r,
+             desc.fill.g,
+             desc.fill.b,
+             desc.fill.a,
+             desc.outline.r,
+             desc.outline.g,
+             desc.outline.b,
+             desc.outline.a,
+             desc.outlineWidth,
+             desc.cornerRadius,
+             desc.labelColor.r,
+             desc.labelColor.g,
+             desc.labelColor.b,
+             desc.labelColor.a,
+             static_cast<float>(desc.labelSize),
+             desc.border.x,
+             desc.border.y,
+             desc.border.z,
+             desc.border.w,
+             desc.pivot.x,
+             desc.pivot.y});
+
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Texture2D>> textures;
+    std::shared_ptr<Texture2D> texture;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = textures.find(key); it != textures.end()) texture = it->second;
+    }
+    if (!texture) {
+        texture = MakeShapeSprite(desc)->Texture();
+        std::lock_guard<std::mutex> lock(mutex);
+        texture = textures.emplace(std::move(key), texture).first->second;
+    }
+    return std::make_shared<Sprite>(
+        desc.name, texture,
+        Rect{0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        desc.pivot, desc.border);
 }
 
 ShapeSpec ShapeSpecFromJson(const nlohmann::json& json, const LoadContext& context) {
@@ -268,7 +414,7 @@ std::vector<std::shared_ptr<Asset>> LoadShapeAsset(const AssetLoadContext& conte
     }
     ShapeSpec desc = ShapeSpecFromJson(description, where);
     desc.name = context.info->name;
-    std::shared_ptr<Sprite> sprite = MakeShapeSprite(desc);
+    std::shared_ptr<Sprite> sprite = SharedShapeSprite(desc);
     return {sprite->Texture(), sprite};
 }
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/AssetBundle.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -108,4 +115,78 @@ TEST(ShapeSprite, ReadsASpecAndKeepsDefaultsForBadMembers) {
     EXPECT_EQ(bad.outlineWidth, 0.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 6);
     EXPECT_TRUE(log.Has(LogLevel::Warning, "bundle.json: coin: 'shape'"));
+}
+
+TEST(ShapeSprite, SharesOneTextureAmongEqualDescriptionsOnly) {
+    ShapeSpec base = Describe("roundrect", 40, 30);
+    base.label = "7";
+    base.outlineWidth = 2.0f;
+    const std::shared_ptr<Sprite> first = SharedShapeSprite(base);
+    const std::shared_ptr<Sprite> again = SharedShapeSprite(base);
+    EXPECT_EQ(again->Texture(), first->Texture());
+    EXPECT_NE(again, first) << "each call gives a sprite of its own";
+    EXPECT_EQ(first->Texture()->Pixels(), MakeShapeSprite(base)->Texture()->Pixels());
+
+    // A description that differs in any one member is another picture (or another sprite of it).
+    struct Change {
+        const char* member;
+        void (*apply)(ShapeSpec&);
+    };
+    const Change changes[] = {
+        {"name", [](ShapeSpec& d) { d.name = "other"; }},
+        {"shape", [](ShapeSpec& d) { d.shape = "circle"; }},
+        {"width", [](ShapeSpec& d) { d.width = 41; }},
+        {"height", [](ShapeSpec& d) { d.height = 31; }},
+        {"fill", [](ShapeSpec& d) { d.fill.g = 0.5f; }},
+        {"outline", [](ShapeSpec& d) { d.outline.a = 0.5f; }},
+        {"outlineWidth", [](ShapeSpec& d) { d.outlineWidth = 3.0f; }},
+        {"cornerRadius", [](ShapeSpec& d) { d.cornerRadius = 5.0f; }},
+        {"label", [](ShapeSpec& d) { d.label = "8"; }},
+        {"labelColor", [](ShapeSpec& d) { d.labelColor.b = 1.0f; }},
+        {"labelSize", [](ShapeSpec& d) { d.labelSize = 12; }},
+        {"border", [](ShapeSpec& d) { d.border.z = 4.0f; }},
+        {"pivot", [](ShapeSpec& d) { d.pivot.x = 0.0f; }},
+    };
+    for (const Change& change : changes) {
+        ShapeSpec desc = base;
+        change.apply(desc);
+        const std::shared_ptr<Sprite> sprite = SharedShapeSprite(desc);
+        EXPECT_NE(sprite->Texture(), first->Texture()) << change.member;
+        EXPECT_EQ(sprite->Pivot(), desc.pivot) << change.member;
+        EXPECT_EQ(sprite->Border(), desc.border) << change.member;
+        EXPECT_EQ(sprite->Texture()->Name(), desc.name) << change.member;
+    }
+}
+
+TEST(ShapeSprite, ABundleLoadedAgainFindsItsShapesDrawn) {
+    char pattern[] = "/tmp/lanekeep-shapes-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    std::filesystem::create_directories(root + "/assets/test/shapes");
+    std::ofstream(root + "/assets/test/shapes/bundle.json") << R"({"assets": [
+        {"name": "badge", "type": "shape", "shape": "circle", "width": 48, "height": 48, "label": "3"},
+        {"name": "tile", "type": "shape", "shape": "roundrect", "width": 64, "height": 32}
+    ]})";
+    ContentRoot::Set(root);
+    AssetLoaders::Register("shape", LoadShapeAsset);
+
+    const std::shared_ptr<AssetBundle> first = AssetBundle::LoadFromFile("test/shapes");
+    ASSERT_TRUE(first);
+    const std::shared_ptr<Texture2D> textures[2] = {first->Find<Texture2D>("badge"),
+                                                    first->Find<Texture2D>("tile")};
+    first->Unload(true);
+    const std::shared_ptr<AssetBundle> second = AssetBundle::LoadFromFile("test/shapes");
+    ASSERT_TRUE(second);
+    int i = 0;
+    for (const char* name : {"badge", "tile"}) {
+        const std::shared_ptr<Texture2D>& before = textures[i++];
+        const auto after = second->Find<Texture2D>(name);
+        ASSERT_TRUE(before && after) << name;
+        EXPECT_EQ(after, before) << name << ": drawn once";
+        const auto sprite = second->Find<Sprite>(name);
+        ASSERT_TRUE(sprite) << name;
+        EXPECT_EQ(sprite->Texture(), after) << name;
+    }
+    EXPECT_NE(second->Find<Texture2D>("badge"), second->Find<Texture2D>("tile"));
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }

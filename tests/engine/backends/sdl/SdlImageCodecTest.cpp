@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <SDL.h>
 #include <unistd.h>
@@ -54,6 +56,45 @@ TEST_F(SdlImageCodecTest, ReadsBackTheSamePixelsItWroteAsPng) {
     EXPECT_EQ(read->Width(), 5);
     EXPECT_EQ(read->Height(), 3);
     EXPECT_EQ(read->Pixels(), image.Pixels()) << "rows from the top, RGBA, alpha kept";
+}
+
+TEST_F(SdlImageCodecTest, WritesPicturesOfAnySizeThatReadBackTheSameAndAlwaysAsTheSameFile) {
+    // The rows are compressed in strips of a fixed height: sizes either side of a strip's edge, and a
+    // picture with flat areas beside noise as a screenshot has.
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    const Size sizes[] = {{1, 1}, {3, 127}, {17, 128}, {5, 129}, {260, 300}, {1080, 400}};
+    uint32_t seed = 1;
+    for (const Size& size : sizes) {
+        Texture2D image("picture", size.width, size.height);
+        for (int32_t y = 0; y < size.height; ++y) {
+            for (int32_t x = 0; x < size.width; ++x) {
+                uint8_t* p = image.Row(y) + x * 4;
+                seed = seed * 1664525u + 1013904223u;
+                const bool flat = (x / 40 + y / 50) % 2 == 0;
+                p[0] = flat ? 30 : static_cast<uint8_t>(seed >> 24);
+                p[1] = flat ? 60 : static_cast<uint8_t>(seed >> 16);
+                p[2] = static_cast<uint8_t>(y);
+                p[3] = flat ? 255 : static_cast<uint8_t>(seed >> 8);
+            }
+        }
+        const std::string label = std::to_string(size.width) + " x " + std::to_string(size.height);
+        const std::string first = PathOf("first.png");
+        const std::string second = PathOf("second.png");
+        ASSERT_TRUE(ImageCodec::EncodePng(image, first)) << label;
+        ASSERT_TRUE(ImageCodec::EncodePng(image, second)) << label;
+        const std::shared_ptr<Texture2D> read = ImageCodec::Decode(first, "read back");
+        ASSERT_TRUE(read) << label;
+        ASSERT_EQ(read->Width(), size.width);
+        ASSERT_EQ(read->Height(), size.height);
+        EXPECT_TRUE(read->Pixels() == image.Pixels()) << label;
+        std::ifstream a(first, std::ios::binary);
+        std::ifstream b(second, std::ios::binary);
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}))
+            << label << ": the same picture gives the same file";
+    }
 }
 
 TEST_F(SdlImageCodecTest, GivesImagesWithoutAlphaAnOpaqueRgbaTexture) {
