@@ -7,6 +7,7 @@
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/InputScript.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    engine::Log::Info(std::string("lanekeep ") + LANEKEEP_VERSION + ", run of " +
+                      engine::DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss zzz"));
 #ifdef LANEKEEP_HAS_SDL
     engine::SdlBackend::InstallCodecs();
     const bool window = !options->headless && engine::SdlBackend::HasDisplay();

@@ -1,5 +1,5 @@
-// The executable as a tester runs it: a scripted session that plays to its end, and a run too short for
-// its session.
+// The executable as a tester runs it: a scripted session that plays to its end, a run too short for its
+// session, and the log file of a run.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -30,6 +32,13 @@ Outcome RunCommand(const std::string& command) {
     const int status = pclose(pipe);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -56,13 +65,23 @@ protected:
 
 }  // namespace
 
-TEST_F(CommandLineTest, ASessionWithoutFramesPlaysToItsEnd) {
+TEST_F(CommandLineTest, ASessionWithoutFramesPlaysToItsEndAndItsLogFileHoldsTheWholeRun) {
     const Outcome run = Game("");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ran 141 frames"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("screenshots not taken"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(dir_ / "early.png"));
     EXPECT_TRUE(fs::exists(dir_ / "late.png"));
+
+    const std::string log = ReadFile(dir_ / "lanekeep.log");
+    const std::string first = log.substr(0, log.find('\n'));
+    EXPECT_TRUE(std::regex_match(
+        first,
+        std::regex(
+            R"(\[ *\d+ ms\] \[info\] lanekeep \d+\.\d+.*, run of \d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d\d:\d\d)")))
+        << first;
+    EXPECT_NE(log.find("] [info] home panel: open\n"), std::string::npos);
+    EXPECT_NE(log.find("] [info] ran 141 frames\n"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, ARunShorterThanItsSessionNamesTheScreenshotsItDidNotTake) {
