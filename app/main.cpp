@@ -31,7 +31,8 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --input FILE             scripted taps, drags, keys and waits (headless)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-every N     also write one every N frames (FILE-<frame>.png)
-  --window-size WxH        the window's first size in points (default 540x960)
+  --window-size WxH        the window's first size in points (default 540x960); headless, the
+                           size of every screenshot
   --debug                  enable the keyboard test shortcuts
   --help                   show this text
 )";
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
     run.input = options->input.empty() ? nullptr : &script;
     run.screenshot = options->screenshot;
     run.screenshotEvery = options->screenshotEvery;
+    run.shotWidth = options->windowWidth;
+    run.shotHeight = options->windowHeight;
     const int32_t ran = engine::RunHeadless(run);
     engine::Log::Info("ran " + std::to_string(ran) + " frames");
     WarnShotsNotReached(script, ran);
