@@ -19,6 +19,7 @@
 #include "framework/EngineSetup.h"
 #include "framework/GameComponents.h"
 #include "framework/LocalizationManager.h"
+#include "services/SDKManager.h"
 
 using namespace engine;
 
@@ -55,6 +56,7 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
         }
         Http::Use(MakeCurlHttpClient());
     }
+    SDKManager::deviceClockWithoutServer = !options.scripted;
     Settings::Load(ContentRoot::Path(), Application::PersistentDataPath());
 
     const uint64_t seed =
