@@ -1,5 +1,5 @@
-// The executable as a tester runs it: a scripted session that plays to its end, a run too short for its
-// session, and the log file of a run.
+// The executable and scripts/play as a tester runs them: a scripted session that plays to its end,
+// a run too short for its session, the log file of a run, and the play script's help.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,10 @@ std::string ReadFile(const fs::path& path) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const char* content = std::getenv("LANEKEEP_CONTENT");
+        ASSERT_NE(content, nullptr) << "LANEKEEP_CONTENT names the content folder";
         exe_ = LANEKEEP_EXE;
+        source_ = fs::path(content).parent_path();
         char pattern[] = "/tmp/lanekeep-cli-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -60,6 +63,7 @@ protected:
     }
 
     std::string exe_;
+    fs::path source_;
     fs::path dir_;
 };
 
@@ -93,4 +97,32 @@ TEST_F(CommandLineTest, ARunShorterThanItsSessionNamesTheScreenshotsItDidNotTake
         << run.output;
     EXPECT_TRUE(fs::exists(dir_ / "early.png"));
     EXPECT_FALSE(fs::exists(dir_ / "late.png"));
+}
+
+TEST_F(CommandLineTest, ThePlayScriptsHelpListsTheGamesOptionsWithoutSettingUpOrBuilding) {
+    // Stand-ins for every tool the script would set up or build with: each leaves a mark.
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    for (const char* tool : {"cmake", "apt-get", "sudo", "dpkg-query", "ninja"}) {
+        const fs::path standIn = bin / tool;
+        std::ofstream(standIn) << "#!/bin/sh\ntouch '" << (dir_ / "ran").string() << "'\n";
+        fs::permissions(standIn, fs::perms::owner_all);
+    }
+    const Outcome help = RunCommand("PATH='" + bin.string() + "':\"$PATH\" '" +
+                                    (source_ / "scripts/play").string() + "' --help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    EXPECT_FALSE(fs::exists(dir_ / "ran")) << help.output;
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+
+    const Outcome options = RunCommand("'" + exe_ + "' --help");
+    ASSERT_EQ(options.status, 0);
+    std::istringstream lines(options.output);
+    std::string line;
+    int listed = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) != 0) continue;
+        EXPECT_NE(help.output.find(line + "\n"), std::string::npos) << "missing: " << line;
+        ++listed;
+    }
+    EXPECT_GT(listed, 10);
 }
