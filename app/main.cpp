@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/InputScript.h"
@@ -21,7 +23,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: lanekeep [options]
 
   --headless               run without a window
-  --frames N               frames to run (headless: 120 unless given; window: until closed)
+  --frames N               frames to run (headless: as long as the --input session, else 120;
+                           window: until closed)
   --seed N                 seed of the random generator
   --data-dir DIR           where the saved game, settings and log live
   --content DIR            the content folder
@@ -29,7 +32,8 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --input FILE             scripted taps, drags, keys and waits (headless)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-every N     also write one every N frames (FILE-<frame>.png)
-  --window-size WxH         the window's first size in points (default 540x960)
+  --window-size WxH        the window's first size in points (default 540x960); headless, the
+                           size of every screenshot
   --debug                  enable the keyboard test shortcuts
   --help                   show this text
 )";
@@ -117,6 +121,19 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return o;
 }
 
+// Names the scripted screenshots a run ended before reaching, so that a short run loses none in silence.
+void WarnShotsNotReached(const engine::InputScript& script, int32_t ran) {
+    const std::vector<std::string> missed = script.ShotsNotReached(ran);
+    if (missed.empty()) return;
+    std::string names;
+    for (const std::string& name : missed) {
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    engine::Log::Warning("--input: the run ended after " + std::to_string(ran) + " of the session's " +
+                         std::to_string(script.Length()) + " frames; screenshots not taken: " + names);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +143,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    engine::Log::Info(std::string("lanekeep ") + LANEKEEP_VERSION + ", run of " +
+                      engine::DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss zzz"));
 #ifdef LANEKEEP_HAS_SDL
     engine::SdlBackend::InstallCodecs();
     const bool window = !options->headless && engine::SdlBackend::HasDisplay();
@@ -155,17 +174,22 @@ int main(int argc, char** argv) {
         const int32_t ran = engine::SdlBackend::RunWindow(shown);
         if (ran >= 0) {
             engine::Log::Info("ran " + std::to_string(ran) + " frames");
+            WarnShotsNotReached(script, ran);
             return 0;
         }
         engine::Log::Warning("the window could not open; running headless");
     }
 #endif
     engine::HeadlessOptions run;
-    run.frames = options->frames;
+    // A session plays to its end unless --frames says otherwise.
+    run.frames = options->framesGiven || script.Length() == 0 ? options->frames : script.Length();
     run.input = options->input.empty() ? nullptr : &script;
     run.screenshot = options->screenshot;
     run.screenshotEvery = options->screenshotEvery;
+    run.shotWidth = options->windowWidth;
+    run.shotHeight = options->windowHeight;
     const int32_t ran = engine::RunHeadless(run);
     engine::Log::Info("ran " + std::to_string(ran) + " frames");
+    WarnShotsNotReached(script, ran);
     return 0;
 }

@@ -55,9 +55,9 @@ void SetActive(const Ref<GameObject>& go, bool active) {
 }
 
 const char* const kUpgradedZh = "购买成功，英雄已成功升级！";
-const char* const kUpgradedEn = "The purchase is successful,the hero has been successfully upgraded!";
+const char* const kUpgradedEn = "The purchase is successful, the hero has been successfully upgraded!";
 const char* const kMaxZh = "英雄等级已达上限！";
-const char* const kMaxEn = "Hero level has reached the upper limit！";
+const char* const kMaxEn = "Hero level has reached the upper limit!";
 
 }  // namespace
 

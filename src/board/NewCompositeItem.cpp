@@ -21,6 +21,7 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/AnimationControl.h"
 #include "framework/CoroutineHelper.h"
+#include "framework/LocalizationManager.h"
 #include "framework/UIManager.h"
 #include "framework/Utils.h"
 
@@ -179,7 +180,10 @@ void NewCompositeItem::ChangeCardFace() {
 }
 
 void NewCompositeItem::ChangeShowTxt_Level() {
-    if (Text* text = Txt_level.Get()) text->SetText(std::to_string(mitemLevel_) + "级");
+    Text* text = Txt_level.Get();
+    if (text == nullptr) return;
+    const std::string level = std::to_string(mitemLevel_);
+    text->SetText(LocalizationManager::m_Instance()->IsChinese() ? level + "级" : "Lv." + level);
 }
 
 void NewCompositeItem::ChangeLevelBgColor() {

@@ -336,7 +336,7 @@ void UI_Intensify::IsFYTEff(bool isShow) {
 void UI_Intensify::OnClickUpgrade() {
     const int32_t tower = PlayerDate::playjianTaLevel;
     if (tower >= PlayerDate::mMaxLvl) {
-        ShowHintText("防御塔等级已达上限！", "The defense tower level has reached its maximum！");
+        ShowHintText("防御塔等级已达上限！", "The defense tower level has reached its maximum!");
         MaxToggleBtn();
         return;
     }
@@ -357,7 +357,7 @@ void UI_Intensify::FYT_VideoSucceed() {
     PlayerDate::ChangeCoinCount(FYT_price, false, false, true);
     IsFYTEff(false);
     IsFYTEff(true);
-    ShowHintText("购买成功，防御塔已成功升级！", "purchase succeeds,Densive Tower upgraded.");
+    ShowHintText("购买成功，防御塔已成功升级！", "Purchase succeeded, defense tower upgraded.");
     GameManager::m_Instance()->SaveJianTaLevel(1);
     RefreshCurrentLater(0.3f);
 }

@@ -582,10 +582,12 @@ void StorageExtension::MainThreadUpdate() {
 }
 
 void StorageExtension::ThreadUpdate() {
-    while (!threadExitFlag) {
+    for (;;) {
         std::optional<ThreadSavePacket> packet;
         {
             std::lock_guard<std::recursive_mutex> guard(lock_);
+            // A stop waits for the saves already handed over: they are the player's last changes.
+            if (threadExitFlag && mThreadSaveQueue.empty()) return;
             if (!mThreadSaveQueue.empty()) {
                 const int32_t id = mThreadSaveQueue.front();
                 mThreadSaveQueue.pop();
@@ -598,7 +600,7 @@ void StorageExtension::ThreadUpdate() {
             FileSave(packet->mName, text, packet->mSuffixName, packet->mIsEncrypt);
             Log::Debug("thread Save ID:" + std::to_string(packet->ThreadId));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (!threadExitFlag) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
 

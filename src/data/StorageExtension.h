@@ -115,7 +115,8 @@ public:
                            const std::string& suffixName);
     static void MainThreadUpdate();
     static void ThreadUpdate();
-    // Ends the worker and waits for it (the process's end does it too).
+    // Ends the worker once it has written the saves handed to it, and waits for it (the process's end
+    // does it too).
     static void StopThread();
 
     // The record text of a JSON object as EndSaveJson writes it: {"key": value,"key2": value2}.

@@ -1,8 +1,8 @@
 #include "framework/GameBootstrap.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneFiles.h"
@@ -18,38 +18,36 @@
 #include "engine/scene/World.h"
 #include "framework/EngineSetup.h"
 #include "framework/GameComponents.h"
+#include "framework/LocalizationManager.h"
+#include "services/SDKManager.h"
 
 using namespace engine;
 
 namespace {
 
-SystemLanguage LanguageOption(const std::string& language) {
-    if (language == "zh") return SystemLanguage::ChineseSimplified;
-    if (language == "en") return SystemLanguage::English;
-    return SystemLanguage::Unknown;
+std::optional<UseLanguage> LanguageOption(const std::string& language) {
+    if (language == "zh") return UseLanguage::Chinese;
+    if (language == "en") return UseLanguage::English;
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool GameBootstrap::Start(const GameStartOptions& options) {
     const bool contentFound = ContentRoot::Locate(options.contentDir);
-    if (!options.language.empty() && LanguageOption(options.language) == SystemLanguage::Unknown) {
-        Log::Warning("--language expects zh or en; using the system's language");
+    // A language named for the run wins over the player's stored choice, which stays as it is.
+    LocalizationManager::runLanguage = LanguageOption(options.language);
+    if (!options.language.empty() && !LocalizationManager::runLanguage) {
+        Log::Warning("--language expects zh or en; using the stored or the system's language");
     }
 
     if (options.scripted) {
         auto device = std::make_unique<ScriptedDeviceServices>();
         device->SetPersistentDataPath(options.dataDir);
-        if (LanguageOption(options.language) != SystemLanguage::Unknown) {
-            device->SetLanguage(LanguageOption(options.language));
-        }
         Application::Use(std::move(device));
         Http::Use(std::make_unique<ScriptedHttpClient>());
         PlayerPrefs::Use(PrefsStore::OpenInMemory());
     } else {
-        // The desktop service reads the language from the locale variables; an explicit choice wins.
-        if (options.language == "zh") setenv("LANGUAGE", "zh_CN", 1);
-        if (options.language == "en") setenv("LANGUAGE", "en_US", 1);
         Application::Use(std::make_unique<DesktopDeviceServices>(options.dataDir));
         const std::string data = Application::PersistentDataPath();
         if (!data.empty()) {
@@ -58,6 +56,7 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
         }
         Http::Use(MakeCurlHttpClient());
     }
+    SDKManager::deviceClockWithoutServer = !options.scripted;
     Settings::Load(ContentRoot::Path(), Application::PersistentDataPath());
 
     const uint64_t seed =

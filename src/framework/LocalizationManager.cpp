@@ -55,6 +55,10 @@ void LocalizationManager::Load(UseLanguage language) {
 }
 
 void LocalizationManager::InIt() {
+    if (runLanguage) {
+        Load(*runLanguage);
+        return;
+    }
     if (PlayerPrefs::HasKey("UseLanguage")) {
         Load(PlayerPrefs::GetInt("UseLanguage") == 0 ? UseLanguage::Chinese : UseLanguage::English);
         return;
@@ -76,7 +80,11 @@ std::string LocalizationManager::GetValue(const std::string& key) const {
 }
 
 void LocalizationManager::OnclickChinaEnglish(UseLanguage language) {
-    if (language != useLanguage) PlayerPrefs::SetInt("UseLanguage", language == UseLanguage::English ? 1 : 0);
+    // The player's own choice ends the run's language and is stored even when the run already shows it.
+    const bool runChosen = runLanguage.has_value();
+    runLanguage.reset();
+    if (language != useLanguage || runChosen)
+        PlayerPrefs::SetInt("UseLanguage", language == UseLanguage::English ? 1 : 0);
     InIt();
     IsUpadeLanguage = true;
     ChangeConfig();

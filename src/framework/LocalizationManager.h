@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/content/Asset.h"
@@ -14,9 +15,10 @@ enum class UseLanguage : int32_t { English = 0, Chinese = 1 };
 
 class ResourceManager;
 
-// The game's language: the stored choice, else the device language. It loads that language's text table
-// ("language/Chinese" or "language/English"), answers texts by key and switches at the player's request.
-// The preference "UseLanguage" stores 0 for Chinese and 1 for English (the opposite of the enumeration).
+// The game's language: the language asked for on the command line, else the stored choice, else the
+// device language. It loads that language's text table ("language/Chinese" or "language/English"),
+// answers texts by key and switches at the player's request. The preference "UseLanguage" stores 0 for
+// Chinese and 1 for English (the opposite of the enumeration).
 class LocalizationManager : public Single<LocalizationManager> {
 public:
     void InIt();
@@ -39,6 +41,10 @@ public:
     bool IsUpadeLanguage = false;
     std::map<std::string, std::string> dict;
     engine::Ref<ResourceManager> manageGame;
+
+    // The language of this run when the command line names one (--language): it wins over the stored
+    // choice without replacing it, until the player switches language in the game.
+    static inline std::optional<UseLanguage> runLanguage;
 
 private:
     void Load(UseLanguage language);

@@ -209,6 +209,7 @@ void KUI_CompoundPanel::virtualEnter(const ParamArray& /*paras*/) {
 }
 
 void KUI_CompoundPanel::EnterBoard() {
+    Log::Info("home panel: open");
     // The skirmish show runs behind the home screen while it is shown.
     EnterShowStartPanelShowFight();
     NewCompositeManager* board = NewCompositeManager::m_Instance();

@@ -120,8 +120,11 @@ void KUI_CompoundPanel::MoveDotween() {
         return;
     }
     OpenHintPanel();
-    if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-        hint->ShowAutoComposite("将低等级卡拖入垃圾桶！", Color::Red(), 40);
+    if (KUI_HintPanel* hint = KUI_HintPanel::Current()) {
+        const bool chinese = LocalizationManager::m_Instance()->IsChinese();
+        hint->ShowAutoComposite(chinese ? "将低等级卡拖入垃圾桶！" : "Drag low-level cards into the bin!",
+                                Color::Red(), 40);
+    }
 }
 
 DigitAmount KUI_CompoundPanel::GetRecycleCoins(const DigitAmount& price) {

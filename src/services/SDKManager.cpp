@@ -3,6 +3,7 @@
 #include "data/PlayerDate.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
@@ -43,23 +44,43 @@ void SDKManager::Update() {
 void SDKManager::SNTIME() {
     // The time service is any web server: the Date header of its reply to a HEAD request is the time.
     const std::string url = Settings::GetString("time.headUrl", "");
-    if (url.empty()) return;
     const Ref<SDKManager> self(this);
-    Http::Client().Head(url, [self](const HttpResponse& reply) {
+    if (url.empty()) {
+        if (!deviceClockWithoutServer) return;
+        // Delivered at the next frame like a server's reply: callers set up ATC after asking.
+        MainThread::Post([self] {
+            if (self) self->ReceiveNetworkTime(DateTime::UtcNow().ToUnixMilliseconds());
+        });
+        return;
+    }
+    Http::Client().Head(url, [self, url](const HttpResponse& reply) {
         if (!self) return;
+        if (!reply.ok) {
+            self->NetworkTimeFailed(url, reply.error.empty() ? "no reply" : reply.error);
+            return;
+        }
         auto date = reply.headers.find("date");
-        if (!reply.ok || date == reply.headers.end()) {
-            Log::Debug("network time: no reply (" + reply.error + ")");
+        if (date == reply.headers.end()) {
+            self->NetworkTimeFailed(
+                url, "the reply (status " + std::to_string(reply.status) + ") has no Date header");
             return;
         }
         const std::optional<DateTime> parsed = DateTime::ParseExact(date->second, "r");
         if (!parsed) {
-            Log::Warning("network time: unreadable Date header '" + date->second + "'");
+            self->NetworkTimeFailed(url, "unreadable Date header '" + date->second + "'");
             return;
         }
+        self->failureLogged_ = false;
         // The header's clock time is GMT; reading it as local time would shift it by the time zone.
         self->ReceiveNetworkTime(DateTime::SpecifyKind(*parsed, DateTimeKind::Utc).ToUnixMilliseconds());
     });
+}
+
+void SDKManager::NetworkTimeFailed(const std::string& url, const std::string& reason) {
+    if (failureLogged_) return;
+    failureLogged_ = true;
+    Log::Warning("network time: " + url + " gave no time: " + reason +
+                 "; date-bound features wait until it answers");
 }
 
 void SDKManager::ReceiveNetworkTime(int64_t milliseconds) {

@@ -26,6 +26,10 @@ public:
     std::string mChatName;
     // Seconds of scaled time between two network-time requests.
     float maxSyTime = 30.0f;
+    // Set by the desktop game: without a time server (an empty "time.headUrl") the device clock is
+    // the network time, so that date-bound features such as the missions work. Tests leave it off and
+    // script the server instead.
+    static inline bool deviceClockWithoutServer = false;
 
     void SNTIME();
     void GAevent(const std::string& eventID);
@@ -44,5 +48,10 @@ public:
     void ReceiveNetworkTime(int64_t milliseconds);
 
 private:
+    // Logs a failed network-time request, once until a request succeeds again: the requests repeat
+    // every 30 seconds.
+    void NetworkTimeFailed(const std::string& url, const std::string& reason);
+
     float syTime_ = 0.0f;
+    bool failureLogged_ = false;
 };

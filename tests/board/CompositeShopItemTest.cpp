@@ -43,13 +43,13 @@ TEST_F(CompositeShopItemTest, PurchaseAt149ReachesTheMaximumAndShowsMax) {
 
     EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAry[0], 150);
     EXPECT_EQ(PlayerDate::mCoinCount, *CoinUnit::GetStringSub("999999999999999", price));
-    EXPECT_EQ(HintText(), "The purchase is successful,the hero has been successfully upgraded!");
+    EXPECT_EQ(HintText(), "The purchase is successful, the hero has been successfully upgraded!");
     EXPECT_TRUE(At("List/Shop_item (0)/Root_unLock/Btn_buy/Root_MAX")->ActiveSelf());
     EXPECT_FALSE(At("List/Shop_item (0)/Root_unLock/Btn_buy/Root_unlock")->ActiveSelf());
     EXPECT_EQ(At("List/Shop_item (0)/Root_unLock/Txt_level")->GetComponent<Text>()->GetText(), "LV.150");
 
     Click("List/Shop_item (0)/Root_unLock/Btn_buy/Root_MAX");
-    EXPECT_EQ(HintText(), "Hero level has reached the upper limit！");
+    EXPECT_EQ(HintText(), "Hero level has reached the upper limit!");
     EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAry[0], 150);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/LocalizationManager.h"
 
 using namespace engine;
 
@@ -50,7 +51,7 @@ TEST_F(NewCompositeItemTest, FillingShowsTheLevelLabelAndTheTypesPlateColour) {
         EXPECT_EQ(item->ItemLevel(), 12);
         EXPECT_FALSE(item->ItemIsIdle());
         ASSERT_TRUE(item->Txt_level);
-        EXPECT_EQ(item->Txt_level->GetText(), "12级");
+        EXPECT_EQ(item->Txt_level->GetText(), "Lv.12");
         ASSERT_TRUE(item->Img_lv_bg);
         EXPECT_EQ(item->Img_lv_bg->GetColor(), TheUtils()->itemHeartBgColorAry[static_cast<size_t>(type)]);
         EXPECT_EQ(static_cast<Transform*>(item->rectTransform.Get()), item->GetTransform());
@@ -59,6 +60,22 @@ TEST_F(NewCompositeItemTest, FillingShowsTheLevelLabelAndTheTypesPlateColour) {
     EXPECT_FALSE(Cell(2)->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(Cell(2)->ItemIsIdle());
     EXPECT_EQ(Cell(2)->ItemLevel(), 0);
+}
+
+TEST_F(NewCompositeItemTest, TheLevelLabelFollowsTheLanguage) {
+    struct Case {
+        UseLanguage language;
+        int32_t level;
+        const char* label;
+    };
+    const Case cases[] = {{UseLanguage::Chinese, 12, "12级"},
+                          {UseLanguage::English, 12, "Lv.12"},
+                          {UseLanguage::English, 150, "Lv.150"}};
+    for (const Case& c : cases) {
+        LocalizationManager::m_Instance()->useLanguage = c.language;
+        Put(0, NewCompositeType::Miner, c.level);
+        EXPECT_EQ(Cell(0)->Txt_level->GetText(), c.label);
+    }
 }
 
 TEST_F(NewCompositeItemTest, FillingAboveTheArmyLevelRaisesItWithoutTheUpgradeCardRule) {
@@ -245,7 +262,7 @@ TEST_F(NewCompositeItemFlight, ASwappingFlightBringsBackTheLevelTheTileShowed) {
 
     RunSeconds(1.0);
     EXPECT_EQ(CellText(2), "2_5");
-    EXPECT_EQ(Cell(2)->Txt_level->GetText(), "5级");
+    EXPECT_EQ(Cell(2)->Txt_level->GetText(), "Lv.5");
     EXPECT_FALSE(Cell(2)->isUsing);
     EXPECT_EQ(Cell(2)->GetTransform()->LocalPosition(), Vector3::Zero());
     EXPECT_EQ(Cell(2)->GetTransform()->LocalScale().x, 1.0f);

@@ -17,7 +17,8 @@ TEST_F(UI_IntensifyTest, TowerIsBoughtBelowTheLowestHeroLevelPlusTenAndRefusedAt
         const char* hint;
     };
     const Case cases[] = {
-        {UseLanguage::English, 29, true, "purchase succeeds,Densive Tower upgraded."},
+        {UseLanguage::English, 29, true, "Purchase succeeded, defense tower upgraded."},
+        {UseLanguage::Chinese, 29, true, "购买成功，防御塔已成功升级！"},
         {UseLanguage::English, 30, false, "Please increase hero's minimum enhancement level!"},
         {UseLanguage::Chinese, 30, false, "请提升英雄最低强化等级！"},
     };
@@ -89,7 +90,7 @@ TEST_F(UI_IntensifyTest, TowerAtTheMaximumShowsMaxAndTheMaximumHint) {
     EXPECT_TRUE(At("List/Shop_item (6)/Root_MAX")->ActiveSelf());
     EXPECT_FALSE(At("List/Shop_item (6)/Root_mianFei")->ActiveSelf());
     Click("List/Shop_item (6)/Root_MAX");
-    EXPECT_EQ(HintText(), "The defense tower level has reached its maximum！");
+    EXPECT_EQ(HintText(), "The defense tower level has reached its maximum!");
     EXPECT_EQ(PlayerDate::playjianTaLevel, 150);
 }
 

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "data/StorageTestMono.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -224,11 +222,8 @@ TEST_F(StorageExtensionTest, TwoBackgroundSavesOfOneIdInAFrameWriteOnce) {
     StorageExtension::ThreadSave(1, text, "threaded", false, "txt");
     StorageExtension::MainThreadUpdate();
     StorageExtension::MainThreadUpdate();
-    const std::string mainPath = DataDir() + "/threaded.txt";
-    for (int wait = 0; wait < 200 && !fs::exists(mainPath); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(fs::exists(mainPath));
+    StorageExtension::StopThread();
+    EXPECT_TRUE(fs::exists(DataDir() + "/threaded.txt"));
     EXPECT_EQ(calls.load(), 1);
 }
 
@@ -240,10 +235,7 @@ TEST_F(StorageExtensionTest, TheHarnessWritesItsFileRecordOnKeyAAndItsBackground
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ((*record)["age"], 29);
     PressKey(KeyCode::S);
-    const std::string threaded = DataDir() + "/threadSaveTest.txt";
-    for (int wait = 0; wait < 200 && !fs::exists(threaded); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StorageExtension::StopThread();
     std::optional<nlohmann::json> saved =
         StorageExtension::Load(StorageType::FileIO, "threadSaveTest", "txt", true);
     ASSERT_TRUE(saved.has_value());

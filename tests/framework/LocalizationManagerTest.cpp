@@ -140,3 +140,40 @@ TEST_F(LocalizationTest, AnEmptyOrUnreadableTableIsOneWarningAndEmptyTexts) {
         EXPECT_EQ(LocalizationManager::m_Instance()->GetValue("Start"), "");
     }
 }
+
+TEST_F(LocalizationTest, TheRunsLanguageWinsOverTheStoredChoiceAndLeavesItAsItIs) {
+    struct Case {
+        int32_t stored;  // -1: no stored choice
+        UseLanguage run;
+    };
+    const Case cases[] = {{0, UseLanguage::English},
+                          {1, UseLanguage::Chinese},
+                          {-1, UseLanguage::English},
+                          {-1, UseLanguage::Chinese},
+                          {1, UseLanguage::English}};
+    Device().SetLanguage(SystemLanguage::ChineseSimplified);
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        if (c.stored >= 0) PlayerPrefs::SetInt("UseLanguage", c.stored);
+        LocalizationManager::runLanguage = c.run;
+        LocalizationManager::m_Instance()->InIt();
+        EXPECT_EQ(LocalizationManager::m_Instance()->useLanguage, c.run) << c.stored;
+        EXPECT_EQ(PlayerPrefs::HasKey("UseLanguage"), c.stored >= 0) << c.stored;
+        EXPECT_EQ(PlayerPrefs::GetInt("UseLanguage", -1), c.stored);
+    }
+}
+
+TEST_F(LocalizationTest, SwitchingInTheGameEndsTheRunsLanguageAndStoresThePlayersChoice) {
+    LocalizationManager* l = LocalizationManager::m_Instance();
+    for (UseLanguage chosen : {UseLanguage::Chinese, UseLanguage::English}) {
+        PlayerPrefs::SetInt("UseLanguage", 1);
+        LocalizationManager::runLanguage = UseLanguage::Chinese;
+        l->InIt();
+        l->OnclickChinaEnglish(chosen);
+        EXPECT_FALSE(LocalizationManager::runLanguage.has_value());
+        EXPECT_EQ(l->useLanguage, chosen);
+        EXPECT_EQ(PlayerPrefs::GetInt("UseLanguage", -1), chosen == UseLanguage::English ? 1 : 0);
+        l->InIt();
+        EXPECT_EQ(l->useLanguage, chosen) << "a later reload keeps the player's choice";
+    }
+}

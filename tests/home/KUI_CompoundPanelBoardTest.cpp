@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/LocalizationManager.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
 #include "support/HeadlessWorld.h"
@@ -199,7 +200,7 @@ TEST_F(HomeBoardTest, ASoldCardPaysFourFifthsOfItsPriceAndSaysSo) {
     EXPECT_EQ(HintText(), "+" + CoinUnit::UnitConversion(paid, true));
 }
 
-TEST_F(HomeBoardTest, TheBinHintShowsFromItsFifthCallOn) {
+TEST_F(HomeBoardTest, TheBinHintShowsFromItsFifthCallOnInThePlayersLanguage) {
     ASSERT_NE(UIManager::m_Instance()->UI_ShrinkPanel, nullptr);
     UIManager::m_Instance()->UI_ShrinkPanel->isShrink = false;
     for (int32_t call = 1; call <= 4; ++call) {
@@ -207,12 +208,22 @@ TEST_F(HomeBoardTest, TheBinHintShowsFromItsFifthCallOn) {
         KUI_HintPanel* hint = KUI_HintPanel::Current();
         EXPECT_TRUE(hint == nullptr || !hint->IsHintShowing()) << "call " << call;
     }
-    home_->MoveDotween();
-    EXPECT_EQ(PlayerPrefs::GetInt("ThreeMoveDotween"), 5);
-    ASSERT_NE(KUI_HintPanel::Current(), nullptr);
-    EXPECT_TRUE(KUI_HintPanel::Current()->IsHintShowing());
-    RunSeconds(0.4);
-    EXPECT_EQ(HintText(), "将低等级卡拖入垃圾桶！");
+    const std::pair<UseLanguage, const char*> shown[] = {
+        {UseLanguage::Chinese, "将低等级卡拖入垃圾桶！"},
+        {UseLanguage::English, "Drag low-level cards into the bin!"}};
+    int32_t call = 4;
+    for (const auto& [language, text] : shown) {
+        LocalizationManager::m_Instance()->useLanguage = language;
+        home_->MoveDotween();
+        EXPECT_EQ(PlayerPrefs::GetInt("ThreeMoveDotween"), ++call);
+        ASSERT_NE(KUI_HintPanel::Current(), nullptr);
+        EXPECT_TRUE(KUI_HintPanel::Current()->IsHintShowing());
+        RunSeconds(0.4);
+        EXPECT_EQ(HintText(), text);
+        // A hint that shows takes no other until it is gone.
+        for (int32_t frame = 0; frame < 600 && KUI_HintPanel::Current()->IsHintShowing(); ++frame)
+            RunFrames(1);
+    }
 }
 
 TEST_F(HomeBoardTest, TheBinHintStaysSilentWhileTheBoardIsFolded) {

@@ -9,6 +9,7 @@
 #include "board/CoinUnit.h"
 #include "data/LevelDateManger.h"
 #include "data/PlayerDate.h"
+#include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/scene/Transform.h"
@@ -90,6 +91,18 @@ TEST_F(KUI_TaskPanelTest, StartWithoutNetworkTimeSaysTheConnectionFailedAndStart
     RunSeconds(0.4);
     EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Hint/Text"), "Network connection failed, please try again!");
     EXPECT_TRUE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
+}
+
+TEST_F(KUI_TaskPanelTest, OnTheDesktopWithoutATimeServerAMissionStartsOnTheDeviceClock) {
+    SDKManager::deviceClockWithoutServer = true;
+    Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    OpenFromHome();
+    Tap(Row(0) + "/Btn_start");
+    LevelDate* mission = LevelDateManger::m_Instance()->FindLevel(1);
+    ASSERT_TRUE(mission->Is_start);
+    EXPECT_EQ(mission->synchronisedTime,
+              DateTime(2026, 3, 14, 9, 30, 0, DateTimeKind::Utc).ToUnixMilliseconds());
+    EXPECT_FALSE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
 }
 
 TEST_F(KUI_TaskPanelTest, AStartedMissionCountsDownAndItsClaimCreditsTheCoinsAndShowsTheNextTier) {

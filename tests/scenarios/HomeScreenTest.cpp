@@ -40,6 +40,15 @@ TEST_F(HomeScreenTest, TheLanguageButtonsSwitchEveryLabel) {
     EXPECT_EQ(TextAt("Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_shop/Text"), "Shop");
 }
 
+TEST_F(HomeScreenTest, TheLogSaysOnceWhenTheHomePanelOpens) {
+    StartGame();
+    RunSeconds(0.5);
+    int opened = 0;
+    for (const LogRecord& r : Log().Records())
+        opened += r.level == LogLevel::Info && r.text == "home panel: open" ? 1 : 0;
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(HomeScreenTest, TheStartButtonShowsAHint) {
     StartGame();
     RunSeconds(0.5);

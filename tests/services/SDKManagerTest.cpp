@@ -55,7 +55,59 @@ TEST_F(SDKManagerTest, AnUnreadableOrMissingDateLeavesTheClockUnsynchronised) {
         RunFrames(1);
         EXPECT_EQ(SDKManager::Synchronised_time, 0) << date;
     }
-    EXPECT_TRUE(Log().Has(LogLevel::Warning, "yesterday at noon"));
+}
+
+TEST_F(SDKManagerTest, AFailedRequestIsLoggedOnceWithItsReasonUntilARequestSucceeds) {
+    struct Case {
+        const char* date;  // nullptr: the server does not answer
+        const char* reason;
+    };
+    const Case cases[] = {{nullptr, "no reply"},
+                          {"", "has no Date header"},
+                          {"yesterday at noon", "unreadable Date header 'yesterday at noon'"}};
+    for (const Case& c : cases) {
+        Log().Clear();
+        for (int request = 0; request < 3; ++request) {
+            if (c.date != nullptr) Reply(c.date);
+            hub->SNTIME();
+            RunFrames(1);
+        }
+        EXPECT_EQ(Log().Count(LogLevel::Warning), 1) << c.reason;
+        EXPECT_TRUE(Log().Has(LogLevel::Warning, "https://time.test/")) << c.reason;
+        EXPECT_TRUE(Log().Has(LogLevel::Warning, c.reason)) << c.reason;
+        // A success ends the outage: the next failure is news again.
+        Reply("Sun, 13 Sep 2020 12:26:40 GMT");
+        hub->SNTIME();
+        RunFrames(1);
+        EXPECT_EQ(SDKManager::Synchronised_time, 1600000000000);
+    }
+}
+
+TEST_F(SDKManagerTest, WithoutATimeServerTheDesktopGameTakesTheDeviceClockAtTheNextFrame) {
+    Settings::Set("time.headUrl", "");
+    const int64_t device = DateTime(2026, 3, 14, 9, 30, 0, DateTimeKind::Utc).ToUnixMilliseconds();
+    for (bool desktop : {false, true}) {
+        SDKManager::deviceClockWithoutServer = desktop;
+        SDKManager::Synchronised_time = 0;
+        int actions = 0;
+        hub->ATC = [&actions] { ++actions; };
+        hub->SNTIME();
+        EXPECT_EQ(SDKManager::Synchronised_time, 0) << desktop;
+        RunFrames(1);
+        EXPECT_EQ(SDKManager::Synchronised_time, desktop ? device : 0) << desktop;
+        EXPECT_EQ(actions, desktop ? 1 : 0) << desktop;
+    }
+    EXPECT_EQ(http_->RequestCount(), 0);
+    EXPECT_EQ(Log().Count(LogLevel::Warning), 0);
+}
+
+TEST_F(SDKManagerTest, AConfiguredServerIsAskedInsteadOfTheDeviceClock) {
+    SDKManager::deviceClockWithoutServer = true;
+    Reply("Sun, 13 Sep 2020 12:26:40 GMT");
+    hub->SNTIME();
+    RunFrames(1);
+    EXPECT_EQ(SDKManager::Synchronised_time, 1600000000000);
+    EXPECT_EQ(http_->RequestCount(), 1);
 }
 
 TEST_F(SDKManagerTest, AsksAgainEveryThirtySecondsOfGameTime) {

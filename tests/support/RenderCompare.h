@@ -83,7 +83,9 @@ inline Difference Compare(const engine::Texture2D& a, const engine::Texture2D& b
 
 // The GL driver keeps what it makes when it starts and unloads without freeing it, beyond what the
 // leak checker can name: what it allocates while the renderer opens and closes is not ours to check.
-class DriverAllocations {
+// Only its construction and destruction matter, so a guard that does nothing (no sanitizer) is no
+// unused variable.
+class [[maybe_unused]] DriverAllocations {
 public:
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() {

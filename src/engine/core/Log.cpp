@@ -1,8 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace engine {
 
@@ -10,10 +12,31 @@ namespace {
 
 LogCapture* gCapture = nullptr;
 LogLevel gMinimum = LogLevel::Info;
-std::ofstream& LogFile() {
-    static std::ofstream file;
-    return file;
+
+// What the printed lines share: the file, and the lines written before it opened. Worker threads log
+// too, hence the mutex.
+struct Output {
+    std::mutex mutex;
+    std::ofstream file;
+    // Until the first OpenFile the lines wait here (the run's first lines, the audio device's), so the
+    // file holds the whole run; a run that never opens a file keeps at most kEarlyLineLimit of them.
+    bool fileChosen = false;
+    std::vector<std::string> early;
+};
+constexpr size_t kEarlyLineLimit = 200;
+
+// Never destroyed: threads and static destructors may still log while the process ends.
+Output& TheOutput() {
+    static Output* output = new Output;
+    return *output;
 }
+
+// Time stamps count from the process's start (the first static initialisation that reaches here).
+std::chrono::steady_clock::time_point StartTime() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+[[maybe_unused]] const auto gStartTouched = StartTime();
 
 }  // namespace
 
@@ -37,27 +60,46 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     if (level < gMinimum) return;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - StartTime());
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%8lld ms] [", static_cast<long long>(elapsed.count()));
     std::string line;
-    line.reserve(text.size() + 12);
-    line += '[';
+    line.reserve(text.size() + 32);
+    line += stamp;
     line += LevelName(level);
     line += "] ";
     line += text;
     line += '\n';
+    Output& output = TheOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
-    std::ofstream& file = LogFile();
-    if (file.is_open()) {
-        file << line;
-        file.flush();
+    if (output.file.is_open()) {
+        output.file << line;
+        output.file.flush();
+    } else if (!output.fileChosen && output.early.size() < kEarlyLineLimit) {
+        output.early.push_back(std::move(line));
     }
 }
 
 void Log::OpenFile(const std::string& path) {
-    std::ofstream& file = LogFile();
-    if (file.is_open()) file.close();
-    if (path.empty()) return;
-    file.open(path, std::ios::app);
-    if (!file.is_open()) Write(LogLevel::Warning, "log: cannot open " + path);
+    Output& output = TheOutput();
+    {
+        std::lock_guard<std::mutex> lock(output.mutex);
+        if (output.file.is_open()) output.file.close();
+        const bool first = !output.fileChosen;
+        output.fileChosen = true;
+        if (!path.empty()) output.file.open(path, std::ios::app);
+        if (output.file.is_open() && first) {
+            for (const std::string& line : output.early)
+                output.file << line;
+            output.file.flush();
+        }
+        output.early.clear();
+        output.early.shrink_to_fit();
+        if (path.empty() || output.file.is_open()) return;
+    }
+    Write(LogLevel::Warning, "log: cannot open " + path);
 }
 
 void Log::SetMinimumLevel(LogLevel level) {

@@ -15,8 +15,9 @@ struct LogRecord {
     std::string text;
 };
 
-// The engine log: every line goes to stderr and to the log file (when one is open), unless a
-// LogCapture is active, which takes the lines instead so that tests can assert on them.
+// The engine log: every line goes to stderr and to the log file (when one is open), stamped with the
+// milliseconds since the process started ("[     123 ms] [info] text"), unless a LogCapture is active,
+// which takes the lines instead so that tests can assert on them.
 class Log {
 public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -25,7 +26,8 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Also appends every line to this file (the data folder's lanekeep.log); empty closes it.
+    // Also appends every line to this file (the data folder's lanekeep.log); empty closes it. The first
+    // call also writes the lines logged before it, so that the file starts where the run starts.
     static void OpenFile(const std::string& path);
     // Lines below this level are dropped (Debug is dropped unless asked for).
     static void SetMinimumLevel(LogLevel level);

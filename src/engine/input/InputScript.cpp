@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
+#include <climits>
 #include <sstream>
 #include <string_view>
 
@@ -155,6 +157,42 @@ bool InputScript::IsShotName(const std::string& name) {
         if (!plain) return false;
     }
     return true;
+}
+
+namespace {
+
+// Walks the steps as InputScriptPlayer plays them: `visit(step, frame)` for every step but the waits,
+// with the index of the frame before which it is played. Returns the frames the whole script takes:
+// a step after the last wait that lets frames pass (a wait of none too) is played before one more.
+template <typename Visit>
+int32_t WalkFrames(const std::vector<InputScript::Step>& steps, Visit visit) {
+    int64_t frame = 0;
+    bool stepsAfterLastWait = false;
+    for (const InputScript::Step& step : steps) {
+        const bool wait = step.kind == InputScript::Step::Kind::Wait;
+        if (wait && step.frames > 0) {
+            frame += step.frames;
+            stepsAfterLastWait = false;
+            continue;
+        }
+        if (!wait) visit(step, frame);
+        stepsAfterLastWait = true;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(frame + (stepsAfterLastWait ? 1 : 0), INT32_MAX));
+}
+
+}  // namespace
+
+int32_t InputScript::Length() const {
+    return WalkFrames(steps_, [](const Step&, int64_t) {});
+}
+
+std::vector<std::string> InputScript::ShotsNotReached(int32_t frames) const {
+    std::vector<std::string> missed;
+    WalkFrames(steps_, [&](const Step& step, int64_t frame) {
+        if (step.kind == Step::Kind::Shot && frame >= frames) missed.push_back(step.name);
+    });
+    return missed;
 }
 
 InputScriptPlayer::Notices InputScriptPlayer::BeforeFrame() {

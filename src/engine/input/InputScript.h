@@ -49,6 +49,12 @@ public:
     const std::vector<Step>& Steps() const { return steps_; }
     bool Empty() const { return steps_.empty(); }
 
+    // The frames a run takes to play every step: its waits, and one more frame when steps follow the
+    // last wait (they are played before that frame).
+    int32_t Length() const;
+    // The shots, in script order, that a run of `frames` frames ends before reaching.
+    std::vector<std::string> ShotsNotReached(int32_t frames) const;
+
 private:
     std::vector<Step> steps_;
 };

@@ -118,3 +118,53 @@ TEST(InputScriptFile, AFolderOrAFileWithoutCommandsSaysSoInOneLine) {
     EXPECT_TRUE(log.Records().empty());
     std::filesystem::remove_all(dir);
 }
+
+TEST(InputScriptLength, IsTheNumberOfFramesThePlayerTakesToFinish) {
+    struct Case {
+        const char* text;
+        int32_t frames;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"wait 3\n", 3},
+        {"wait 0\nwait 0\n", 1},
+        {"shot a.png\n", 1},
+        {"wait 2\nshot a.png\n", 3},
+        {"tap 1 2\n", 2},
+        {"wait 5\nkey Escape\nwait 2\n", 8},
+        {"drag 0 0 10 10 4\nquit\n", 6},
+    };
+    for (const Case& c : cases) {
+        const InputScript script = InputScript::Parse(c.text, "s.txt");
+        EXPECT_EQ(script.Length(), c.frames) << c.text;
+        InputScriptPlayer player(&script);
+        int32_t played = 0;
+        while (!player.Finished() && played < 100) {
+            Input::Reset();
+            player.BeforeFrame();
+            ++played;
+        }
+        EXPECT_EQ(played, c.frames) << c.text;
+    }
+    Input::Reset();
+}
+
+TEST(InputScriptLength, ShotsNotReachedAreTheOnesARunOfThatManyFramesNeverReports) {
+    const InputScript script =
+        InputScript::Parse("wait 2\nshot a.png\nwait 3\nshot b.png\nshot c.png\n", "s.txt");
+    const std::vector<std::string> all = {"a.png", "b.png", "c.png"};
+    for (int32_t frames : {0, 2, 3, 5, 6, 50}) {
+        InputScriptPlayer player(&script);
+        std::vector<std::string> taken;
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            const auto notices = player.BeforeFrame();
+            taken.insert(taken.end(), notices.shots.begin(), notices.shots.end());
+        }
+        std::vector<std::string> missed = script.ShotsNotReached(frames);
+        EXPECT_EQ(missed.size() + taken.size(), all.size()) << frames;
+        taken.insert(taken.end(), missed.begin(), missed.end());
+        EXPECT_EQ(taken, all) << frames;
+    }
+    EXPECT_EQ(script.ShotsNotReached(5), (std::vector<std::string>{"b.png", "c.png"}));
+    EXPECT_TRUE(script.ShotsNotReached(script.Length()).empty());
+}

@@ -280,14 +280,15 @@ TEST_F(SettingsFiles, SetReplacesOneValueForATest) {
     EXPECT_FALSE(Settings::IsSecret("new.deep"));
 }
 
-TEST(Settings, ShipsPlaceholderAddressesAndSecretAppKeysInTheContent) {
+TEST(Settings, ShipsNoTimeServerAndSecretAppKeysInTheContent) {
     const char* content = std::getenv("LANEKEEP_CONTENT");
     ASSERT_NE(content, nullptr) << "LANEKEEP_CONTENT names the content folder";
     LogCapture log;
     Settings::Load(content, "");
     EXPECT_TRUE(log.Records().empty());
-    EXPECT_EQ(Settings::GetString("time.url"), "https://time.example.invalid/now");
-    EXPECT_EQ(Settings::GetString("time.headUrl"), "https://time.example.invalid/");
+    EXPECT_TRUE(Settings::Has("time.headUrl"));
+    EXPECT_EQ(Settings::GetString("time.headUrl", "unset"), "");
+    EXPECT_EQ(Settings::GetString("time.url", "unset"), "");
     EXPECT_TRUE(Settings::IsSecret("ads.appKey"));
     EXPECT_TRUE(Settings::IsSecret("analytics.appKey"));
     Settings::Reset();

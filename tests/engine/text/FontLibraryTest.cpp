@@ -51,7 +51,7 @@ TEST(FontLibrary, LogsAMissingFamilyOnceAndGoesOnWithTheNext) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     EXPECT_TRUE(log.Has(LogLevel::Warning, "'Lanekeep Missing Sans'"));
     EXPECT_TRUE(log.Has(LogLevel::Warning, "'Lanekeep Missing Serif'"));
-    if (!HasSystemFonts()) GTEST_SKIP() << "the rest needs DejaVu Sans (fonts-dejavu-core)";
+    ASSERT_TRUE(HasSystemFonts()) << "the rest needs DejaVu Sans (fonts-dejavu-core); run scripts/setup";
     const FontFace withFallback = FontLibrary::Chain({"Lanekeep Missing Sans", "DejaVu Sans"});
     ASSERT_EQ(withFallback.Fonts().size(), 1u);
     EXPECT_EQ(withFallback.Fonts()[0]->FamilyName(), "DejaVu Sans");

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// The text tests use the machine's real fonts (installed by scripts/setup). On a machine without them
-// they skip with a message instead of failing on metrics they cannot have.
+// The text tests use the machine's real fonts, which scripts/setup installs and the game needs. On a
+// machine without them they fail at once, naming the packages, rather than on metrics they cannot have.
 inline bool HasSystemFonts() {
     const FontFace& face = FontLibrary::Default();
     return face.Fonts().size() == 2 && face.Fonts()[0]->FamilyName() == FontLibrary::kDefaultFamily &&
@@ -17,9 +17,9 @@ inline bool HasSystemFonts() {
 class SystemFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HasSystemFonts())
-            GTEST_SKIP() << "needs the fonts 'WenQuanYi Micro Hei' (fonts-wqy-microhei) and 'DejaVu Sans' "
-                            "(fonts-dejavu-core); run scripts/setup";
+        ASSERT_TRUE(HasSystemFonts())
+            << "needs the fonts 'WenQuanYi Micro Hei' (fonts-wqy-microhei) and 'DejaVu Sans' "
+               "(fonts-dejavu-core); run scripts/setup";
     }
 
     const FontFace& Face() const { return FontLibrary::Default(); }

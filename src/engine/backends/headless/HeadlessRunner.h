@@ -13,6 +13,11 @@ struct HeadlessOptions {
     const InputScript* input = nullptr;
     std::string screenshot;       // written after the last frame
     int32_t screenshotEvery = 0;  // also every N frames, as <name>-<frame>.png
+    // The logical size of the window the run stands in for (--window-size). Every screenshot of the run
+    // has this size: the screen scaled to fit and centred, whatever resolution the game asks for on the
+    // way (the loading screen draws before the game sets its own).
+    int32_t shotWidth = 540;
+    int32_t shotHeight = 960;
 };
 
 // Runs the world without a window: a fixed step per frame, the scripted input and notices, optional
