@@ -90,6 +90,7 @@ void MiddleScrollRect::LateUpdate() {
         onValueChanged.Raise(NormalizedPosition());
         UpdatePrevData();
     }
+    UpdateScrollbarVisibility();
 }
 
 void MiddleScrollRect::UpdateScrollbars(const Vector2& offset) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTestObjects.h"
 #include "support/HeadlessWorld.h"
@@ -195,6 +196,19 @@ TEST_F(MiddleScrollRectTest, AContentShorterThanTheViewNeedsNoScrolling) {
     EXPECT_TRUE(position == 0.0f || position == 1.0f);
     RunFrames(10);
     EXPECT_NEAR(Y(), 0.0f, 0.01f);
+}
+
+TEST_F(MiddleScrollRectTest, AnAutoHidingScrollbarShowsOnlyWhileTheContentIsTallerThanTheView) {
+    RectTransform* barRect = uitest::MakeRect("Bar", scroll_->GetTransform());
+    barRect->SetLayout({1, 0}, {1, 1}, Vector2::Zero(), {20, 0});
+    auto* bar = barRect->GetGameObject()->AddComponent<Scrollbar>();
+    scroll_->SetVerticalScrollbar(bar);
+    scroll_->SetVerticalScrollbarVisibility(ScrollRect::ScrollbarVisibility::AutoHide);
+    RunFrames(1);
+    EXPECT_TRUE(bar->GetGameObject()->ActiveSelf());
+    content_->SetLayout({0, 1}, {1, 1}, Vector2::Zero(), {0, 200});
+    RunFrames(1);
+    EXPECT_FALSE(bar->GetGameObject()->ActiveSelf());
 }
 
 namespace {

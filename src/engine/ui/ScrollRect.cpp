@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -48,6 +49,8 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       IDragHandler(other),
       IEndDragHandler(other),
       IScrollHandler(other),
+      ILayoutElement(other),
+      ILayoutGroup(other),
       content_(other.content_),
       contentPath_(other.contentPath_),
       viewport_(other.viewport_),
@@ -62,7 +65,11 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       elasticity_(other.elasticity_),
       inertia_(other.inertia_),
       decelerationRate_(other.decelerationRate_),
-      scrollSensitivity_(other.scrollSensitivity_) {}
+      scrollSensitivity_(other.scrollSensitivity_),
+      horizontalScrollbarVisibility_(other.horizontalScrollbarVisibility_),
+      verticalScrollbarVisibility_(other.verticalScrollbarVisibility_),
+      horizontalScrollbarSpacing_(other.horizontalScrollbarSpacing_),
+      verticalScrollbarSpacing_(other.verticalScrollbarSpacing_) {}
 
 RectTransform* ScrollRect::Content() const {
     return ResolveByPath(content_, contentPath_, GetTransform());
@@ -80,6 +87,7 @@ RectTransform* ScrollRect::Viewport() const {
 void ScrollRect::SetViewport(RectTransform* viewport) {
     viewport_ = Ref<RectTransform>(viewport);
     viewportPath_.clear();
+    SetDirty();
 }
 
 Scrollbar* ScrollRect::HorizontalScrollbar() const {
@@ -90,6 +98,7 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* scrollbar) {
     horizontalScrollbar_ = Ref<Scrollbar>(scrollbar);
     horizontalScrollbarPath_.clear();
     if (IsActiveAndEnabled()) ConnectScrollbars();
+    SetDirty();
 }
 
 Scrollbar* ScrollRect::VerticalScrollbar() const {
@@ -100,6 +109,32 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* scrollbar) {
     verticalScrollbar_ = Ref<Scrollbar>(scrollbar);
     verticalScrollbarPath_.clear();
     if (IsActiveAndEnabled()) ConnectScrollbars();
+    SetDirty();
+}
+
+void ScrollRect::SetHorizontalScrollbarVisibility(ScrollbarVisibility visibility) {
+    horizontalScrollbarVisibility_ = visibility;
+    SetDirty();
+}
+
+void ScrollRect::SetVerticalScrollbarVisibility(ScrollbarVisibility visibility) {
+    verticalScrollbarVisibility_ = visibility;
+    SetDirty();
+}
+
+void ScrollRect::SetHorizontalScrollbarSpacing(float spacing) {
+    horizontalScrollbarSpacing_ = spacing;
+    SetDirty();
+}
+
+void ScrollRect::SetVerticalScrollbarSpacing(float spacing) {
+    verticalScrollbarSpacing_ = spacing;
+    SetDirty();
+}
+
+void ScrollRect::SetDirty() {
+    if (!IsActiveAndEnabled() || Content() == nullptr) return;
+    LayoutRebuilder::MarkLayoutForRebuild(AsRectTransform(GetTransform()));
 }
 
 RectTransform* ScrollRect::ViewRect() const {
@@ -290,6 +325,109 @@ void ScrollRect::LateUpdate() {
         onValueChanged.Raise(NormalizedPosition());
         UpdatePrevData();
     }
+    UpdateScrollbarVisibility();
+}
+
+bool ScrollRect::HScrollingNeeded() const {
+    return contentBounds_.width > viewBounds_.width + 0.01f;
+}
+
+bool ScrollRect::VScrollingNeeded() const {
+    return contentBounds_.height > viewBounds_.height + 0.01f;
+}
+
+namespace {
+
+// Returns whether the bar's shown state changed.
+bool ShowScrollbar(Scrollbar* bar, ScrollRect::ScrollbarVisibility visibility, bool axisScrolls,
+                   bool scrollingNeeded) {
+    if (bar == nullptr) return false;
+    const bool shown =
+        visibility == ScrollRect::ScrollbarVisibility::Permanent ? axisScrolls : scrollingNeeded;
+    GameObject* object = bar->GetGameObject();
+    if (object->ActiveSelf() == shown) return false;
+    object->SetActive(shown);
+    return true;
+}
+
+}  // namespace
+
+void ScrollRect::UpdateScrollbarVisibility() {
+    const bool verticalChanged =
+        ShowScrollbar(VerticalScrollbar(), verticalScrollbarVisibility_, vertical_, VScrollingNeeded());
+    const bool horizontalChanged =
+        ShowScrollbar(HorizontalScrollbar(), horizontalScrollbarVisibility_, horizontal_, HScrollingNeeded());
+    // A bar that expands gives its room back to the view (or takes it) in the layout pass that follows.
+    if ((verticalChanged && vSliderExpand_) || (horizontalChanged && hSliderExpand_)) SetDirty();
+}
+
+void ScrollRect::UpdateCachedData() {
+    Scrollbar* hBar = HorizontalScrollbar();
+    Scrollbar* vBar = VerticalScrollbar();
+    RectTransform* hRect = hBar != nullptr ? AsRectTransform(hBar->GetTransform()) : nullptr;
+    RectTransform* vRect = vBar != nullptr ? AsRectTransform(vBar->GetTransform()) : nullptr;
+    const Transform* self = GetTransform();
+    const RectTransform* view = ViewRect();
+    const bool viewIsChild = view != nullptr && view->Parent() == self;
+    const bool hIsChild = hRect == nullptr || hRect->Parent() == self;
+    const bool vIsChild = vRect == nullptr || vRect->Parent() == self;
+    const bool allChildren = viewIsChild && hIsChild && vIsChild;
+    hSliderExpand_ = allChildren && hRect != nullptr &&
+                     horizontalScrollbarVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
+    vSliderExpand_ = allChildren && vRect != nullptr &&
+                     verticalScrollbarVisibility_ == ScrollbarVisibility::AutoHideAndExpandViewport;
+    hSliderHeight_ = hRect != nullptr ? hRect->GetRect().height : 0.0f;
+    vSliderWidth_ = vRect != nullptr ? vRect->GetRect().width : 0.0f;
+}
+
+void ScrollRect::SetLayoutHorizontal() {
+    UpdateCachedData();
+    RectTransform* view = ViewRect();
+    if (view == nullptr || (!hSliderExpand_ && !vSliderExpand_)) return;
+    // Start from the view filling this object, then give up the room of each bar that will show.
+    view->SetLayout({0.0f, 0.0f}, {1.0f, 1.0f}, Vector2::Zero(), Vector2::Zero());
+    RectTransform* content = Content();
+    if (content != nullptr) LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    UpdateBounds();
+    const float vBarRoom = vSliderWidth_ + verticalScrollbarSpacing_;
+    if (vSliderExpand_ && VScrollingNeeded()) {
+        view->SetSizeDelta({-vBarRoom, view->SizeDelta().y});
+        if (content != nullptr) LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+        UpdateBounds();
+    }
+    if (hSliderExpand_ && HScrollingNeeded()) {
+        view->SetSizeDelta({view->SizeDelta().x, -(hSliderHeight_ + horizontalScrollbarSpacing_)});
+        UpdateBounds();
+    }
+    // The horizontal bar's room may have made vertical scrolling necessary only now.
+    if (vSliderExpand_ && VScrollingNeeded() && view->SizeDelta().x == 0.0f && view->SizeDelta().y < 0.0f)
+        view->SetSizeDelta({-vBarRoom, view->SizeDelta().y});
+}
+
+void ScrollRect::SetLayoutVertical() {
+    UpdateScrollbarLayout();
+    UpdateBounds();
+}
+
+void ScrollRect::UpdateScrollbarLayout() {
+    if (Scrollbar* hBar = HorizontalScrollbar(); vSliderExpand_ && hBar != nullptr) {
+        if (RectTransform* rect = AsRectTransform(hBar->GetTransform())) {
+            rect->SetAnchorMin({0.0f, rect->AnchorMin().y});
+            rect->SetAnchorMax({1.0f, rect->AnchorMax().y});
+            rect->SetAnchoredPosition({0.0f, rect->AnchoredPosition().y});
+            const float width = VScrollingNeeded() ? -(vSliderWidth_ + verticalScrollbarSpacing_) : 0.0f;
+            rect->SetSizeDelta({width, rect->SizeDelta().y});
+        }
+    }
+    if (Scrollbar* vBar = VerticalScrollbar(); hSliderExpand_ && vBar != nullptr) {
+        if (RectTransform* rect = AsRectTransform(vBar->GetTransform())) {
+            rect->SetAnchorMin({rect->AnchorMin().x, 0.0f});
+            rect->SetAnchorMax({rect->AnchorMax().x, 1.0f});
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});
+            const float height = HScrollingNeeded() ? -(hSliderHeight_ + horizontalScrollbarSpacing_) : 0.0f;
+            rect->SetSizeDelta({rect->SizeDelta().x, height});
+        }
+    }
 }
 
 void ScrollRect::UpdatePrevData() {
@@ -374,6 +512,7 @@ void ScrollRect::ConnectScrollbars() {
 void ScrollRect::OnEnable() {
     ConnectScrollbars();
     hasPrevData_ = false;
+    SetDirty();
 }
 
 void ScrollRect::OnDisable() {
@@ -381,6 +520,9 @@ void ScrollRect::OnDisable() {
     verticalConnection_.Disconnect();
     dragging_ = false;
     velocity_ = Vector2::Zero();
+    hSliderExpand_ = false;
+    vSliderExpand_ = false;
+    if (auto* rect = AsRectTransform(GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 void ScrollRect::RemapReferences(const RefRemap& remap) {
@@ -408,6 +550,15 @@ void ScrollRect::LoadFields(const nlohmann::json& fields, const LoadContext& con
     ReadField(fields, "inertia", inertia_, context);
     ReadField(fields, "decelerationRate", decelerationRate_, context);
     ReadField(fields, "scrollSensitivity", scrollSensitivity_, context);
+    const std::initializer_list<std::pair<std::string_view, ScrollbarVisibility>> visibilities = {
+        {"Permanent", ScrollbarVisibility::Permanent},
+        {"AutoHide", ScrollbarVisibility::AutoHide},
+        {"AutoHideAndExpandViewport", ScrollbarVisibility::AutoHideAndExpandViewport}};
+    ReadEnumField(fields, "horizontalScrollbarVisibility", horizontalScrollbarVisibility_, visibilities,
+                  context);
+    ReadEnumField(fields, "verticalScrollbarVisibility", verticalScrollbarVisibility_, visibilities, context);
+    ReadField(fields, "horizontalScrollbarSpacing", horizontalScrollbarSpacing_, context);
+    ReadField(fields, "verticalScrollbarSpacing", verticalScrollbarSpacing_, context);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/scene/Script.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 
@@ -27,16 +28,26 @@ class Scrollbar;
 //
 // Bounds are kept in the viewport's local space; a content smaller than the viewport counts as the
 // viewport's size, so it rests where its pivot puts it. Movement runs in LateUpdate on unscaled time.
+//
+// Each scrollbar is shown always (Permanent, while its axis scrolls at all) or only while its content
+// is larger than the view (AutoHide). AutoHideAndExpandViewport also lets the view take the bar's place
+// while the bar is hidden: the view, stretched over this object, gives up the bar's width (height) plus
+// the spacing only while scrolling is needed, and the other bar is shortened so the two do not cross.
+// That needs the viewport and both scrollbars to be direct children of this object; otherwise the bars
+// only hide. The view is the layout group of those children and has no size opinion of its own.
 class ScrollRect : public Script,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
-                   public IScrollHandler {
+                   public IScrollHandler,
+                   public ILayoutElement,
+                   public ILayoutGroup {
     LANEKEEP_COMPONENT(ScrollRect)
 
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+    enum class ScrollbarVisibility { Permanent, AutoHide, AutoHideAndExpandViewport };
 
     ScrollRect() = default;
     // A copy has no listeners.
@@ -72,6 +83,15 @@ public:
     void SetHorizontalScrollbar(Scrollbar* scrollbar);
     Scrollbar* VerticalScrollbar() const;
     void SetVerticalScrollbar(Scrollbar* scrollbar);
+    ScrollbarVisibility HorizontalScrollbarVisibility() const { return horizontalScrollbarVisibility_; }
+    void SetHorizontalScrollbarVisibility(ScrollbarVisibility visibility);
+    ScrollbarVisibility VerticalScrollbarVisibility() const { return verticalScrollbarVisibility_; }
+    void SetVerticalScrollbarVisibility(ScrollbarVisibility visibility);
+    // The gap left between the view and an expanding scrollbar.
+    float HorizontalScrollbarSpacing() const { return horizontalScrollbarSpacing_; }
+    void SetHorizontalScrollbarSpacing(float spacing);
+    float VerticalScrollbarSpacing() const { return verticalScrollbarSpacing_; }
+    void SetVerticalScrollbarSpacing(float spacing);
 
     // 0..1 per axis: 0 shows the content's left (bottom) edge, 1 its right (top) edge.
     Vector2 NormalizedPosition();
@@ -87,13 +107,29 @@ public:
     void OnEndDrag(PointerEventData& eventData) override;
     void OnScroll(PointerEventData& eventData) override;
 
+    // No opinion on any size: the view takes no part in its parent's sizing.
+    float MinWidth() const override { return -1.0f; }
+    float PreferredWidth() const override { return -1.0f; }
+    float FlexibleWidth() const override { return -1.0f; }
+    float MinHeight() const override { return -1.0f; }
+    float PreferredHeight() const override { return -1.0f; }
+    float FlexibleHeight() const override { return -1.0f; }
+    int32_t LayoutPriority() const override { return -1; }
+    // Sizes the viewport around expanding scrollbars (horizontal pass), then fits the scrollbars beside
+    // each other (vertical pass).
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+
     void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnRectTransformDimensionsChange() override { SetDirty(); }
     void RemapReferences(const RefRemap& remap) override;
     // "content", "viewport", "horizontalScrollbar", "verticalScrollbar" (paths from this object),
     // "horizontal", "vertical", "movementType" ("Unrestricted", "Elastic", "Clamped"), "elasticity",
-    // "inertia", "decelerationRate", "scrollSensitivity".
+    // "inertia", "decelerationRate", "scrollSensitivity", "horizontalScrollbarVisibility" and
+    // "verticalScrollbarVisibility" ("Permanent", "AutoHide", "AutoHideAndExpandViewport"),
+    // "horizontalScrollbarSpacing", "verticalScrollbarSpacing".
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 
     // Raised with the normalized position whenever the content moved or either bounds changed.
@@ -111,6 +147,13 @@ protected:
     RectTransform* ViewRect() const;
     const Rect& ViewBounds() const { return viewBounds_; }
     const Rect& ContentBounds() const { return contentBounds_; }
+    // The content is larger than the view on that axis (by more than a hundredth of a unit).
+    bool HScrollingNeeded() const;
+    bool VScrollingNeeded() const;
+    // Shows or hides each scrollbar by its visibility; the last step of every LateUpdate.
+    void UpdateScrollbarVisibility();
+    // Queues this view's layout (viewport and scrollbars) for the next layout pass, while it has content.
+    void SetDirty();
 
     Vector2 pointerStartLocalCursor_;
     Vector2 contentStartPosition_;
@@ -120,6 +163,9 @@ private:
     void UpdateScrollbars(const Vector2& offset);
     void UpdatePrevData();
     void ConnectScrollbars();
+    // Which scrollbars expand, and how much room they take; read at the start of each layout pass.
+    void UpdateCachedData();
+    void UpdateScrollbarLayout();
 
     mutable Ref<RectTransform> content_;
     std::string contentPath_;
@@ -136,7 +182,16 @@ private:
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
     float scrollSensitivity_ = 1.0f;
+    ScrollbarVisibility horizontalScrollbarVisibility_ = ScrollbarVisibility::Permanent;
+    ScrollbarVisibility verticalScrollbarVisibility_ = ScrollbarVisibility::Permanent;
+    float horizontalScrollbarSpacing_ = 0.0f;
+    float verticalScrollbarSpacing_ = 0.0f;
     Vector2 velocity_;
+
+    bool hSliderExpand_ = false;
+    bool vSliderExpand_ = false;
+    float hSliderHeight_ = 0.0f;
+    float vSliderWidth_ = 0.0f;
 
     Rect viewBounds_;
     Rect contentBounds_;

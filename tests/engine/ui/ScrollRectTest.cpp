@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestObjects.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiComponents.h"
 #include "support/HeadlessWorld.h"
 
@@ -195,4 +198,197 @@ TEST_F(ScrollRectTest, AOneAxisViewTakesTheWheelsLargerComponentOnItsAxis) {
         EXPECT_FLOAT_EQ(Y(), c.expectedY);
         EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, 0.0f);
     }
+}
+
+namespace {
+
+// A 400 x 400 scroll view at (300, 500) whose direct children are a viewport stretched over it (pivot at
+// its top-left, so giving up room shrinks it from the right and the bottom), a content of a set size at
+// the viewport's top-left, a 20 px vertical scrollbar along the right edge and a 20 px horizontal one
+// along the bottom.
+class ScrollbarLayoutTest : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        HeadlessWorld::SetUp();
+        InstallUi();
+        Canvas* canvas = uitest::MakeCanvas();
+        RectTransform* root = uitest::MakeBox("Scroll", canvas->GetTransform(), {300, 500}, {400, 400});
+        viewport_ = uitest::MakeRect("Viewport", root);
+        viewport_->SetPivot({0.0f, 1.0f});
+        viewport_->SetLayout({0, 0}, {1, 1}, Vector2::Zero(), Vector2::Zero());
+        content_ = uitest::MakeRect("Content", viewport_);
+        content_->SetPivot({0.0f, 1.0f});
+        content_->SetLayout({0, 1}, {0, 1}, Vector2::Zero(), {300, 300});
+        RectTransform* vRect = uitest::MakeRect("VerticalBar", root);
+        vRect->SetPivot({1.0f, 1.0f});
+        vRect->SetLayout({1, 0}, {1, 1}, Vector2::Zero(), {20, 0});
+        vBar_ = vRect->GetGameObject()->AddComponent<Scrollbar>();
+        vBar_->SetDirection(Scrollbar::Direction::BottomToTop);
+        RectTransform* hRect = uitest::MakeRect("HorizontalBar", root);
+        hRect->SetPivot({0.0f, 0.0f});
+        hRect->SetLayout({0, 0}, {1, 0}, Vector2::Zero(), {0, 20});
+        hBar_ = hRect->GetGameObject()->AddComponent<Scrollbar>();
+        scroll_ = root->GetGameObject()->AddComponent<ScrollRect>();
+        scroll_->SetContent(content_);
+        scroll_->SetViewport(viewport_);
+        scroll_->SetVerticalScrollbar(vBar_);
+        scroll_->SetHorizontalScrollbar(hBar_);
+    }
+
+    RectTransform* BarRect(Scrollbar* bar) const { return AsRectTransform(bar->GetTransform()); }
+
+    RectTransform* viewport_ = nullptr;
+    RectTransform* content_ = nullptr;
+    Scrollbar* vBar_ = nullptr;
+    Scrollbar* hBar_ = nullptr;
+    ScrollRect* scroll_ = nullptr;
+};
+
+using Visibility = ScrollRect::ScrollbarVisibility;
+
+}  // namespace
+
+TEST_F(ScrollbarLayoutTest, EachScrollbarShowsByItsVisibilityAxisAndNeedToScroll) {
+    struct Case {
+        Visibility visibility;
+        bool verticalAxis;
+        float contentHeight;
+        bool shown;
+    };
+    const Case cases[] = {
+        {Visibility::Permanent, true, 300, true},
+        {Visibility::Permanent, false, 1000, false},
+        {Visibility::AutoHide, true, 300, false},
+        {Visibility::AutoHide, true, 1000, true},
+        {Visibility::AutoHide, false, 1000, true},
+        {Visibility::AutoHideAndExpandViewport, true, 300, false},
+        {Visibility::AutoHideAndExpandViewport, true, 1000, true},
+        // Only more than a hundredth of a unit beyond the view counts as needing to scroll.
+        {Visibility::AutoHide, true, 400.005f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "visibility " << static_cast<int>(c.visibility) << ", axis "
+                                          << c.verticalAxis << ", height " << c.contentHeight);
+        scroll_->SetVerticalScrollbarVisibility(c.visibility);
+        scroll_->SetVertical(c.verticalAxis);
+        content_->SetSizeDelta({300, c.contentHeight});
+        RunFrames(2);
+        EXPECT_EQ(vBar_->GetGameObject()->ActiveSelf(), c.shown);
+    }
+}
+
+TEST_F(ScrollbarLayoutTest, AnAutoHidingBarFollowsTheContentAsItGrowsAndShrinks) {
+    scroll_->SetVerticalScrollbarVisibility(Visibility::AutoHide);
+    RunFrames(1);
+    EXPECT_FALSE(vBar_->GetGameObject()->ActiveSelf());
+    content_->SetSizeDelta({300, 900});
+    RunFrames(1);
+    EXPECT_TRUE(vBar_->GetGameObject()->ActiveSelf());
+    content_->SetSizeDelta({300, 200});
+    RunFrames(1);
+    EXPECT_FALSE(vBar_->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(viewport_->SizeDelta(), Vector2::Zero()) << "a bar that only hides leaves the viewport alone";
+}
+
+// Bars 20 thick; the vertical one keeps 5 from the view, the horizontal one 10.
+TEST_F(ScrollbarLayoutTest, ExpandingBarsTakeTheirRoomFromTheViewOnlyWhileScrollingIsNeeded) {
+    struct Case {
+        Vector2 contentSize;
+        Vector2 viewportSizeDelta;
+        float horizontalBarWidthDelta;
+        float verticalBarHeightDelta;
+    };
+    const Case cases[] = {
+        {{300, 300}, {0, 0}, 0, 0},
+        {{300, 1000}, {-25, 0}, -25, 0},
+        {{1000, 300}, {0, -30}, 0, -30},
+        {{1000, 1000}, {-25, -30}, -25, -30},
+        // Fits the full view upright, but not once the horizontal bar has taken its 30.
+        {{500, 390}, {-25, -30}, -25, -30},
+        // Fits sideways until the vertical bar takes its 25: the horizontal need is judged after that.
+        {{390, 1000}, {-25, -30}, -25, -30},
+    };
+    scroll_->SetVerticalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
+    scroll_->SetHorizontalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
+    scroll_->SetVerticalScrollbarSpacing(5.0f);
+    scroll_->SetHorizontalScrollbarSpacing(10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "content " << c.contentSize.x << " x " << c.contentSize.y);
+        // Each case grows from a content that fits, so the view lays itself out when its bars appear.
+        content_->SetSizeDelta({300, 300});
+        RunFrames(2);
+        content_->SetSizeDelta(c.contentSize);
+        RunFrames(3);
+        EXPECT_EQ(viewport_->SizeDelta(), c.viewportSizeDelta);
+        EXPECT_EQ(viewport_->AnchorMin(), Vector2::Zero());
+        EXPECT_EQ(viewport_->AnchorMax(), Vector2::One());
+        EXPECT_FLOAT_EQ(BarRect(hBar_)->SizeDelta().x, c.horizontalBarWidthDelta);
+        EXPECT_FLOAT_EQ(BarRect(vBar_)->SizeDelta().y, c.verticalBarHeightDelta);
+        EXPECT_EQ(vBar_->GetGameObject()->ActiveSelf(), c.viewportSizeDelta.x < 0.0f);
+        EXPECT_EQ(hBar_->GetGameObject()->ActiveSelf(), c.viewportSizeDelta.y < 0.0f);
+    }
+}
+
+TEST_F(ScrollbarLayoutTest, TheViewportGivesRoomBackWhenTheContentShrinks) {
+    scroll_->SetVerticalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
+    content_->SetSizeDelta({300, 1000});
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(viewport_->GetRect().width, 380.0f);
+    content_->SetSizeDelta({300, 200});
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(viewport_->GetRect().width, 400.0f);
+    EXPECT_FALSE(vBar_->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ScrollbarLayoutTest, ABarOutsideTheViewsChildrenOnlyHides) {
+    RectTransform* elsewhere = uitest::MakeRect("Elsewhere", scroll_->GetTransform()->Parent());
+    vBar_->GetTransform()->SetParent(elsewhere);
+    viewport_->SetSizeDelta({-7, 0});
+    scroll_->SetVerticalScrollbarVisibility(Visibility::AutoHideAndExpandViewport);
+    content_->SetSizeDelta({300, 1000});
+    RunFrames(2);
+    EXPECT_TRUE(vBar_->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(viewport_->SizeDelta(), (Vector2{-7.0f, 0.0f})) << "the viewport is not driven";
+}
+
+TEST(ScrollRectLayoutElement, HasNoOpinionOnAnySize) {
+    const ScrollRect scroll;
+    const ILayoutElement& element = scroll;
+    EXPECT_EQ(element.MinWidth(), -1.0f);
+    EXPECT_EQ(element.PreferredWidth(), -1.0f);
+    EXPECT_EQ(element.FlexibleWidth(), -1.0f);
+    EXPECT_EQ(element.MinHeight(), -1.0f);
+    EXPECT_EQ(element.PreferredHeight(), -1.0f);
+    EXPECT_EQ(element.FlexibleHeight(), -1.0f);
+    EXPECT_EQ(element.LayoutPriority(), -1);
+}
+
+TEST_F(ScrollbarLayoutTest, ALayoutElementBesideTheViewDecidesItsSizes) {
+    RectTransform* rect = AsRectTransform(scroll_->GetTransform());
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredSize(rect, 1), 0.0f);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetFlexibleSize(rect, 0), 0.0f);
+    auto* element = rect->GetGameObject()->AddComponent<LayoutElement>();
+    element->SetPreferredHeight(250.0f);
+    element->SetFlexibleWidth(2.0f);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredSize(rect, 1), 250.0f);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetFlexibleSize(rect, 0), 2.0f);
+}
+
+TEST(ScrollRectFields, ReadsScrollbarVisibilityAndSpacing) {
+    ScrollRect loaded;
+    EXPECT_EQ(loaded.HorizontalScrollbarVisibility(), ScrollRect::ScrollbarVisibility::Permanent);
+    EXPECT_EQ(loaded.VerticalScrollbarVisibility(), ScrollRect::ScrollbarVisibility::Permanent);
+    loaded.LoadFields(nlohmann::json::parse(R"({"horizontalScrollbarVisibility": "AutoHide",
+        "verticalScrollbarVisibility": "AutoHideAndExpandViewport", "horizontalScrollbarSpacing": 4,
+        "verticalScrollbarSpacing": -3.5})"),
+                      {"panel.json", "Panel/Scroll"});
+    EXPECT_EQ(loaded.HorizontalScrollbarVisibility(), ScrollRect::ScrollbarVisibility::AutoHide);
+    EXPECT_EQ(loaded.VerticalScrollbarVisibility(),
+              ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport);
+    EXPECT_FLOAT_EQ(loaded.HorizontalScrollbarSpacing(), 4.0f);
+    EXPECT_FLOAT_EQ(loaded.VerticalScrollbarSpacing(), -3.5f);
+
+    const ScrollRect copy(loaded);
+    EXPECT_EQ(copy.VerticalScrollbarVisibility(), ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport);
+    EXPECT_FLOAT_EQ(copy.HorizontalScrollbarSpacing(), 4.0f);
 }
