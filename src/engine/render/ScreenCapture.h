@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -19,5 +22,12 @@ private:
         return provider;
     }
 };
+
+// Writes the screen as a PNG of width x height pixels: `draw` paints the screen into an image at the
+// scale that fits it, and the picture sits centred between black bars where the shapes differ. So
+// every screenshot of a run has one size, whatever resolution the game asks for. False when nothing
+// could be written (the encoder says why).
+bool WriteFittedPng(const std::string& path, int32_t width, int32_t height,
+                    const std::function<void(Texture2D& image, float scale)>& draw);
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -265,9 +266,12 @@ void SdlWindow::WriteScreenshot(const std::string& path) const {
         Log::Warning("screenshot: no frame has been drawn; nothing written to " + path);
         return;
     }
-    Texture2D image("screenshot", Screen::Width(), Screen::Height());
-    Rasterize(frameList_, image, 1.0f, FrameRenderer::ClearColor());
-    if (SdlImageCodec::EncodePng(image, path)) Log::Info("screenshot: " + path);
+    // The window's first size, as headless shots: one size for every shot of a run.
+    const bool written =
+        WriteFittedPng(path, options_.width, options_.height, [this](Texture2D& image, float scale) {
+            Rasterize(frameList_, image, scale, FrameRenderer::ClearColor());
+        });
+    if (written) Log::Info("screenshot: " + path);
 }
 
 }  // namespace engine

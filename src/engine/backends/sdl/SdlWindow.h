@@ -35,7 +35,7 @@ private:
     void PumpEvents();
     void ApplyScreenRequests();
     void DrawFrame();
-    // The last frame drawn, rasterized in software at the screen's size (the headless picture).
+    // The last frame drawn, rasterized in software at the window's first size (as headless shots are).
     void WriteScreenshot(const std::string& path) const;
 
     WindowOptions options_;
