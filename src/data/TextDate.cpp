@@ -10,6 +10,6 @@ void TextDate::run(float /*SecTime*/) {
     Transform* transform = textGame->GetTransform();
     Vector3 position = transform->LocalPosition();
     position.y -= ModeLogicManager::m_Instance()->textMoveSpeed;
-    if (position.y < -350.0f) position = Vector3(0.0f, 280.0f, 0.0f);
+    if (position.y < -350.0f) position = Vector3{0.0f, 280.0f, 0.0f};
     transform->SetLocalPosition(position);
 }

@@ -191,7 +191,7 @@ float TagData::TypeDeltaSize() const {
 
 void TagData::SetStartPosition(const engine::Vector3& p) {
     StartPosition =
-        engine::Vector3(p.x, p.y - ((Height - static_cast<float>(TypeSize())) * 0.5f + 2.0f), p.z);
+        engine::Vector3{p.x, p.y - ((Height - static_cast<float>(TypeSize())) * 0.5f + 2.0f), p.z};
 }
 
 std::string EmojiText::Parse(const std::string& text, int32_t fontSize, std::map<int32_t, TagData>& tags) {
@@ -277,7 +277,7 @@ void EmojiText::OnPopulateMesh(std::vector<engine::UiQuad>& quads, const engine:
         auto it = _tagDict.find(*index);
         if (it == _tagDict.end()) continue;
         it->second.Valid = true;
-        it->second.SetStartPosition(engine::Vector3(placed.rect.x, placed.rect.y, 0.0f));
+        it->second.SetStartPosition(engine::Vector3{placed.rect.x, placed.rect.y, 0.0f});
     }
     CalculateHyperlinkBounds(rect.Size());
     // Even without tags: the pictures of an earlier text must go back to the pools.
@@ -355,7 +355,7 @@ void CacheItem::Attach(engine::Transform* parent) {
     engine::RectTransform* rect = RectTrans.Get();
     if (rect == nullptr) return;
     rect->SetParent(parent, true);
-    rect->SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    rect->SetLocalScale(engine::Vector3{1.0f, 1.0f, 1.0f});
     rect->SetLocalRotation(engine::Quaternion::Identity());
     rect->SetPivot(engine::Vector2::Zero());
     rect->SetAnchorMin(engine::Vector2::Zero());
@@ -378,7 +378,7 @@ void CacheItem::SetActive(bool active) {
     engine::RectTransform* rect = RectTrans.Get();
     if (rect == nullptr) return;
     rect->SetParent(PoolTransform(), false);
-    rect->SetAnchoredPosition(engine::Vector2(HIDE_POSITION.x, HIDE_POSITION.y));
+    rect->SetAnchoredPosition(engine::Vector2{HIDE_POSITION.x, HIDE_POSITION.y});
 }
 
 engine::Transform* CacheItem::PoolTransform() {

@@ -45,10 +45,10 @@ void EnhanceItem::UpdateScrollViewItems(float xValue, float depthCurveValue, int
     engine::Transform* trs = GetTransform();
     // The blind-box panel shows its cards higher and further right than the game-mode chooser.
     const bool blindBoxOpen = ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_BlindBox");
-    trs->SetLocalPosition(blindBoxOpen ? engine::Vector3(xValue - 260.0f, 70.0f, 1.0f)
-                                       : engine::Vector3(xValue - 440.0f, 28.0f, 1.0f));
+    trs->SetLocalPosition(blindBoxOpen ? engine::Vector3{xValue - 260.0f, 70.0f, 1.0f}
+                                       : engine::Vector3{xValue - 440.0f, 28.0f, 1.0f});
     SetItemDepth(depthCurveValue, depthFactor, itemCount);
-    trs->SetLocalScale(engine::Vector3(scaleValue, scaleValue, 1.0f));
+    trs->SetLocalScale(engine::Vector3{scaleValue, scaleValue, 1.0f});
 }
 
 void EnhanceItem::OnClickEnhanceItem() {

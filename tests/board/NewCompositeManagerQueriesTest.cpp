@@ -93,7 +93,7 @@ TEST_F(ArmyQueries, IncomeBasesFollowTheBoardBasis) {
 TEST_F(ArmyQueries, TheBattleValueSumsOnlyUnlockedTypesWithTheirWeights) {
     LoadUnitTables();
     Model().itemMaxLevelAry = {12, 9, 5, 20};
-    auto weighted = [this](NewCompositeType type, float scale) {
+    auto weighted = [](NewCompositeType type, float scale) {
         const int32_t level = Model().itemMaxLevelAry[static_cast<size_t>(type)];
         return static_cast<int32_t>(static_cast<float>(Model().GetItemPowerByType(type, level)) * scale);
     };

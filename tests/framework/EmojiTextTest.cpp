@@ -198,7 +198,7 @@ TEST_F(EmojiTextLayout, AFontSizeChangeReparsesAtTheNextFrame) {
     EXPECT_EQ(text_->LastText(), "<t=1,em1,1>");
     ASSERT_EQ(text_->ShownImages().size(), 1u);
     EXPECT_FLOAT_EQ(text_->Tags().at(0).Width, 40.0f);
-    EXPECT_EQ(text_->ShownImages()[0]->RectTrans->SizeDelta(), Vector2(40, 40));
+    EXPECT_EQ(text_->ShownImages()[0]->RectTrans->SizeDelta(), (Vector2{40, 40}));
 }
 
 TEST_F(EmojiTextLayout, ATextWithoutTagsShowsNoPictures) {
@@ -246,9 +246,9 @@ TEST_F(EmojiTextLayout, AButtonTagShowsAClickablePictureButton) {
     EXPECT_EQ(text_->GetText(), "x<quad name=emoji@1 size=24 width=2 />");
     ASSERT_EQ(text_->ShownButtons().size(), 1u);
     const EmojiText::CacheButton& button = *text_->ShownButtons()[0];
-    EXPECT_EQ(button.RectTrans->SizeDelta(), Vector2(48, 24));
+    EXPECT_EQ(button.RectTrans->SizeDelta(), (Vector2{48, 24}));
     const TagData& tag = text_->Tags().at(1);
-    EXPECT_EQ(button.RectTrans->AnchoredPosition(), Vector2(tag.StartPosition.x, tag.StartPosition.y));
+    EXPECT_EQ(button.RectTrans->AnchoredPosition(), (Vector2{tag.StartPosition.x, tag.StartPosition.y}));
 
     const Vector4 box = WorldBox(button.RectTrans.Get());
     uitest::Tap({(box.x + box.z) / 2, (box.y + box.w) / 2});
@@ -266,7 +266,7 @@ TEST_F(EmojiTextLayout, FacesArePooledByTheirNumber) {
     ASSERT_EQ(text_->ShownEmoji().size(), 2u);
     GameObject* four = text_->ShownEmoji()[0]->Go.Get();
     EXPECT_EQ(text_->ShownEmoji()[0]->Key, 4);
-    EXPECT_EQ(text_->ShownEmoji()[0]->RectTrans->SizeDelta(), Vector2(36, 36));
+    EXPECT_EQ(text_->ShownEmoji()[0]->RectTrans->SizeDelta(), (Vector2{36, 36}));
 
     Show(text_, "<t=2,5><t=2,4>");
     ASSERT_EQ(text_->ShownEmoji().size(), 2u);
@@ -291,8 +291,8 @@ TEST_F(EmojiTextLayout, ALinkOverTwoLinesGetsAClickAreaPerLineAndLaterTagsAreSti
     for (size_t i = 0; i < 2; ++i) {
         const Vector4& b = link._boundList[i];
         const RectTransform* area = text_->ShownLinkAreas()[i]->RectTrans.Get();
-        EXPECT_EQ(area->AnchoredPosition(), Vector2(b.x, b.y));
-        EXPECT_EQ(area->SizeDelta(), Vector2(b.z - b.x, b.w - b.y));
+        EXPECT_EQ(area->AnchoredPosition(), (Vector2{b.x, b.y}));
+        EXPECT_EQ(area->SizeDelta(), (Vector2{b.z - b.x, b.w - b.y}));
     }
     EXPECT_EQ(IconSprites(text_), (std::vector<std::shared_ptr<Sprite>>{em5_}));
 

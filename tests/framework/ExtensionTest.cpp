@@ -64,7 +64,7 @@ TEST(ExtensionTransform, SetLocalScaleIsUniform) {
     GameObject* go = GameObject::Create("Icon");
     go->GetTransform()->SetLocalScale({4, 5, 6});
     Extension::SetLocalScale(go, 0.5f);
-    EXPECT_EQ(go->GetTransform()->LocalScale(), Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(go->GetTransform()->LocalScale(), (Vector3{0.5f, 0.5f, 0.5f}));
 }
 
 TEST(ExtensionTransform, NormalLizePutsTheObjectOnItsParentsOrigin) {
@@ -77,7 +77,7 @@ TEST(ExtensionTransform, NormalLizePutsTheObjectOnItsParentsOrigin) {
     child->GetTransform()->SetLocalEulerAngles({30, 40, 50});
 
     Extension::NormalLize(child);
-    EXPECT_EQ(child->GetTransform()->Position(), Vector3(5, -2, 7));
+    EXPECT_EQ(child->GetTransform()->Position(), (Vector3{5, -2, 7}));
     EXPECT_EQ(child->GetTransform()->LocalScale(), Vector3::One());
     EXPECT_EQ(child->GetTransform()->LocalRotation(), Quaternion::Identity());
 }
@@ -91,17 +91,17 @@ TEST(ExtensionHierarchy, SetParentKeepsLocalValuesOrTheWorldPosition) {
     item->GetTransform()->SetLocalPosition({1, 2, 3});
     Extension::SetParent(item, list->GetTransform(), true);
     EXPECT_EQ(item->GetTransform()->Parent(), list->GetTransform());
-    EXPECT_EQ(item->GetTransform()->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(item->GetTransform()->LocalPosition(), (Vector3{1, 2, 3}));
 
     GameObject* marker = GameObject::Create("Marker");
     marker->GetTransform()->SetLocalPosition({1, 2, 3});
     Extension::SetParent(marker, list, false);
     EXPECT_EQ(marker->GetTransform()->Parent(), list->GetTransform());
-    EXPECT_EQ(marker->GetTransform()->Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(marker->GetTransform()->Position(), (Vector3{1, 2, 3}));
 
     Extension::SetParent(marker, static_cast<GameObject*>(nullptr), false);
     EXPECT_EQ(marker->GetTransform()->Parent(), nullptr);
-    EXPECT_EQ(marker->GetTransform()->Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(marker->GetTransform()->Position(), (Vector3{1, 2, 3}));
 }
 
 TEST(ExtensionHierarchy, SetParentInFirstPlacesTheObjectFirstWithItsLocalValues) {
@@ -115,7 +115,7 @@ TEST(ExtensionHierarchy, SetParentInFirstPlacesTheObjectFirstWithItsLocalValues)
     Extension::SetParentInFirst(item, list->GetTransform());
     EXPECT_EQ(list->GetTransform()->GetChild(0), item->GetTransform());
     EXPECT_EQ(list->GetTransform()->ChildCount(), 3);
-    EXPECT_EQ(item->GetTransform()->LocalPosition(), Vector3(1, 0, 0));
+    EXPECT_EQ(item->GetTransform()->LocalPosition(), (Vector3{1, 0, 0}));
 }
 
 TEST(ExtensionHierarchy, ExtFindChildGivesNullForAMissingPath) {

@@ -95,7 +95,8 @@ public:
         __lsan_enable();
     }
 #else
-    DriverAllocations() = default;
+    // Written out, not defaulted: Clang calls a guard of a trivial type an unused variable.
+    DriverAllocations() {}
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/scene/JsonFields.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -52,8 +54,10 @@ bool ReadField(const nlohmann::json& fields, std::string_view key, int64_t& out,
         return true;
     }
     if (v->is_number_float()) {
+        // Whole numbers written with a point or an exponent count; the range test comes first because
+        // converting a double outside the range of int64_t is undefined.
         const double d = v->get<double>();
-        if (d == static_cast<double>(static_cast<int64_t>(d))) {
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::trunc(d)) {
             out = static_cast<int64_t>(d);
             return true;
         }

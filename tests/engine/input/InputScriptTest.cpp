@@ -27,9 +27,9 @@ TEST(InputScriptWheel, AWheelLineQueuesOneTurnAtItsPointInItsFrame) {
     ASSERT_EQ(Input::FrameEvents().size(), 1u);
     const InputEvent& e = Input::FrameEvents()[0];
     EXPECT_EQ(e.kind, InputEvent::Kind::Scroll);
-    EXPECT_EQ(e.position, Vector2(120, 340.5f));
-    EXPECT_EQ(e.delta, Vector2(0, -1.5f));
-    EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0, -1.5f));
+    EXPECT_EQ(e.position, (Vector2{120, 340.5f}));
+    EXPECT_EQ(e.delta, (Vector2{0, -1.5f}));
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, -1.5f}));
     EXPECT_TRUE(player.Finished());
 }
 
@@ -37,7 +37,7 @@ TEST(InputScriptWheel, AWheelLineWithoutItsFourNumbersIsLoggedAndSkipped) {
     LogCapture log;
     const InputScript script = InputScript::Parse("wheel 10 20 0\nwheel up\nwheel 1 2 3 4\n", "s.txt");
     ASSERT_EQ(script.Steps().size(), 1u);
-    EXPECT_EQ(script.Steps()[0].event.delta, Vector2(3, 4));
+    EXPECT_EQ(script.Steps()[0].event.delta, (Vector2{3, 4}));
     EXPECT_TRUE(log.Has("s.txt:1: 'wheel' needs X Y DX DY"));
     EXPECT_TRUE(log.Has("s.txt:2:"));
 }

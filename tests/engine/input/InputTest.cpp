@@ -21,7 +21,7 @@ TEST(InputWheel, MouseScrollDeltaSumsTheFramesTurnsAndClearsTheNextFrame) {
     Input::Queue(Wheel({0, 1}));
     Input::Queue(Wheel({0.5f, -3}));
     Input::BeginFrame();
-    EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0.5f, -2));
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0.5f, -2}));
     EXPECT_EQ(Input::FrameEvents().size(), 2u);
     Input::BeginFrame();
     EXPECT_EQ(Input::MouseScrollDelta(), Vector2::Zero());
@@ -32,7 +32,7 @@ TEST(InputWheel, ATurnPressesNothingAndLeavesThePointerWhereItWas) {
     Input::Queue(InputEvent{InputEvent::Kind::PointerMove, KeyCode::None, {5, 6}});
     Input::Queue(Wheel({0, 1}, {100, 200}));
     Input::BeginFrame();
-    EXPECT_EQ(Input::MousePosition(), Vector2(5, 6));
+    EXPECT_EQ(Input::MousePosition(), (Vector2{5, 6}));
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_FALSE(Input::AnyKeyDown());
     EXPECT_EQ(Input::TouchCount(), 0);

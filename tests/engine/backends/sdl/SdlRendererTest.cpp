@@ -102,7 +102,7 @@ TEST_F(SdlRendererTest, DrawsWhatTheRasterizerDraws) {
     {
         DrawQuad clipped = Box(0, 0, 64, 48, checker);
         clipped.clipped = true;
-        clipped.clip = Rect(10, 12, 30, 20);
+        clipped.clip = Rect{10, 12, 30, 20};
         cases[4].list.Add(clipped);
     }
     for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(SdlRendererTest, QuadsOfSmallTexturesShareBatchesUntilTheClipChanges) {
 
     DrawQuad clipped = Box(0, 20, 30, 20, textures[0]);
     clipped.clipped = true;
-    clipped.clip = Rect(0, 20, 10, 10);
+    clipped.clip = Rect{0, 20, 10, 10};
     list.Add(clipped);
     list.Add(Box(40, 20, 8, 8, textures[1]));
     Draw(list);
