@@ -59,7 +59,7 @@ bool ABManagerDepend::LoadNew(const std::string& keyPath, bool isLock, bool hold
 }
 
 std::string ABManagerDepend::LoadAssetBundle(const std::string& path, bool isMulAssetbundle, bool isLock) {
-    const std::string key = KeyOf(path, isMulAssetbundle);
+    std::string key = KeyOf(path, isMulAssetbundle);
     if (IsLoaded(key)) return key;
     for (const std::string& dep : GetAllDependencies(key)) {
         if (IsLoaded(dep)) {

@@ -174,7 +174,7 @@ std::string FilterWord::Filter(char16_t replaceChar) {
                 extra = wordlenght;
             }
             const auto from = static_cast<size_t>(cursor);
-            const auto to = static_cast<size_t>(cursor + extra);
+            const size_t to = from + static_cast<size_t>(extra);
             const Glyph& firstGlyph = source.glyphs[source.glyphOfUnit[from]];
             const Glyph& lastGlyph = source.glyphs[source.glyphOfUnit[to]];
             illegalWords.push_back(sourctText.substr(

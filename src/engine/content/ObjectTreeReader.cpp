@@ -46,9 +46,9 @@ std::unique_ptr<GameObject> ReadObjectLevel(const nlohmann::json& description, c
                     continue;
                 }
                 component->LoadFields(entry, context);
-                if (auto* t = dynamic_cast<Transform*>(component.get())) {
-                    component.release();
-                    object->ReplaceTransform(std::unique_ptr<Transform>(t));
+                if (dynamic_cast<Transform*>(component.get()) != nullptr) {
+                    object->ReplaceTransform(
+                        std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
                 } else {
                     object->AddComponent(std::move(component));
                 }

@@ -199,7 +199,7 @@ std::string FormatWhole(bool negative, uint64_t magnitude, int integerBytes, std
                         bool& known) {
     known = true;
     const std::string sign = negative ? "-" : "";
-    const std::string plain = sign + UnsignedText(magnitude);
+    std::string plain = sign + UnsignedText(magnitude);
     if (specifierText.empty()) return plain;
     Specifier parsed = ParseSpecifier(specifierText);
     auto zeros = [&](int count) {
