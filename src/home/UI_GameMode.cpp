@@ -1,17 +1,15 @@
 #include "home/UI_GameMode.h"
 
 #include "battle/GameModeManager.h"
-#include "battle/interface/KUI_HintPanel.h"
 #include "data/PlayerDate.h"
-#include "engine/core/Color.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
+#include "framework/Toast.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -25,17 +23,6 @@ constexpr float kGlowZ = -2.5f;
 int32_t EndlessLimit() {
     if (const KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) return home->EndlessLimitLevelMin;
     return GameModeManager::m_Instance()->EndlessLevel;
-}
-
-void ShowToast(const std::string& text) {
-    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    if (!panels->CheckIsActive("KUI_HintPanel")) {
-        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
-    } else {
-        panels->PushUp("KUI_HintPanel");
-    }
-    if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-        hint->ShowCompositeFullHint(text, Color{1, 0.9f, 0.4f, 1}, 48);
 }
 
 GameObject* ChildNamed(Transform* parent, const std::string& name) {

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "battle/interface/KUI_HintPanel.h"
 #include "data/LevelDate.h"
 #include "data/LevelDateManger.h"
-#include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABManagerDepend.h"
-#include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
+#include "framework/Toast.h"
 #include "meta/TaskManager.h"
 #include "services/SDKManager.h"
 
@@ -31,17 +29,6 @@ std::string Localised(const std::string& key) {
 
 bool IsChinese() {
     return LocalizationManager::m_Instance()->useLanguage == UseLanguage::Chinese;
-}
-
-void ShowToast(const std::string& text) {
-    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    if (!panels->CheckIsActive("KUI_HintPanel")) {
-        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
-    } else {
-        panels->PushUp("KUI_HintPanel");
-    }
-    if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-        hint->ShowCompositeFullHint(text, Color{1, 0.9f, 0.4f, 1}, 48);
 }
 
 // The board type whose army a level mission trains: mission 3 miner (PlayId 1) or sword (2), mission 4
