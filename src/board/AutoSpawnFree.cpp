@@ -83,7 +83,7 @@ int32_t AutoSpawnFree::RandomType() {
 int32_t AutoSpawnFree::LowerLevel(NewCompositeType type) {
     const NewCompositeManager* board = NewCompositeManager::m_Instance();
     int32_t lowest = 0;
-    for (const NewCompositeItem* cell : board->itemLists) {
+    for (const NewCompositeItem* cell : board->Cells()) {
         if (cell == nullptr || cell->ItemIsIdle() || cell->ItemCompositeType() != type) continue;
         if (lowest == 0 || cell->ItemLevel() < lowest) lowest = cell->ItemLevel();
     }
@@ -93,7 +93,7 @@ int32_t AutoSpawnFree::LowerLevel(NewCompositeType type) {
 NewCompositeType AutoSpawnFree::NewType() {
     const auto drawn = static_cast<NewCompositeType>(RandomType());
     const int32_t drawnLevel = LowerLevel(drawn);
-    for (const NewCompositeItem* cell : NewCompositeManager::m_Instance()->itemLists) {
+    for (const NewCompositeItem* cell : NewCompositeManager::m_Instance()->Cells()) {
         if (cell == nullptr || cell->ItemIsIdle()) continue;
         if (LowerLevel(cell->ItemCompositeType()) < drawnLevel) return cell->ItemCompositeType();
     }

@@ -9,6 +9,7 @@
 #include "board/UI_CompositePanel.h"
 #include "board/UI_Intensify.h"
 #include "data/PlayerDate.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -271,10 +272,7 @@ void CompositeShopItem::OnClickAdFree() {
     PlayClick();
     if (UI_Intensify* screen = Screen()) screen->UpdateFreeCard(static_cast<int32_t>(compositeType));
     RewardedVideo video(RewardedVideo::RewardedPlacement());
-    const Ref<CompositeShopItem> self(this);
-    video.onRewarded = [self] {
-        if (self) self->VideoSucceed();
-    };
+    video.onRewarded = WhileAlive(*this, [](CompositeShopItem& tile) { tile.VideoSucceed(); });
     video.AdsClick();
 }
 

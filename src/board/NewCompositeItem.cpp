@@ -10,6 +10,7 @@
 #include "board/UI_ShrinkPanel.h"
 #include "data/ArmyManager.h"
 #include "data/PlayerDate.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -248,13 +249,11 @@ void NewCompositeItem::SystemSpawnItem(NewCompositeType _para_type, int32_t _par
     PlaySound(kSpawnSound);
     Init(_para_type, _para_level, false);
     model.SetAllItemToLocal();
-    const Ref<NewCompositeItem> self(this);
-    const auto afterPlace = [self, armyLevel] {
-        if (!self) return;
+    const auto afterPlace = WhileAlive(*this, [armyLevel](NewCompositeItem& item) {
         NewCompositeManager& m = *NewCompositeManager::m_Instance();
         if (m.isCanAutoComposite && !m.isAutoComposite && !m.isPauseAutoComposite()) m.AutoCompositeEnter();
-        m.JudgeItemWithShowItem(self.Get(), armyLevel);
-    };
+        m.JudgeItemWithShowItem(&item, armyLevel);
+    });
     if (AnimationControl* anim = AnimationControl::Instance()) {
         anim->SinglePlaceAnim(GetTransform(), afterPlace);
     } else {
@@ -288,7 +287,6 @@ void NewCompositeItem::FlyToShowItemByType(bool isBack) {
     if (!moves) NoteMissingTile(type);
     const Vector3 target = tile != nullptr ? tile->GetPos() : Vector3::Zero();
     if (tile != nullptr) tile->isItemFlyTo = true;
-    const Ref<NewCompositeItem> self(this);
     const Ref<Transform> trans(GetTransform());
 
     if (!isBack) {
@@ -296,15 +294,14 @@ void NewCompositeItem::FlyToShowItemByType(bool isBack) {
         model.itemMaxLevelAry[Index(type)] = mitemLevel_;
         if (const char* voice = VoiceOf(type)) PlaySound(voice);
         PlaySound(kLevelUpSound);
-        const auto arrived = [self, type] {
-            if (!self) return;
-            self->UnLockLevelFunc();
-            self->ResetInfo();
+        const auto arrived = WhileAlive(*this, [type](NewCompositeItem& item) {
+            item.UnLockLevelFunc();
+            item.ResetInfo();
             NewCompositeManager& m = *NewCompositeManager::m_Instance();
             m.SetItemMaxLevel();
             SetFlyTo(type, false);
             m.SetAllItemToLocal();
-        };
+        });
         if (!moves) {
             arrived();
             return;
@@ -321,29 +318,27 @@ void NewCompositeItem::FlyToShowItemByType(bool isBack) {
     const int32_t shownLevel = tile != nullptr ? tile->Level() : armyLevel;
     model.itemMaxLevelAry[Index(type)] = mitemLevel_;
     SetItemLevel(shownLevel, false);
-    const auto swapped = [self, type] {
-        if (!self) return;
-        self->UnLockLevelFunc();
-        self->ChangeShowItemInfo();
+    const auto swapped = WhileAlive(*this, [type](NewCompositeItem& item) {
+        item.UnLockLevelFunc();
+        item.ChangeShowItemInfo();
         NewCompositeManager& m = *NewCompositeManager::m_Instance();
         m.SetItemMaxLevel();
         SetFlyTo(type, false);
         m.SetAllItemToLocal();
-    };
+    });
+    const auto restore = WhileAlive(*this, [](NewCompositeItem& item) { item.RestoreItem(); });
     if (!moves) {
         swapped();
         RestoreItem();
         return;
     }
-    anim->MoveToTarget(GetTransform(), target, [self, trans, swapped] {
+    anim->MoveToTarget(GetTransform(), target, [trans, swapped, restore] {
         AnimationControl* a = AnimationControl::Instance();
         if (!trans || a == nullptr) return;
-        a->P_NormalScale(trans.Get(), false, 0.2f, [self, trans, swapped] {
+        a->P_NormalScale(trans.Get(), false, 0.2f, [trans, swapped, restore] {
             AnimationControl* grow = AnimationControl::Instance();
             if (!trans || grow == nullptr) return;
-            grow->P_NormalScale(trans.Get(), true, 0.2f, [self] {
-                if (self) self->RestoreItem();
-            });
+            grow->P_NormalScale(trans.Get(), true, 0.2f, restore);
             swapped();
         });
     });
@@ -359,23 +354,21 @@ void NewCompositeItem::ReplaceShowItem() {
     }
     isUsing = true;
     const int32_t shownLevel = tile->Level();
-    const Ref<NewCompositeItem> self(this);
-    anim->MoveToTarget(GetTransform(), tile->GetPos(), [self, type, shownLevel] {
-        if (!self) return;
-        self->GetGameObject()->SetActive(false);
-        if (CompositeShowItem* t = TileOf(type)) t->ChangeShowItemLevelInfo(false);
-        self->mitemLevel_ = shownLevel;
-        self->ChangeShowTxt_Level();
-        self->GetGameObject()->SetActive(true);
-        AnimationControl* a = AnimationControl::Instance();
-        if (a == nullptr) {
-            self->isUsing = false;
-            return;
-        }
-        a->RestoreAnim(self->GetTransform(), [self] {
-            if (self) self->isUsing = false;
-        });
-    });
+    anim->MoveToTarget(
+        GetTransform(), tile->GetPos(), WhileAlive(*this, [type, shownLevel](NewCompositeItem& item) {
+            item.GetGameObject()->SetActive(false);
+            if (CompositeShowItem* t = TileOf(type)) t->ChangeShowItemLevelInfo(false);
+            item.mitemLevel_ = shownLevel;
+            item.ChangeShowTxt_Level();
+            item.GetGameObject()->SetActive(true);
+            AnimationControl* a = AnimationControl::Instance();
+            if (a == nullptr) {
+                item.isUsing = false;
+                return;
+            }
+            a->RestoreAnim(item.GetTransform(),
+                           WhileAlive(item, [](NewCompositeItem& landed) { landed.isUsing = false; }));
+        }));
 }
 
 void NewCompositeItem::UnLockLevelFunc() {

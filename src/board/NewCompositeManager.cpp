@@ -74,9 +74,8 @@ bool ParseBoardEntry(const std::string& entry, NewCompositeType& type, int32_t& 
     return true;
 }
 
-bool AllCellsPresent(const std::array<NewCompositeItem*, NewCompositeManager::kCellCount>& cells) {
-    return std::all_of(cells.begin(), cells.end(),
-                       [](const NewCompositeItem* cell) { return cell != nullptr; });
+bool AllCellsPresent(const std::array<Ref<NewCompositeItem>, NewCompositeManager::kCellCount>& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const Ref<NewCompositeItem>& cell) { return !!cell; });
 }
 
 Vector3 MainCameraPosition() {
@@ -185,7 +184,7 @@ void NewCompositeManager::InitAllItem() {
             badCells += (badCells.empty() ? "" : ", ") + std::to_string(i) + " '" +
                         entries[static_cast<size_t>(i)] + "'";
         }
-        itemLists[static_cast<size_t>(i)]->Init(type, level, false);
+        if (NewCompositeItem* cell = itemLists[static_cast<size_t>(i)].Get()) cell->Init(type, level, false);
     }
     if (!badCells.empty()) {
         Log::Warning(std::string("NewCompositeManager: bad entries in ") + kBoardKey + " (cell " + badCells +
@@ -201,7 +200,7 @@ void NewCompositeManager::SetAllItemToLocal() {
     }
     std::vector<std::string> entries;
     entries.reserve(kCellCount);
-    for (const NewCompositeItem* cell : itemLists) {
+    for (const NewCompositeItem* cell : Cells()) {
         if (cell->ItemIsIdle()) {
             entries.emplace_back(kEmptyEntry);
         } else {
@@ -406,7 +405,7 @@ void NewCompositeManager::AddBuyCompositeAllCount() {
 }
 
 NewCompositeItem* NewCompositeManager::FirstEmptyItem() const {
-    for (NewCompositeItem* cell : itemLists) {
+    for (NewCompositeItem* cell : Cells()) {
         if (cell != nullptr && cell->ItemIsIdle()) return cell;
     }
     return nullptr;
@@ -459,11 +458,12 @@ bool NewCompositeManager::SpawnItem(const std::string& price, NewCompositeType f
 }
 
 bool NewCompositeManager::IsCanCompound() const {
-    for (size_t i = 0; i < itemLists.size(); ++i) {
-        const NewCompositeItem* a = itemLists[i];
+    const std::array<NewCompositeItem*, kCellCount> cells = Cells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const NewCompositeItem* a = cells[i];
         if (a == nullptr || a->ItemIsIdle() || a->ItemLevel() >= kMaxLevel) continue;
-        for (size_t k = i + 1; k < itemLists.size(); ++k) {
-            const NewCompositeItem* b = itemLists[k];
+        for (size_t k = i + 1; k < cells.size(); ++k) {
+            const NewCompositeItem* b = cells[k];
             if (b != nullptr && b->ItemCompositeType() == a->ItemCompositeType() &&
                 b->ItemLevel() == a->ItemLevel())
                 return true;
@@ -589,13 +589,13 @@ bool NewCompositeManager::IsUpShopLevelRule(int32_t type) const {
 
 NewCompositeItem* NewCompositeManager::SelectEnterGrid(bool& isRecycle) const {
     isRecycle = false;
-    for (const SlideJudgeRecycle* bin : itemRecycleAry) {
-        if (bin != nullptr && bin->isEnterItem) {
+    for (const Ref<SlideJudgeRecycle>& bin : itemRecycleAry) {
+        if (bin && bin->isEnterItem) {
             isRecycle = true;
             return nullptr;
         }
     }
-    for (NewCompositeItem* cell : itemLists) {
+    for (NewCompositeItem* cell : Cells()) {
         const SliderJudgeItem* handler = cell != nullptr ? cell->JudgeItem() : nullptr;
         if (handler != nullptr && handler->isEnterItem) return cell;
     }
@@ -603,7 +603,7 @@ NewCompositeItem* NewCompositeManager::SelectEnterGrid(bool& isRecycle) const {
 }
 
 NewCompositeItem* NewCompositeManager::SelectedGrid() const {
-    for (NewCompositeItem* cell : itemLists) {
+    for (NewCompositeItem* cell : Cells()) {
         const SliderJudgeItem* handler = cell != nullptr ? cell->JudgeItem() : nullptr;
         if (handler != nullptr && handler->isSelect) return cell;
     }
@@ -615,20 +615,20 @@ bool NewCompositeManager::IsHasSelect() const {
 }
 
 void NewCompositeManager::GetAllItemCondition(NewCompositeItem* compositeItem,
-                                              std::vector<NewCompositeItem*>& lists) const {
+                                              std::vector<Ref<NewCompositeItem>>& lists) const {
     lists.clear();
     if (compositeItem == nullptr) return;
-    for (NewCompositeItem* cell : itemLists) {
+    for (NewCompositeItem* cell : Cells()) {
         if (cell != nullptr && cell->ItemLevel() == compositeItem->ItemLevel() &&
             cell->ItemCompositeType() == compositeItem->ItemCompositeType()) {
-            lists.push_back(cell);
+            lists.emplace_back(cell);
         }
     }
 }
 
 NewCompositeItem* NewCompositeManager::GetCompositeItemByOverlaps(NewCompositeItem* item) const {
     if (item == nullptr || item->isUsing || !item->rectTransform) return nullptr;
-    for (NewCompositeItem* cell : itemLists) {
+    for (NewCompositeItem* cell : Cells()) {
         if (cell == nullptr || cell == item || cell->isUsing || !cell->rectTransform) continue;
         if (cell->ItemCompositeType() != item->ItemCompositeType() || cell->ItemLevel() != item->ItemLevel())
             continue;

@@ -37,9 +37,10 @@ public:
     std::array<int32_t, 4> switchIntAry{3, 0, 1, 2};
     // A card is held by a pointer.
     bool isPointDown = false;
-    // The 16 cells in board order (row by row, top left first) and the two bins; set by the home panel.
-    std::array<NewCompositeItem*, kCellCount> itemLists{};
-    std::array<SlideJudgeRecycle*, 2> itemRecycleAry{};
+    // The 16 cells in board order (row by row, top left first) and the two bins; set by the home panel,
+    // owned by its objects. A destroyed cell or bin reads as absent.
+    std::array<engine::Ref<NewCompositeItem>, kCellCount> itemLists{};
+    std::array<engine::Ref<SlideJudgeRecycle>, 2> itemRecycleAry{};
     // The army level (1 to 150) per NewCompositeType; saved as "itemMaxLevel".
     std::array<int32_t, 4> itemMaxLevelAry{1, 1, 1, 1};
     std::array<int32_t, 4> itemskinlAry{1, 1, 1, 1};
@@ -85,8 +86,8 @@ public:
     float mGameTime = 60.0f;
     std::vector<NewCompositeType> getRandomTypeList;
     // The pair of the current automatic merge.
-    NewCompositeItem* autoItem1 = nullptr;
-    NewCompositeItem* autoItem2 = nullptr;
+    engine::Ref<NewCompositeItem> autoItem1;
+    engine::Ref<NewCompositeItem> autoItem2;
     // An automatic merge has been started and its end has not been handled yet.
     bool isAutoComposite = false;
     // Automatic merging and buying are switched on (by the boost).
@@ -172,7 +173,8 @@ public:
     NewCompositeItem* SelectEnterGrid(bool& isRecycle) const;
     NewCompositeItem* SelectedGrid() const;
     bool IsHasSelect() const;
-    void GetAllItemCondition(NewCompositeItem* compositeItem, std::vector<NewCompositeItem*>& lists) const;
+    void GetAllItemCondition(NewCompositeItem* compositeItem,
+                             std::vector<engine::Ref<NewCompositeItem>>& lists) const;
     NewCompositeItem* GetCompositeItemByOverlaps(NewCompositeItem* item) const;
     // Drops a card still held by a drag back onto its cell.
     void SelectItemReback();
@@ -217,6 +219,9 @@ public:
 
     // Empty cells on the board.
     int32_t EmptyCellCount() const;
+    // The cells as they are now, null where a cell is unset or destroyed; for the current call only
+    // (a loop that calls into cells which may destroy others reads itemLists instead).
+    std::array<NewCompositeItem*, kCellCount> Cells() const;
 
 private:
     // The automatic merge's pair is still moving (either card busy).
@@ -225,7 +230,4 @@ private:
     int32_t adCount_ = 0;
     bool isPauseAutoComposite_ = false;
     bool isPauseFiveCountDown_ = false;
-    // The pair of autoItem1/autoItem2 as handles, so a destroyed cell reads as gone.
-    engine::Ref<NewCompositeItem> autoPair1_;
-    engine::Ref<NewCompositeItem> autoPair2_;
 };

@@ -45,14 +45,21 @@ void NewCompositeManager::SetisPauseFiveCountDown(bool value) {
 
 int32_t NewCompositeManager::EmptyCellCount() const {
     int32_t count = 0;
-    for (const NewCompositeItem* cell : itemLists) {
+    for (const NewCompositeItem* cell : Cells()) {
         if (cell != nullptr && cell->ItemIsIdle()) ++count;
     }
     return count;
 }
 
+std::array<NewCompositeItem*, NewCompositeManager::kCellCount> NewCompositeManager::Cells() const {
+    std::array<NewCompositeItem*, kCellCount> cells{};
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = itemLists[i].Get();
+    return cells;
+}
+
 bool NewCompositeManager::AutoPairInFlight() const {
-    return IsBusy(autoPair1_) || IsBusy(autoPair2_);
+    return IsBusy(autoItem1) || IsBusy(autoItem2);
 }
 
 void NewCompositeManager::AutoCompositeEnter() {
@@ -65,13 +72,13 @@ void NewCompositeManager::AutoCompositeEnter() {
     isAutoComposite = false;
     autoItem1 = nullptr;
     autoItem2 = nullptr;
-    autoPair1_ = nullptr;
-    autoPair2_ = nullptr;
-    if (DetectedComposite(autoItem1, autoItem2)) {
-        autoPair1_ = Ref<NewCompositeItem>(autoItem1);
-        autoPair2_ = Ref<NewCompositeItem>(autoItem2);
+    NewCompositeItem* first = nullptr;
+    NewCompositeItem* second = nullptr;
+    if (DetectedComposite(first, second)) {
+        autoItem1 = Ref<NewCompositeItem>(first);
+        autoItem2 = Ref<NewCompositeItem>(second);
         isAutoComposite = true;
-        AutoComposite(autoItem1, autoItem2);
+        AutoComposite(first, second);
         return;
     }
     // The bin hint is for a board that is stuck: no mergeable pair and at most one empty cell. With two
@@ -86,11 +93,12 @@ void NewCompositeManager::AutoCompositeEnter() {
 bool NewCompositeManager::DetectedComposite(NewCompositeItem*& gridList1, NewCompositeItem*& gridList2) {
     gridList1 = nullptr;
     gridList2 = nullptr;
-    for (size_t i = 0; i < itemLists.size(); ++i) {
-        NewCompositeItem* first = itemLists[i];
+    const std::array<NewCompositeItem*, kCellCount> cells = Cells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        NewCompositeItem* first = cells[i];
         if (first == nullptr || first->ItemIsIdle()) continue;
-        for (size_t k = i + 1; k < itemLists.size(); ++k) {
-            NewCompositeItem* second = itemLists[k];
+        for (size_t k = i + 1; k < cells.size(); ++k) {
+            NewCompositeItem* second = cells[k];
             if (second == nullptr || second->ItemIsIdle()) continue;
             if (!IsCanAutoComposite(first, second)) continue;
             first->isUsing = true;
@@ -125,7 +133,7 @@ void NewCompositeManager::AutoCompositeAnim(NewCompositeItem* item1, NewComposit
 void NewCompositeManager::JudgeAutoCompositeAgain() {
     // Both cards still busy: the pair is moving and its own end asks again, so the flag stays set and
     // no second merge can start beside it.
-    if (IsBusy(autoPair1_) && IsBusy(autoPair2_)) return;
+    if (IsBusy(autoItem1) && IsBusy(autoItem2)) return;
     isAutoComposite = false;
     if (isPauseAutoComposite_ || !isCanAutoComposite) return;
     AutoCompositeEnter();

@@ -125,7 +125,7 @@ int32_t NewCompositeManager::GetAttackOrHpByType(NewCompositeType type, bool isA
     // What board cards add to the HP is not settled; the HP form adds nothing.
     if (!isAttack) return 0;
     int32_t sum = 0;
-    for (const NewCompositeItem* cell : itemLists) {
+    for (const NewCompositeItem* cell : Cells()) {
         if (cell != nullptr && cell->ItemCompositeType() == type)
             sum += GetConvertAttack(cell->ItemLevel() / 5);
     }
@@ -163,7 +163,7 @@ int32_t NewCompositeManager::GetBaseCoinsCount(NewCompositeType type) const {
 
 void NewCompositeManager::GetSameTypeItemAry() {
     getRandomTypeList.clear();
-    for (const NewCompositeItem* cell : itemLists) {
+    for (const NewCompositeItem* cell : Cells()) {
         if (cell == nullptr || cell->ItemIsIdle() || cell->ItemLevel() != spawnBtnLevel) continue;
         if (std::find(getRandomTypeList.begin(), getRandomTypeList.end(), cell->ItemCompositeType()) ==
             getRandomTypeList.end()) {

@@ -187,8 +187,8 @@ void SliderJudgeItem::MouseUp_logic() {
 }
 
 void SliderJudgeItem::ChangeLineShow(bool isShow) {
-    for (NewCompositeItem* item : lists) {
-        if (item == nullptr) continue;
+    for (const Ref<NewCompositeItem>& item : lists) {
+        if (!item) continue;
         if (GameObject* line = item->Img_line.Get()) line->SetActive(isShow);
     }
 }
@@ -196,8 +196,8 @@ void SliderJudgeItem::ChangeLineShow(bool isShow) {
 void SliderJudgeItem::ChangeColor(const Color& color) {
     AnimationControl* anim = AnimationControl::Instance();
     if (anim == nullptr) return;
-    for (NewCompositeItem* item : lists) {
-        if (item == nullptr) continue;
+    for (const Ref<NewCompositeItem>& item : lists) {
+        if (!item) continue;
         if (Image* face = item->Img_bg.Get()) anim->P_ChangeColor(face, color);
     }
 }

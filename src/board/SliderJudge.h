@@ -55,8 +55,9 @@ class SliderJudgeItem : public SliderJudgeBse {
     LANEKEEP_COMPONENT(SliderJudgeItem)
 
 public:
-    // The cards equal to the held one (itself included), whose outlines show during the hold.
-    std::vector<NewCompositeItem*> lists;
+    // The cards equal to the held one (itself included), whose outlines show during the hold; a card
+    // destroyed meanwhile is skipped.
+    std::vector<engine::Ref<NewCompositeItem>> lists;
 
     void Awake() override;
     NewCompositeItem* compositeItem() const;

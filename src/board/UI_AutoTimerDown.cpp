@@ -78,10 +78,7 @@ void UI_AutoTimerDown::OnClickAutoComposite() {
     if (NewCompositeManager::m_Instance()->isCanAutoComposite) return;
     RewardedVideo video(RewardedVideo::RewardedPlacement());
     // The reward arrives a frame later; the view may be gone by then.
-    const std::weak_ptr<int32_t> life = life_;
-    video.onRewarded = [this, life] {
-        if (!life.expired()) VideoSucceed();
-    };
+    video.onRewarded = WhileAlive(*this, [](UI_AutoTimerDown& view) { view.VideoSucceed(); });
     video.AdsClick();
 }
 
@@ -112,15 +109,12 @@ void UI_AutoTimerDown::VipFreeComposite() {
 }
 
 void UI_AutoTimerDown::StartCountdown() {
-    ++*life_;
-    UI_ShrinkPanel::StartOnUtils(Countdown(life_, *life_));
+    ++countdownRun_;
+    UI_ShrinkPanel::StartOnUtils(Countdown(LifeGuard<UI_AutoTimerDown>(*this), countdownRun_));
 }
 
-Routine UI_AutoTimerDown::Countdown(std::weak_ptr<int32_t> life, int32_t generation) {
-    const auto current = [&life, generation] {
-        const std::shared_ptr<int32_t> alive = life.lock();
-        return alive && *alive == generation;
-    };
+Routine UI_AutoTimerDown::Countdown(LifeGuard<UI_AutoTimerDown> self, int32_t run) {
+    const auto current = [&self, run] { return self && self->countdownRun_ == run; };
     while (current() && autoTimer > 0) {
         GameObject* idle = IsMailiang() ? Txt_IOS.Get() : Root_doub.Get();
         if (idle != nullptr) idle->SetActive(false);

@@ -44,10 +44,7 @@ void UI_CountDownTime::OnClickDoubleBtn() {
     PlayBtnSound();
     if (NewCompositeManager::m_Instance()->isDoubleCoins) return;
     RewardedVideo video(RewardedVideo::RewardedPlacement());
-    const std::weak_ptr<int32_t> life = life_;
-    video.onRewarded = [this, life] {
-        if (!life.expired()) VideoSucceed();
-    };
+    video.onRewarded = WhileAlive(*this, [](UI_CountDownTime& view) { view.VideoSucceed(); });
     video.AdsClick();
 }
 
@@ -66,15 +63,12 @@ void UI_CountDownTime::SetDoubleTimeQuit() {
 }
 
 void UI_CountDownTime::StartCountdown() {
-    ++*life_;
-    UI_ShrinkPanel::StartOnUtils(Countdown(life_, *life_));
+    ++countdownRun_;
+    UI_ShrinkPanel::StartOnUtils(Countdown(LifeGuard<UI_CountDownTime>(*this), countdownRun_));
 }
 
-Routine UI_CountDownTime::Countdown(std::weak_ptr<int32_t> life, int32_t generation) {
-    const auto current = [&life, generation] {
-        const std::shared_ptr<int32_t> alive = life.lock();
-        return alive && *alive == generation;
-    };
+Routine UI_CountDownTime::Countdown(LifeGuard<UI_CountDownTime> self, int32_t run) {
+    const auto current = [&self, run] { return self && self->countdownRun_ == run; };
     while (current() && tempTimer > 0) {
         if (Root_doub) Root_doub->SetActive(false);
         if (Txt_doubObj) Txt_doubObj->SetActive(true);

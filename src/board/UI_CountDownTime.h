@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
@@ -33,10 +34,10 @@ public:
 private:
     // One countdown step a second on the Utils object while time is left.
     void StartCountdown();
-    engine::Routine Countdown(std::weak_ptr<int32_t> life, int32_t generation);
+    engine::Routine Countdown(engine::LifeGuard<UI_CountDownTime> self, int32_t run);
 
     std::vector<engine::ScopedConnection> connections_;
-    // Alive while this view is; its value is the generation of the running countdown, so a restarted
-    // countdown makes the older one end and exactly one step is pending.
-    std::shared_ptr<int32_t> life_ = std::make_shared<int32_t>(0);
+    // Counts the countdowns started; a restarted countdown makes the older one end, so exactly one step
+    // is pending.
+    int32_t countdownRun_ = 0;
 };

@@ -88,7 +88,7 @@ UI_Intensify::UI_Intensify(GameObject* root) : UI_UIBase(root) {
         GameObject* tile = list->GetChild(type)->GetGameObject();
         auto* item = tile->GetComponent<CompositeShopItem>();
         if (item == nullptr) item = tile->AddComponent<CompositeShopItem>();
-        intensifyItemList.push_back(item);
+        intensifyItemList.emplace_back(item);
         item->Init(type);
     }
 
@@ -400,6 +400,17 @@ void UI_Intensify::OnClickUpLevel() {
     UpdateCompositeShopInfo();
 }
 
+template <class F>
+void UI_Intensify::ForEachTile(F f) const {
+    const std::vector<Ref<CompositeShopItem>> tiles = intensifyItemList;
+    for (const Ref<CompositeShopItem>& tile : tiles)
+        if (CompositeShopItem* item = tile.Get()) f(*item);
+}
+
+CompositeShopItem* UI_Intensify::Tile(size_t type) const {
+    return type < intensifyItemList.size() ? intensifyItemList[type].Get() : nullptr;
+}
+
 bool UI_Intensify::JudgeAllUnlock() const {
     NewCompositeManager* model = NewCompositeManager::m_Instance();
     for (int32_t type = 0; type < 4; ++type)
@@ -414,16 +425,16 @@ void UI_Intensify::OneButtom() {
         if (PlayerDate::playjianTaLevel < NewCompositeManager::m_Instance()->GetMinLevel() + 10 &&
             CoinsCover(FYT_price))
             FYT_ShengJi();
-        for (CompositeShopItem* item : intensifyItemList) {
-            if (CoinsCover(item->price)) {
-                item->OneButtom();
+        ForEachTile([this](CompositeShopItem& item) {
+            if (CoinsCover(item.price)) {
+                item.OneButtom();
             } else {
                 UIBase* panel = ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f,
                                                                         true, ParamArray{});
                 if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel))
                     noCoins->ShowHideNoCoinPanel(true, {});
             }
-        }
+        });
     }
     RefreshCurrentLater(0.3f);
 }
@@ -453,18 +464,15 @@ void UI_Intensify::OneBtnImgSwitch(bool IsHui) {
 // ---- Hero tiles
 
 void UI_Intensify::UpdateCompositeShopInfo() {
-    for (CompositeShopItem* item : intensifyItemList)
-        item->ChangeShowCompositePrice(false);
+    ForEachTile([](CompositeShopItem& item) { item.ChangeShowCompositePrice(false); });
 }
 
 void UI_Intensify::JudgeBtnState() {
-    for (CompositeShopItem* item : intensifyItemList)
-        item->JudgeLockShopItem();
+    ForEachTile([](CompositeShopItem& item) { item.JudgeLockShopItem(); });
 }
 
 void UI_Intensify::OffUpgradeEff() {
-    for (CompositeShopItem* item : intensifyItemList)
-        item->IsUpgradeEff(false);
+    ForEachTile([](CompositeShopItem& item) { item.IsUpgradeEff(false); });
 }
 
 void UI_Intensify::UpdateFreeCard(int32_t type) {
@@ -472,8 +480,9 @@ void UI_Intensify::UpdateFreeCard(int32_t type) {
 }
 
 bool UI_Intensify::GetItemFreeState() const {
-    return std::any_of(intensifyItemList.begin(), intensifyItemList.end(),
-                       [](const CompositeShopItem* item) { return item->ChangeShowRoot_adFree(); });
+    return std::any_of(
+        intensifyItemList.begin(), intensifyItemList.end(),
+        [](const Ref<CompositeShopItem>& item) { return item && item->ChangeShowRoot_adFree(); });
 }
 
 // The free-coins entry belongs to the meta progression; without it there is no button showing.
@@ -483,7 +492,7 @@ bool UI_Intensify::HideShopFreeItemShowRoot_unlock() const {
 
 void UI_Intensify::VideoSucceed() {
     const auto type = static_cast<size_t>(curSelectType);
-    if (type < intensifyItemList.size()) intensifyItemList[type]->VideoSucceed();
+    if (CompositeShopItem* item = Tile(type)) item->VideoSucceed();
 }
 
 float UI_Intensify::GetShopAverageLV() const {
@@ -549,20 +558,20 @@ void UI_Intensify::OnClickUpgradeBg() {
 
 void UI_Intensify::OnClickTutorialBuy() {
     OnClickUpgradeBg();
-    if (intensifyItemList.size() > 1) intensifyItemList[1]->OnCompositeBtnClick();
+    if (CompositeShopItem* item = Tile(1)) item->OnCompositeBtnClick();
 }
 
 // ---- The free-upgrade cycle (offered; nothing starts it)
 
 void UI_Intensify::JudgeShowShopFree() {
-    UI_ShrinkPanel::StartOnUtils(ShopFreeWait(life_));
+    UI_ShrinkPanel::StartOnUtils(ShopFreeWait(LifeGuard<UI_Intensify>(*this)));
 }
 
-Routine UI_Intensify::ShopFreeWait(std::weak_ptr<int32_t> life) {
+Routine UI_Intensify::ShopFreeWait(LifeGuard<UI_Intensify> self) {
     const int64_t stamp = NewCompositeManager::m_Instance()->shopFreeTimer;
     const int64_t now = Utils::GetNowTimeStampSeconds();
     if (stamp != 0 && stamp > now) co_await WaitForSeconds(static_cast<float>(stamp - now));
-    if (life.expired()) co_return;
+    if (!self) co_return;
     ShowFree();
 }
 
@@ -574,7 +583,7 @@ void UI_Intensify::ShowFree() {
         if (level >= runningMin) continue;
         runningMin = level;
         if (level == model->GetMinLevel()) {
-            intensifyItemList[type]->ChangeShowCompositePrice(true);
+            if (CompositeShopItem* item = Tile(type)) item->ChangeShowCompositePrice(true);
             if (KUI_CompoundPanel* panel = KUI_CompoundPanel::Current()) panel->ShowHideShopTip(true);
         } else {
             model->shopFreeTimer = Utils::GetNowTimeStampSeconds() + 180;
@@ -610,15 +619,14 @@ void UI_Intensify::ChangeIsClickState(bool /*isClick*/) {
     }
     SetActive(fytUnlock_, true);
     if (fytCountDown_) fytCountDown_->SetText(CountDownText(tempValue));
-    ++*life_;
-    UI_ShrinkPanel::StartOnUtils(TowerCountdown(life_, *life_));
+    ++towerRun_;
+    UI_ShrinkPanel::StartOnUtils(TowerCountdown(LifeGuard<UI_Intensify>(*this), towerRun_));
 }
 
-Routine UI_Intensify::TowerCountdown(std::weak_ptr<int32_t> life, int32_t generation) {
+Routine UI_Intensify::TowerCountdown(LifeGuard<UI_Intensify> self, int32_t run) {
     while (true) {
         co_await WaitForSeconds(1.0f);
-        const std::shared_ptr<int32_t> alive = life.lock();
-        if (!alive || *alive != generation) co_return;
+        if (!self || self->towerRun_ != run) co_return;
         --tempValue;
         if (Time::FrameCount() % 10 == 0) PlayerPrefs::SetInt("shopFYTcountDown", tempValue);
         if (fytCountDown_) fytCountDown_->SetText(CountDownText(tempValue));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/CoinUnit.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
@@ -29,7 +30,7 @@ public:
     explicit UI_Intensify(engine::GameObject* ui_compoment);
     ~UI_Intensify() override;
 
-    std::vector<CompositeShopItem*> intensifyItemList;
+    std::vector<engine::Ref<CompositeShopItem>> intensifyItemList;
     int32_t curSelectType = 0;
     DigitAmount FYT_price = "0";
     DigitAmount coinsCount = "0";
@@ -116,8 +117,13 @@ public:
 private:
     void FYT_ShengJi();
     void SetButtonSprite(engine::GameObject* buttonRoot, bool isHui);
-    engine::Routine ShopFreeWait(std::weak_ptr<int32_t> life);
-    engine::Routine TowerCountdown(std::weak_ptr<int32_t> life, int32_t generation);
+    engine::Routine ShopFreeWait(engine::LifeGuard<UI_Intensify> self);
+    engine::Routine TowerCountdown(engine::LifeGuard<UI_Intensify> self, int32_t run);
+    // The hero tile of a type while it lives, else null.
+    CompositeShopItem* Tile(size_t type) const;
+    // Calls `f` on every hero tile still alive, in type order; a tile that dies on the way is skipped.
+    template <class F>
+    void ForEachTile(F f) const;
 
     std::vector<engine::ScopedConnection> connections_;
     std::shared_ptr<engine::Sprite> Img_hui;
@@ -154,6 +160,6 @@ private:
     engine::Ref<engine::Text> hintText_;
     engine::Ref<engine::GameObject> mask_;
     engine::Ref<engine::GameObject> listRoot_;
-    // Alive while this view is; its value is the generation of the tower countdown.
-    std::shared_ptr<int32_t> life_ = std::make_shared<int32_t>(0);
+    // Counts the tower countdowns started; a restarted countdown makes the older one end.
+    int32_t towerRun_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "board/UI_CompositePanel.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/PlayerDate.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -52,13 +53,11 @@ CompositeShowItem::CompositeShowItem(GameObject* root, int32_t index) : UI_UIBas
     effGame = Ref<GameObject>(widgets.Child("eff_lihua"));
     mUIShowPowerScale = kPowerScale[static_cast<size_t>(type)];
 
-    const NewCompositeType tileType = type;
-    const std::weak_ptr<int> alive = alive_;
-    InputArea::AttachKUIOnDown(Img_heart.Get(), [this, tileType, alive](GameObject*) {
-        if (alive.expired()) return;
-        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current())
-            home->OnDownItemArmyInfo(static_cast<int32_t>(tileType), Level());
-    });
+    InputArea::AttachKUIOnDown(Img_heart.Get(), WhileAlive(*this, [](CompositeShowItem& tile, GameObject*) {
+                                   if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current())
+                                       home->OnDownItemArmyInfo(static_cast<int32_t>(tile.type),
+                                                                tile.Level());
+                               }));
     InputArea::AttachKUIOnUp(Img_heart.Get(), [](GameObject*) {
         if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->OnUpItemArmyInfo();
     });
@@ -81,11 +80,9 @@ void CompositeShowItem::ChangeShowItemLevelInfo(bool isAnim) {
         CoroutineHelper::Instance()->DelayRunByTime(0.5f, [text, shown] {
             if (text) text->SetText(std::to_string(shown));
         });
-        const std::weak_ptr<int> alive = alive_;
-        tweens->P_LargenAnimTwo(Img_heart ? Img_heart->GetTransform() : nullptr, Img_hint.Get(),
-                                [this, alive] {
-                                    if (!alive.expired()) ChangePowerValue(true);
-                                });
+        tweens->P_LargenAnimTwo(
+            Img_heart ? Img_heart->GetTransform() : nullptr, Img_hint.Get(),
+            WhileAlive(*this, [](CompositeShowItem& tile) { tile.ChangePowerValue(true); }));
     } else {
         if (levelTxt) levelTxt->SetText(std::to_string(level_));
         ChangePowerValue(false);
@@ -181,12 +178,12 @@ void CompositeShowItem::HideUpCoinTxt() {
 }
 
 Routine CompositeShowItem::SpawnCoinsIem() {
-    const std::weak_ptr<int> alive = alive_;
+    const LifeGuard<CompositeShowItem> self(*this);
     for (;;) {
         const Utils* utils = Utils::Instance();
         const float interval = utils != nullptr ? utils->compositeUpCoinsTimer : kDefaultUpCoinsTimer;
         co_await WaitForSeconds(interval + addCoinsTime);
-        if (alive.expired()) co_return;
+        if (!self) co_return;
         UpdetLevel();
         // The next wait starts whatever this turn pays; a type still locked only skips the turn.
         if (!isUnLock) isUnLock = NewCompositeManager::m_Instance()->GetIsUnlockByType(type);

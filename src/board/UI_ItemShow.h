@@ -74,8 +74,6 @@ public:
 
 private:
     int32_t level_ = 0;
-    // Delayed calls and tween callbacks hold it weakly, so they do nothing once the tile is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The four army display tiles; tile i is the i-th child of its object and belongs to type i.

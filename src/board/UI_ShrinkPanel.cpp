@@ -86,17 +86,15 @@ void UI_ShrinkPanel::OnClickCompoundBtn() {
         panel->JusdGameBtnSelf())
         panel->ShowHideGameMode(false);
 
-    const std::weak_ptr<int32_t> life = life_;
-    auto completion = [this, life] {
-        if (life.expired()) return;
+    auto completion = WhileAlive(*this, [](UI_ShrinkPanel& fold) {
         KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
         if (home != nullptr) {
-            home->ShowHideLOGO(isShrink);
-            if (isShrink && PlayerDate::mPlayLevel >= home->LevelIndex && !home->JusdGameBtnSelf())
+            home->ShowHideLOGO(fold.isShrink);
+            if (fold.isShrink && PlayerDate::mPlayLevel >= home->LevelIndex && !home->JusdGameBtnSelf())
                 home->ShowHideGameMode(true);
         }
-        if (isShrink) CompoundAnim(true);
-    };
+        if (fold.isShrink) fold.CompoundAnim(true);
+    });
     AnimationControl* anim = AnimationControl::Instance();
     if (anim != nullptr && ui_compoment) {
         anim->P_ScaleToPosAnim(isShrink, Root_express.Get(), recycle.Get(), auto_.Get(), doubleBtn.Get(),
@@ -143,11 +141,11 @@ void UI_ShrinkPanel::CompoundAnim(bool isShow) {
 }
 
 void UI_ShrinkPanel::StartExpressInterval() {
-    ++*life_;
-    StartOnUtils(ShowExpressTimeInterval(life_, *life_));
+    ++expressRun_;
+    StartOnUtils(ShowExpressTimeInterval(LifeGuard<UI_ShrinkPanel>(*this), expressRun_));
 }
 
-Routine UI_ShrinkPanel::ShowExpressTimeInterval(std::weak_ptr<int32_t> life, int32_t generation) {
+Routine UI_ShrinkPanel::ShowExpressTimeInterval(LifeGuard<UI_ShrinkPanel> self, int32_t run) {
     NewCompositeManager* model = NewCompositeManager::m_Instance();
     int64_t now = Utils::GetNowTimeStampSeconds();
     if (model->expressShowTimer == 0) {
@@ -158,8 +156,7 @@ Routine UI_ShrinkPanel::ShowExpressTimeInterval(std::weak_ptr<int32_t> life, int
         if (Root_express) Root_express->GetGameObject()->SetActive(false);
         co_await WaitForSeconds(static_cast<float>(model->expressShowTimer - now));
     }
-    const std::shared_ptr<int32_t> alive = life.lock();
-    if (!alive || *alive != generation) co_return;
+    if (!self || self->expressRun_ != run) co_return;
     ShowHideExpress(true);
 }
 
@@ -174,10 +171,9 @@ void UI_ShrinkPanel::ShowHideExpress(bool isLargen) {
         }
         // The next wait starts once the button has scaled away; it deactivates the button itself.
         const Ref<GameObject> express(Root_express->GetGameObject());
-        const std::weak_ptr<int32_t> life = life_;
-        auto hide = [this, express, life] {
+        auto hide = [express, self = LifeGuard<UI_ShrinkPanel>(*this)] {
             if (express) express->SetActive(false);
-            if (!life.expired()) StartExpressInterval();
+            if (self) self->StartExpressInterval();
         };
         if (AnimationControl* anim = AnimationControl::Instance())
             anim->P_NormalScale(Root_express.Get(), false, 0.2f, hide);

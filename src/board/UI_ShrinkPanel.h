@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
@@ -60,13 +61,12 @@ public:
 
 private:
     // Waits for the airdrop stamp (NewCompositeManager::expressShowTimer), then offers the airdrop.
-    engine::Routine ShowExpressTimeInterval(std::weak_ptr<int32_t> life, int32_t generation);
+    engine::Routine ShowExpressTimeInterval(engine::LifeGuard<UI_ShrinkPanel> self, int32_t run);
     void StartExpressInterval();
     // The fold at start: the board starts folded with both boost countdowns paused.
     void UpdatePos();
 
     std::vector<engine::ScopedConnection> connections_;
-    // Alive while this view is; its value is the generation of the current airdrop wait, so a restarted
-    // wait makes the older one end when it wakes.
-    std::shared_ptr<int32_t> life_ = std::make_shared<int32_t>(0);
+    // Counts the airdrop waits started; a restarted wait makes the older one end when it wakes.
+    int32_t expressRun_ = 0;
 };

@@ -26,7 +26,7 @@ float EaseInOutQuint(float t) {
 
 // The press pulse: to 0.9 and back (in-out quintic, 0.1 s each way), then to 1 in 0.1 s, then the
 // panel's one-shot callback.
-Routine ButtonPress(Ref<GameObject> target, std::weak_ptr<UIBase> panel) {
+Routine ButtonPress(Ref<GameObject> target, LifeGuard<UIBase> panel) {
     struct Leg {
         float from, to;
     };
@@ -43,7 +43,7 @@ Routine ButtonPress(Ref<GameObject> target, std::weak_ptr<UIBase> panel) {
             if (t >= 1.0f) break;
         }
     }
-    if (auto p = panel.lock()) {
+    if (UIBase* p = panel.Get()) {
         UIBase::animationCallBack cb = std::move(p->animation_callBack);
         p->animation_callBack = nullptr;
         if (cb) cb();
@@ -185,7 +185,7 @@ void UIBase::PlayBtnSound() {
 
 void UIBase::ButtonOnclickAnimation(GameObject* game) {
     if (game == nullptr) return;
-    CoroutineHelper::Instance()->Begin(ButtonPress(Ref<GameObject>(game), weak_from_this()));
+    CoroutineHelper::Instance()->Begin(ButtonPress(Ref<GameObject>(game), LifeGuard<UIBase>(*this)));
 }
 
 float UIBase::VerticalScreenGetScaleRate(float standWidth, float standHeight) {
@@ -202,6 +202,10 @@ void UIBase::SetScale(float scaleRate) {
 }
 
 UI_UIBase::UI_UIBase(GameObject* root) : ui_compoment(root) {}
+
+void RunLater(float seconds, std::function<void()> call) {
+    CoroutineHelper::Instance()->DelayRunByTime(seconds, std::move(call));
+}
 
 bool UI_UIBase::PanelIsShow() const {
     GameObject* root = ui_compoment.Get();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "framework/BaseManager.h"
@@ -90,10 +91,15 @@ public:
     static inline bool IsShake = true;
     static inline bool IsSwop = false;
 
+    // Ends with the panel; guards its delayed calls (see Later).
+    const engine::Lifetime& Life() const { return life_; }
+
 private:
     // Whether layer 0 of the object's animator has reached the end of its current state (or there is
     // no animator to wait for).
     bool AnimationFinished() const;
+
+    engine::Lifetime life_;
 };
 
 // A part of a panel shown and hidden inside it, without a life cycle of its own.
@@ -111,4 +117,20 @@ public:
     void PlayBtnSound();
 
     engine::Ref<engine::GameObject> ui_compoment;
+
+    // Ends with the view; guards its delayed calls and routines (see Later, engine::LifeGuard).
+    const engine::Lifetime& Life() const { return life_; }
+
+private:
+    engine::Lifetime life_;
 };
+
+// Runs `call` after `seconds` of scaled time on the delayed-call host.
+void RunLater(float seconds, std::function<void()> call);
+
+// The views' one way to act later: `step(view)` runs after `seconds` of scaled time only if the view
+// (a panel, a part of one, or a scene component) still lives by then.
+template <class View, class Step>
+void Later(View& view, float seconds, Step step) {
+    RunLater(seconds, engine::WhileAlive(view, std::move(step)));
+}

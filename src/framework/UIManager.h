@@ -15,10 +15,6 @@ class UI_Salary;
 class UI_ShopOtherAdFreeItem;
 class UI_GameMode;
 class AutoSpawnFree;
-namespace engine {
-class Camera;
-class Canvas;
-}  // namespace engine
 
 // The home screen's sub-views (filled by the home panel) and the always-present main-button bar.
 class UIManager : public Single<UIManager> {
@@ -40,7 +36,5 @@ public:
     ::UI_Salary* UI_Salary = nullptr;
     ::UI_ShopOtherAdFreeItem* UI_ShopOtherAdFreeItem = nullptr;
     ::UI_GameMode* UI_GameMode = nullptr;
-    engine::Camera* ui_camera = nullptr;
-    engine::Canvas* canvas = nullptr;
     ::AutoSpawnFree* AutoSpawnFree = nullptr;
 };

@@ -16,9 +16,7 @@
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -61,10 +59,10 @@ KUI_CompoundPanel::~KUI_CompoundPanel() {
     Unpublish(views->UI_CompositePanel, compositePanel_);
     Unpublish(views->UI_AutoTimerDown, autoTimerDown_);
     Unpublish(views->UI_GameMode, gameMode_);
-    // The cells and bins die with the panel's objects; the model must not keep pointing at them.
+    // The cells and bins die with the panel's objects; the model forgets them with the panel.
     NewCompositeManager* board = NewCompositeManager::m_Instance();
-    board->itemLists.fill(nullptr);
-    board->itemRecycleAry.fill(nullptr);
+    board->itemLists.fill({});
+    board->itemRecycleAry.fill({});
 }
 
 KUI_CompoundPanel* KUI_CompoundPanel::Current() {
@@ -87,11 +85,11 @@ void KUI_CompoundPanel::Init() {
                 item != nullptr ? item->GetGameObject()->GetComponent<NewCompositeItem>() : nullptr;
             if (cell == nullptr)
                 Log::Warning("KUI_CompoundPanel: board cell " + std::to_string(i) + " has no card");
-            board->itemLists[static_cast<size_t>(i)] = cell;
+            board->itemLists[static_cast<size_t>(i)] = Ref<NewCompositeItem>(cell);
         }
     }
     for (size_t i = 0; i < kBinPaths.size(); ++i)
-        board->itemRecycleAry[i] = widgets.Get<SlideJudgeRecycle>(kBinPaths[i]);
+        board->itemRecycleAry[i] = Ref<SlideJudgeRecycle>(widgets.Get<SlideJudgeRecycle>(kBinPaths[i]));
     board->Init();
 
     CompositeBG = Ref<GameObject>(widgets.Child("CompositeBG"));
@@ -115,13 +113,6 @@ void KUI_CompoundPanel::Init() {
     views->UI_GameMode = gameMode_.get();
     // The board starts folded; from LevelIndex on the game-mode chooser shows over the folded board.
     ShowHideGameMode(shrinkPanel_ && shrinkPanel_->isShrink && PlayerDate::mPlayLevel >= LevelIndex);
-
-    GameObject* uiCamera = GameObject::Find("Canvas/UICamera");
-    if (uiCamera == nullptr) uiCamera = GameObject::Find("UICamera");
-    views->ui_camera = uiCamera != nullptr ? uiCamera->GetComponent<Camera>() : nullptr;
-    Transform* parent = Resource() != nullptr ? Resource()->GetTransform()->Parent() : nullptr;
-    Transform* canvasRoot = parent != nullptr ? parent->Parent() : nullptr;
-    views->canvas = canvasRoot != nullptr ? canvasRoot->GetGameObject()->GetComponent<Canvas>() : nullptr;
 
     SpawnItemTypeRule::m_Instance()->Init();
 

@@ -201,8 +201,9 @@ public:
 
     // The background fight show's state.
     bool isShowAttackAnim = true;
-    AttackAnimBase* mOldAttackAnim = nullptr;
-    AttackAnimBase* mNewAttackAnim = nullptr;
+    // The older and the newer fighter on stage; owned by ModeLogicManager::AttackAnimBaseList.
+    std::weak_ptr<AttackAnimBase> mOldAttackAnim;
+    std::weak_ptr<AttackAnimBase> mNewAttackAnim;
     int32_t mAttackIndex = 0;
     int32_t mAttackCount = 0;
 

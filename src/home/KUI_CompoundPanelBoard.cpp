@@ -13,6 +13,7 @@
 #include "board/UI_ItemShow.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/PlayerDate.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -234,13 +235,10 @@ void KUI_CompoundPanel::HideArmyInfo() {
         if (card && !isStartShowItemArmyInfo) card->SetActive(false);
         return;
     }
-    const std::weak_ptr<UIBase> self = weak_from_this();
     armyInfoFade_ = Tweens::Alpha(CanvasGroup_ArmyInfo.Get(), 0.0f, kArmyInfoFadeSeconds);
-    armyInfoFade_.OnComplete([self, card] {
-        auto panel = std::static_pointer_cast<KUI_CompoundPanel>(self.lock());
-        if (!panel || !card) return;
-        if (!panel->isStartShowItemArmyInfo) card->SetActive(false);
-    });
+    armyInfoFade_.OnComplete(WhileAlive(*this, [card](KUI_CompoundPanel& panel) {
+        if (card && !panel.isStartShowItemArmyInfo) card->SetActive(false);
+    }));
 }
 
 void KUI_CompoundPanel::UIlEVEUpdate() {
@@ -274,9 +272,10 @@ Vector3 KUI_CompoundPanel::IsCanCompound() const {
     const NewCompositeManager* board = NewCompositeManager::m_Instance();
     if (!board->IsFullGrid()) return PostionList[0];
     size_t lowest = 0;
-    int32_t lowestLevel = board->itemLists[0] != nullptr ? board->itemLists[0]->ItemLevel() : 0;
-    for (size_t i = 1; i < board->itemLists.size() && i < PostionList.size(); ++i) {
-        const NewCompositeItem* cell = board->itemLists[i];
+    const std::array<NewCompositeItem*, NewCompositeManager::kCellCount> cells = board->Cells();
+    int32_t lowestLevel = cells[0] != nullptr ? cells[0]->ItemLevel() : 0;
+    for (size_t i = 1; i < cells.size() && i < PostionList.size(); ++i) {
+        const NewCompositeItem* cell = cells[i];
         if (cell != nullptr && cell->ItemLevel() < lowestLevel) {
             lowest = i;
             lowestLevel = cell->ItemLevel();

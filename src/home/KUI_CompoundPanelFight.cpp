@@ -12,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/AttackAnimBase.h"
-#include "framework/CoroutineHelper.h"
 #include "framework/PoolManager.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -69,24 +68,13 @@ void SetBattlefieldActive(bool active) {
     }
 }
 
-// The fighter when it is still on stage, else null: the panel's fighter pointers are only read through
-// this, so a fighter that has left the list is never touched through them.
-AttackAnimBase* OnStage(AttackAnimBase* fighter) {
-    if (fighter == nullptr) return nullptr;
+// The fighter when it still lives and is still on stage, else null: a fighter that has left the list
+// (and may live on in a delayed step of its own) is not taken for one on stage.
+std::shared_ptr<AttackAnimBase> OnStage(const std::weak_ptr<AttackAnimBase>& watched) {
+    std::shared_ptr<AttackAnimBase> fighter = watched.lock();
+    if (!fighter) return nullptr;
     const auto& list = Battle()->AttackAnimBaseList;
-    const bool found =
-        std::any_of(list.begin(), list.end(), [fighter](const auto& f) { return f.get() == fighter; });
-    return found ? fighter : nullptr;
-}
-
-// Runs `step` on the panel later, unless the panel is gone by then.
-template <class Step>
-void Later(KUI_CompoundPanel& panel, float seconds, Step step) {
-    std::weak_ptr<UIBase> weak = panel.weak_from_this();
-    CoroutineHelper::Instance()->DelayRunByTime(seconds, [weak, step] {
-        const std::shared_ptr<UIBase> alive = weak.lock();
-        if (alive) step(*static_cast<KUI_CompoundPanel*>(alive.get()));
-    });
+    return std::find(list.begin(), list.end(), fighter) != list.end() ? fighter : nullptr;
 }
 
 }  // namespace
@@ -117,15 +105,15 @@ void KUI_CompoundPanel::ExitShowStartPanelShowFight() {
         if (GameObject* model = fighter->GetObj()) PoolManager::Instance()->Unspawn(model);
     }
     battle->AttackAnimBaseList.clear();
-    mOldAttackAnim = nullptr;
-    mNewAttackAnim = nullptr;
+    mOldAttackAnim.reset();
+    mNewAttackAnim.reset();
     battle->Is_CompoundPanel = false;
     SetBattlefieldActive(false);
 }
 
 void KUI_CompoundPanel::CheckShowStartPanelShowFight() {
     if (!Battle()->Is_CompoundPanel) return;
-    mOldAttackAnim = nullptr;
+    mOldAttackAnim.reset();
     mAttackCount = 0;
     mAttackIndex = Random::Range(0, static_cast<int32_t>(kFighterOrder.size()));
     CreateArmyById();
@@ -145,8 +133,8 @@ void KUI_CompoundPanel::CreateArmy(int32_t modeId, bool isPlayer) {
     if (model == nullptr) return;
     auto fighter = std::make_shared<AttackAnimBase>(modeId, isPlayer, model);
     Battle()->AttackAnimBaseList.push_back(fighter);
-    mNewAttackAnim = fighter.get();
-    if (OnStage(mOldAttackAnim) == nullptr) mOldAttackAnim = fighter.get();
+    mNewAttackAnim = fighter;
+    if (!OnStage(mOldAttackAnim)) mOldAttackAnim = fighter;
 }
 
 void KUI_CompoundPanel::CheckCount() {
@@ -156,7 +144,7 @@ void KUI_CompoundPanel::CheckCount() {
         return;
     }
     Later(*this, kRetireInterval, [](KUI_CompoundPanel& panel) {
-        if (AttackAnimBase* older = OnStage(panel.mOldAttackAnim)) older->Dead();
+        if (const std::shared_ptr<AttackAnimBase> older = OnStage(panel.mOldAttackAnim)) older->Dead();
         panel.mOldAttackAnim = OnStage(panel.mNewAttackAnim);
         --panel.mAttackCount;
         panel.CreateArmyById();

@@ -69,9 +69,10 @@ void BoardFixture::SetUp() {
 
     NewCompositeManager& model = Model();
     for (int32_t cell = 0; cell < kCells; ++cell)
-        model.itemLists[static_cast<size_t>(cell)] = cells_[static_cast<size_t>(cell)];
+        model.itemLists[static_cast<size_t>(cell)] = Ref<NewCompositeItem>(cells_[static_cast<size_t>(cell)]);
     for (int32_t bin = 0; bin < 2; ++bin)
-        model.itemRecycleAry[static_cast<size_t>(bin)] = bins_[static_cast<size_t>(bin)];
+        model.itemRecycleAry[static_cast<size_t>(bin)] =
+            Ref<SlideJudgeRecycle>(bins_[static_cast<size_t>(bin)]);
     for (NewCompositeItem* item : cells_)
         item->Init(NewCompositeType::None, 0, false);
     RunFrame();
@@ -84,8 +85,8 @@ void BoardFixture::TearDown() {
     tiles_.reset();
     fold_.reset();
     NewCompositeManager& model = Model();
-    model.itemLists.fill(nullptr);
-    model.itemRecycleAry.fill(nullptr);
+    model.itemLists.fill({});
+    model.itemRecycleAry.fill({});
     model.autoItem1 = nullptr;
     model.autoItem2 = nullptr;
     HeadlessWorld::TearDown();

@@ -231,6 +231,19 @@ TEST_F(BoostButtonsTest, RewardArrivesOnTheNextFrameAndARequestWithinASecondIsIg
     EXPECT_EQ(rewards, 2);
 }
 
+TEST_F(BoostButtonsTest, ARewardOrACountdownStepDueAfterItsViewDiedDoesNothing) {
+    MakeAuto().OnClickAutoComposite();
+    autoView_.reset();
+    RunFrames(2);
+    EXPECT_FALSE(Model().isCanAutoComposite);
+
+    MakeDouble().VideoSucceed();
+    const std::string shown = TimerText(doubleObject_);
+    doubleView_.reset();
+    RunSeconds(3.0);
+    EXPECT_EQ(TimerText(doubleObject_), shown);
+}
+
 TEST_F(BoostButtonsTest, PlacementComesFromTheSettingsAndAMalformedOneFallsBack) {
     Settings::Set(RewardedVideo::kPlacementSetting, "c00000000000ff");
     EXPECT_EQ(RewardedVideo::RewardedPlacement(), "c00000000000ff");

@@ -13,7 +13,7 @@ using CompositeShopItemTest = UpgradeScreenFixture;
 namespace {
 
 CompositeShopItem* TileOf(UI_Intensify& screen, int type) {
-    return screen.intensifyItemList.at(static_cast<size_t>(type));
+    return screen.intensifyItemList.at(static_cast<size_t>(type)).Get();
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST_F(AutoMerge, PairsAreMergedOneAtATimeInBoardOrder) {
     Model().AutoCompositeEnter();
 
     EXPECT_TRUE(Model().isAutoComposite);
-    EXPECT_EQ(Model().autoItem1, Cell(0));
-    EXPECT_EQ(Model().autoItem2, Cell(2));
+    EXPECT_EQ(Model().autoItem1.Get(), Cell(0));
+    EXPECT_EQ(Model().autoItem2.Get(), Cell(2));
     EXPECT_FALSE(Cell(1)->isUsing);
     EXPECT_FALSE(Cell(3)->isUsing);
 
@@ -67,7 +67,7 @@ TEST_F(AutoMerge, ASecondEnterWhileAMergeRunsStartsNoSecondMerge) {
     Model().AutoCompositeEnter();
     Model().AutoCompositeEnter();
 
-    EXPECT_EQ(Model().autoItem1, Cell(0));
+    EXPECT_EQ(Model().autoItem1.Get(), Cell(0));
     EXPECT_FALSE(Cell(2)->isUsing);
     EXPECT_FALSE(Cell(3)->isUsing);
     RunSeconds(2.0);

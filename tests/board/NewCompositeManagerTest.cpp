@@ -18,7 +18,9 @@
 
 using engine::GameObject;
 using engine::LogLevel;
+using engine::Object;
 using engine::PlayerPrefs;
+using engine::Ref;
 
 namespace {
 
@@ -515,11 +517,13 @@ TEST_F(BoardModel, EqualCardsAreListedInBoardOrderWithTheHeldOne) {
     Put(5, NewCompositeType::Guner, 4);
     Put(9, NewCompositeType::Guner, 5);
     Put(12, NewCompositeType::Miner, 4);
-    std::vector<NewCompositeItem*> lists{Cell(0)};
+    std::vector<Ref<NewCompositeItem>> lists{Ref<NewCompositeItem>(Cell(0))};
 
     Model().GetAllItemCondition(Cell(5), lists);
 
-    EXPECT_EQ(lists, (std::vector<NewCompositeItem*>{Cell(1), Cell(5)}));
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].Get(), Cell(1));
+    EXPECT_EQ(lists[1].Get(), Cell(5));
 }
 
 TEST_F(BoardModel, AnOverlappingEqualCardIsFoundUnlessEitherIsBusy) {
@@ -551,6 +555,25 @@ TEST_F(BoardModel, AHeldCardIsSentBackWhenTheHoldIsCancelled) {
     EXPECT_FALSE(Model().isPointDown);
     EXPECT_FALSE(Cell(2)->isUsing);
     EXPECT_EQ(Cell(2)->GetTransform()->LocalPosition(), engine::Vector3::Zero());
+}
+
+TEST_F(BoardModel, ACellDestroyedWhileTheModelListsItIsSkippedByEveryRule) {
+    Model().itemMaxLevelAry = {100, 100, 100, 100};
+    for (int32_t cell = 0; cell < kCells; ++cell)
+        Put(cell, NewCompositeType::Guner, cell + 1);
+    Put(14, NewCompositeType::Guner, 1);
+    Clear(15);
+    ASSERT_TRUE(Model().IsCanCompound());
+    Object::DestroyImmediate(Slot(0));
+    Object::DestroyImmediate(Slot(15));
+
+    EXPECT_FALSE(Model().IsCanCompound());
+    EXPECT_TRUE(Model().IsFullGrid());
+    EXPECT_EQ(Model().EmptyCellCount(), 0);
+    EXPECT_EQ(Model().Cells()[0], nullptr);
+    NewCompositeItem* first = nullptr;
+    NewCompositeItem* second = nullptr;
+    EXPECT_FALSE(Model().DetectedComposite(first, second));
 }
 
 TEST_F(BoardModel, WithoutItsCellsTheBoardIsNeitherLoadedNorSaved) {

@@ -66,7 +66,8 @@ TEST_F(SliderJudgeTest, APressTakesTheCardUpAndOutlinesItsEqualCards) {
     ASSERT_TRUE(Holding(0));
     EXPECT_FALSE(Judge(0)->isEnterItem);
     EXPECT_EQ(Slot(0)->GetTransform()->GetSiblingIndex(), kCells - 1);
-    EXPECT_EQ(Judge(0)->lists, (std::vector<NewCompositeItem*>{Cell(0), Cell(6)}));
+    EXPECT_EQ(Judge(0)->lists, (std::vector<Ref<NewCompositeItem>>{Ref<NewCompositeItem>(Cell(0)),
+                                                                   Ref<NewCompositeItem>(Cell(6))}));
     EXPECT_TRUE(Cell(0)->Img_line->ActiveSelf());
     EXPECT_TRUE(Cell(6)->Img_line->ActiveSelf());
     EXPECT_FALSE(Cell(9)->Img_line->ActiveSelf());
@@ -76,6 +77,22 @@ TEST_F(SliderJudgeTest, APressTakesTheCardUpAndOutlinesItsEqualCards) {
     EXPECT_TRUE(NothingHeld());
     EXPECT_FALSE(Cell(0)->Img_line->ActiveSelf());
     EXPECT_FALSE(Cell(6)->Img_line->ActiveSelf());
+}
+
+TEST_F(SliderJudgeTest, AnOutlinedCardDestroyedDuringTheHoldIsSkippedAtTheRelease) {
+    Put(0, kGuner, 4);
+    Put(6, kGuner, 4);
+    PressCell(0);
+    ASSERT_EQ(Judge(0)->lists.size(), 2u);
+    Object::DestroyImmediate(Slot(6));
+
+    ReleaseOverCell(0);
+    Settle();
+
+    EXPECT_FALSE(Model().isPointDown);
+    EXPECT_FALSE(Cell(0)->isUsing);
+    EXPECT_FALSE(Cell(0)->Img_line->ActiveSelf());
+    EXPECT_FALSE(Judge(0)->lists[1]);
 }
 
 TEST_F(SliderJudgeTest, TheHeldCardFollowsThePointer) {

@@ -81,6 +81,20 @@ TEST_F(UI_IntensifyTest, OneClickRaisesTheTowerAndEveryHeroOnceWhenTheCoinsCover
     EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAry, (std::array<int32_t, 4>{6, 7, 8, 9}));
 }
 
+TEST_F(UI_IntensifyTest, OneClickSkipsAHeroTileThatWasDestroyedAndRaisesTheOthers) {
+    SetArmyLevels(5, 6, 7, 8);
+    PlayerDate::playjianTaLevel = 5;
+    PlayerDate::mCoinCount = "999999999999";
+    MakeScreen();
+    Object::DestroyImmediate(At("List/Shop_item (2)"));
+
+    Click("List/Shop_item (5)/Root_unlock/Button");
+    screen_->JudgeBtnState();
+
+    EXPECT_EQ(PlayerDate::playjianTaLevel, 6);
+    EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAry, (std::array<int32_t, 4>{6, 7, 7, 9}));
+}
+
 TEST_F(UI_IntensifyTest, TowerAtTheMaximumShowsMaxAndTheMaximumHint) {
     SetArmyLevels(150, 150, 150, 150);
     PlayerDate::playjianTaLevel = 150;

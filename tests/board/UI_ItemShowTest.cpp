@@ -69,7 +69,7 @@ protected:
         HeadlessWorld::SetUp();
         StartGame();
         RunSeconds(0.5);
-        for (NewCompositeItem* cell : NewCompositeManager::m_Instance()->itemLists)
+        for (NewCompositeItem* cell : NewCompositeManager::m_Instance()->Cells())
             if (cell != nullptr) cell->Init(NewCompositeType::None, 0, false);
         NewCompositeManager::m_Instance()->isDoubleCoins = false;
         PlayerDate::mCoinCount = "1000";

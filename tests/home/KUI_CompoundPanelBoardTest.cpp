@@ -54,7 +54,7 @@ protected:
     NewCompositeManager& Board() { return *NewCompositeManager::m_Instance(); }
     int32_t Cards() {
         int32_t count = 0;
-        for (NewCompositeItem* cell : Board().itemLists)
+        for (NewCompositeItem* cell : Board().Cells())
             if (cell != nullptr && !cell->ItemIsIdle()) ++count;
         return count;
     }
@@ -65,7 +65,7 @@ protected:
                                                             false);
     }
     void EmptyBoard() {
-        for (NewCompositeItem* cell : Board().itemLists)
+        for (NewCompositeItem* cell : Board().Cells())
             cell->Init(NewCompositeType::None, 0, false);
     }
     std::string HintText() {
@@ -188,7 +188,7 @@ TEST_F(HomeBoardTest, AClickTheFreeCardRollSelectsBuysNothingAndIsNotCounted) {
 
 TEST_F(HomeBoardTest, ASoldCardPaysFourFifthsOfItsPriceAndSaysSo) {
     EmptyBoard();
-    NewCompositeItem* cell = Board().itemLists[0];
+    NewCompositeItem* cell = Board().itemLists[0].Get();
     cell->Init(NewCompositeType::Civilian, 3, false);
     PlayerDate::mCoinCount = "0";
     const DigitAmount price = UIStringCounter::m_Instance()->GetCoinsByFormulaPurpose(

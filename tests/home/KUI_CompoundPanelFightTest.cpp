@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <new>
 
+#include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -24,6 +27,39 @@ struct Kind {
 
 // Index of the rotation -> the fighter it sends in.
 constexpr std::array<Kind, 6> kOrder{{{2, false}, {0, true}, {1, false}, {2, true}, {0, false}, {1, true}}};
+
+// Storage for fighters that hands a freed slot to the next fighter, so that a newcomer can take the
+// very address of one that is gone (as the heap may do).
+struct FighterSlots {
+    static constexpr size_t kSlotBytes = 4096;
+    alignas(std::max_align_t) std::array<std::array<std::byte, kSlotBytes>, 2> slots{};
+    std::array<bool, 2> used{};
+};
+
+template <class T>
+struct SlotAllocator {
+    using value_type = T;
+    FighterSlots* slots;
+    explicit SlotAllocator(FighterSlots& s) : slots(&s) {}
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>& other) : slots(other.slots) {}
+    T* allocate(size_t n) {
+        for (size_t i = 0; i < slots->used.size(); ++i) {
+            if (slots->used[i] || n * sizeof(T) > FighterSlots::kSlotBytes) continue;
+            slots->used[i] = true;
+            return reinterpret_cast<T*>(slots->slots[i].data());
+        }
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) {
+        for (size_t i = 0; i < slots->used.size(); ++i)
+            if (reinterpret_cast<std::byte*>(p) == slots->slots[i].data()) slots->used[i] = false;
+    }
+    template <class U>
+    bool operator==(const SlotAllocator<U>& other) const {
+        return slots == other.slots;
+    }
+};
 
 // The whole game up to the open home panel.
 class HomeFightShowTest : public HeadlessWorld {
@@ -70,8 +106,8 @@ TEST_F(HomeFightShowTest, StartsTwoFightersOneSecondAfterEntryAndShowsTheBattlef
     RunSeconds(0.2);
     ASSERT_EQ(Fighters().size(), 2u);
     EXPECT_TRUE(Battlefield()->ActiveSelf());
-    EXPECT_EQ(home->mOldAttackAnim, Fighters()[0].get());
-    EXPECT_EQ(home->mNewAttackAnim, Fighters()[1].get());
+    EXPECT_EQ(home->mOldAttackAnim.lock(), Fighters()[0]);
+    EXPECT_EQ(home->mNewAttackAnim.lock(), Fighters()[1]);
     // The two come from opposite sides; an enemy walks in from z −6 while the panel is open.
     EXPECT_NE(Fighters()[0]->isPlayer, Fighters()[1]->isPlayer);
     for (const auto& fighter : Fighters())
@@ -112,16 +148,16 @@ TEST_F(HomeFightShowTest, RetiresTheOlderFighterEveryThreeSecondsAndSendsInTheNe
     home->mAttackCount = 0;
     home->mAttackIndex = 0;
     home->CreateArmyById();
-    AttackAnimBase* first = home->mOldAttackAnim;
-    AttackAnimBase* second = home->mNewAttackAnim;
+    AttackAnimBase* first = home->mOldAttackAnim.lock().get();
+    AttackAnimBase* second = home->mNewAttackAnim.lock().get();
 
     RunSeconds(2.9);
     EXPECT_FALSE(first->mAnimtor->GetBool("Dead"));
     RunSeconds(0.2);
     EXPECT_TRUE(first->mAnimtor->GetBool("Dead"));
-    EXPECT_EQ(home->mOldAttackAnim, second);
+    EXPECT_EQ(home->mOldAttackAnim.lock().get(), second);
     ASSERT_EQ(Fighters().size(), 3u);
-    EXPECT_EQ(home->mNewAttackAnim, Fighters()[2].get());
+    EXPECT_EQ(home->mNewAttackAnim.lock(), Fighters()[2]);
     EXPECT_EQ(Fighters()[2]->mType, kOrder[2].type);
     EXPECT_EQ(home->mAttackCount, 2);
 
@@ -229,3 +265,31 @@ TEST_F(HomeFightShowTest, TheMainCameraShowsTheLaneInTheBandAboveTheBoard) {
 }
 
 }  // namespace
+
+TEST_F(HomeFightShowTest, AFighterFreedOffStageIsNotTakenForTheNewcomerInItsPlace) {
+    Battle()->Is_CompoundPanel = true;
+    home->mAttackCount = 0;
+    home->mAttackIndex = 0;
+    home->CreateArmyById();  // two on stage; the older retires in 3 s
+    FighterSlots slots;
+    const auto make = [&slots] {
+        GameObject* model = GameModeManager::m_Instance()->GetObj(1, false, 0, false);
+        return std::allocate_shared<AttackAnimBase>(SlotAllocator<AttackAnimBase>(slots), 1, false, model);
+    };
+    // The older fighter leaves the stage and is freed before its retire is due.
+    auto older = make();
+    const AttackAnimBase* olderAddress = older.get();
+    Fighters()[0] = older;
+    home->mOldAttackAnim = older;
+    Fighters().erase(Fighters().begin());
+    older.reset();
+    // A newcomer enters; with the older one forgotten, its storage would be free for it.
+    const std::shared_ptr<AttackAnimBase> newcomer = make();
+    Fighters().push_back(newcomer);
+    const std::shared_ptr<AttackAnimBase> newer = home->mNewAttackAnim.lock();
+
+    RunSeconds(3.1);
+    EXPECT_FALSE(newcomer->mAnimtor->GetBool("Dead"))
+        << "newcomer at the freed fighter's address: " << (newcomer.get() == olderAddress);
+    EXPECT_EQ(home->mOldAttackAnim.lock(), newer);
+}

@@ -50,7 +50,7 @@ protected:
     void UseSaveFile() { PlayerPrefs::Use(PrefsStore::OpenFile(DataDir() + "/prefs.db")); }
 
     static NewCompositeManager& Board() { return *NewCompositeManager::m_Instance(); }
-    static NewCompositeItem* Cell(int32_t i) { return Board().itemLists[static_cast<size_t>(i)]; }
+    static NewCompositeItem* Cell(int32_t i) { return Board().itemLists[static_cast<size_t>(i)].Get(); }
 
     // The centre of cell i's slot (the card itself may be away from it while it moves).
     static Vector2 CellPoint(int32_t i) {

@@ -32,7 +32,7 @@ class TourTest : public HeadlessWorld {
 protected:
     static std::vector<int32_t> CardLevels() {
         std::vector<int32_t> levels;
-        for (NewCompositeItem* cell : NewCompositeManager::m_Instance()->itemLists)
+        for (NewCompositeItem* cell : NewCompositeManager::m_Instance()->Cells())
             if (cell != nullptr && !cell->ItemIsIdle()) levels.push_back(cell->ItemLevel());
         return levels;
     }
