@@ -18,7 +18,7 @@ class Animator;
 // and drives it through an opening (animated or not), a per-frame run and a closing, then is destroyed
 // or kept for the next opening. Button handlers test CheckIsLock first: the panel is locked while its
 // enter or exit animation plays.
-class UIBase : public std::enable_shared_from_this<UIBase> {
+class UIBase {
 public:
     enum class UIState : int32_t { None = 0, Enter = 1, Run = 2, Exit = 3, Destroy = 4, DontDestroy = 5 };
     using animationCallBack = std::function<void()>;

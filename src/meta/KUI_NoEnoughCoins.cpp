@@ -4,6 +4,7 @@
 #include "board/UIStringCounter.h"
 #include "board/UI_CompositePanel.h"
 #include "data/PlayerDate.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
@@ -72,10 +73,10 @@ void KUI_NoEnoughCoins::OnClickVideo() {
     PlayBtnSound();
     RewardedVideo video(RewardedVideo::RewardedPlacement());
     // The dialog may be closed before the reward arrives; the reward then still reaches the balance.
-    const std::weak_ptr<UIBase> self = weak_from_this();
+    const LifeGuard<KUI_NoEnoughCoins> self(*this);
     const DigitAmount coins = offerCoins;
     video.onRewarded = [self, coins] {
-        if (auto panel = std::dynamic_pointer_cast<KUI_NoEnoughCoins>(self.lock())) {
+        if (KUI_NoEnoughCoins* panel = self.Get()) {
             panel->VideoSucceed();
             return;
         }

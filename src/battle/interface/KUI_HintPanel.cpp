@@ -1,6 +1,7 @@
 #include "battle/interface/KUI_HintPanel.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kBinShakeState = "RecycleBinAinm_1";
 
 // The hint group grows from 0 to full size in 0.3 s, stays a moment and hides again.
-Routine PlayHint(Ref<GameObject> group, std::weak_ptr<UIBase> owner) {
+Routine PlayHint(Ref<GameObject> group, LifeGuard<KUI_HintPanel> owner) {
     const double begin = Time::ElapsedPrecise();
     for (;;) {
         if (!group) co_return;
@@ -32,7 +33,7 @@ Routine PlayHint(Ref<GameObject> group, std::weak_ptr<UIBase> owner) {
     }
     co_await WaitForSeconds(1.2f);
     if (group) group->SetActive(false);
-    if (auto panel = std::static_pointer_cast<KUI_HintPanel>(owner.lock())) panel->EndHint();
+    if (KUI_HintPanel* panel = owner.Get()) panel->EndHint();
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ void KUI_HintPanel::ShowCompositeFullHint(const std::string& hint, const Color& 
     text->SetFontSize(fontSize);
     group->SetActive(true);
     group->GetTransform()->SetLocalScale(Vector3::Zero());
-    CoroutineHelper::Instance()->Begin(PlayHint(Ref<GameObject>(group), weak_from_this()));
+    CoroutineHelper::Instance()->Begin(PlayHint(Ref<GameObject>(group), LifeGuard<KUI_HintPanel>(*this)));
 }
 
 void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& color, int32_t fontSize) {
@@ -83,15 +84,12 @@ void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& colo
 }
 
 void KUI_HintPanel::ShowExitGamePanel() {
-    std::weak_ptr<UIBase> self = weak_from_this();
-    CoroutineHelper::Instance()->DelayRunByTime(0.4f, [self] {
-        auto panel = self.lock();
-        if (!panel) return;
-        const PanelWidgets widgets("KUI_HintPanel", panel->Resource());
+    Later(*this, 0.4f, [](KUI_HintPanel& panel) {
+        const PanelWidgets widgets("KUI_HintPanel", panel.Resource());
         if (Text* text = widgets.Get<Text>("ExitGame/Text")) {
             text->SetText(LocalizationManager::m_Instance()->GetValue("exit_game_question"));
         }
-        static_cast<KUI_HintPanel*>(panel.get())->ShowExitDialog(true);
+        panel.ShowExitDialog(true);
     });
 }
 
