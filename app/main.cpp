@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/InputScript.h"
-#include "framework/GameBootstrap.h"
 #include "framework/GameMain.h"
+#include "game/GameBootstrap.h"
 #ifdef LANEKEEP_HAS_SDL
 #include "engine/backends/sdl/SdlBackend.h"
 #endif

@@ -23,7 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "framework/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 
 namespace {
 

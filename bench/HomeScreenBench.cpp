@@ -25,8 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "framework/EngineSetup.h"
-#include "framework/GameComponents.h"
+#include "game/GameInstall.h"
 
 namespace {
 
@@ -50,8 +49,7 @@ struct HomeScreen {
         Random::InitState(12345);
         Time::Reset();
         Input::Reset();
-        InstallEngineModules();
-        RegisterGameComponents();
+        InstallGame();
         World& world = World::Current();
         SceneFiles::Install(world.Scenes());
         world.Scenes().LoadScene(0);

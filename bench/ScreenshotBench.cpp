@@ -28,7 +28,7 @@
 #include "engine/render/ImageEffects.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "framework/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 
 namespace {
 

@@ -20,9 +20,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
 #include "engine/text/FontLibrary.h"
-#include "framework/EngineSetup.h"
-#include "framework/GameBootstrap.h"
-#include "framework/GameComponents.h"
+#include "game/GameBootstrap.h"
+#include "game/GameInstall.h"
 
 namespace fuzz {
 
@@ -97,8 +96,7 @@ void InstallGameOnce() {
     engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
     engine::Settings::Load(engine::ContentRoot::Path(), ScratchDir() + "/data");
     engine::Random::InitState(12345);
-    InstallEngineModules();
-    RegisterGameComponents();
+    InstallGame();
     engine::World& world = engine::World::Current();
     engine::SceneFiles::Install(world.Scenes());
     world.Scenes().CreateScene("Fuzz");

@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -17,8 +18,6 @@ namespace {
 class BundleLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lanekeep-bundles-XXXXXX";
-        root_ = mkdtemp(pattern);
         Write("scenes/scenes.json", R"({"scenes": []})");
         // multi/a needs multi/d and multi/c; multi/d itself needs multi/c, so a walk from a reaches c twice.
         Write(
@@ -38,16 +37,12 @@ protected:
         Write("assets/multi/icons/one.txt", "1");
         Write("assets/multi/icons/two.json", "{\"n\": 2}");
         Write("assets/multi/icons/three.txt", "3");
-        ContentRoot::Set(root_);
+        ContentRoot::Set(root_.String());
         loader = ABManagerDepend::m_Instance();
         loader->Init({});
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     void Write(const std::string& relative, const std::string& text) {
-        const fs::path p = fs::path(root_) / relative;
+        const fs::path p = root_.Path() / relative;
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
@@ -56,7 +51,7 @@ protected:
         return packet != nullptr ? packet->refCount : 0;
     }
 
-    std::string root_;
+    TempFolder root_;
     ABManagerDepend* loader = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "framework/ABManagerDepend.h"
 #include "support/HeadlessWorld.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -49,8 +50,6 @@ class PanelManagerTest : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        char pattern[] = "/tmp/lanekeep-panels-XXXXXX";
-        root_ = mkdtemp(pattern);
         Write("scenes/scenes.json", R"({"scenes": []})");
         Write("assets/StreamingAssets/bundle.json",
               R"({"assets": [{"name": "AssetBundleManifest", "type": "manifest", "file": "m.json"}]})");
@@ -68,7 +67,7 @@ protected:
             {"name": "Exit", "length": 0.5, "tracks": [{"path": "", "property": "scale", "keys": [[0, 1], [0.5, 0.5]]}]}]})");
         Write("assets/multi/kui_animated/p.json", R"({"name": "KUI_Animated", "components": [
             {"type": "RectTransform"}, {"type": "Animator", "controller": "panel"}]})");
-        ContentRoot::Set(root_);
+        ContentRoot::Set(root_.String());
         GameObject* canvas = GameObject::Create("Canvas");
         GameObject::Create("UI", canvas->GetTransform());
         ABManagerDepend::m_Instance()->Init({});
@@ -82,12 +81,10 @@ protected:
     }
     void TearDown() override {
         ProbePanel::trace = nullptr;
-        std::error_code ec;
-        fs::remove_all(root_, ec);
         HeadlessWorld::TearDown();
     }
     void Write(const std::string& relative, const std::string& text) {
-        const fs::path p = fs::path(root_) / relative;
+        const fs::path p = root_.Path() / relative;
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
@@ -104,7 +101,7 @@ protected:
         return manager->OpenUI(name, jump, [calls] { calls->push_back("opened"); }, 1.0f, true, {});
     }
 
-    std::string root_;
+    TempFolder root_;
     ABUIManagerDepend* manager = nullptr;
     std::vector<std::string> trace;
 };

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,23 +50,19 @@ protected:
         ASSERT_NE(content, nullptr) << "LANEKEEP_CONTENT names the content folder";
         exe_ = LANEKEEP_EXE;
         source_ = fs::path(content).parent_path();
-        char pattern[] = "/tmp/lanekeep-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         // Two screenshots: one early, one at the end of a 141-frame session.
-        std::ofstream(dir_ / "session.txt") << "wait 40\nshot early.png\nwait 100\nshot late.png\n";
+        std::ofstream(dir_.Path() / "session.txt") << "wait 40\nshot early.png\nwait 100\nshot late.png\n";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     Outcome Game(const std::string& extra) {
-        return RunCommand("'" + exe_ + "' --headless --seed 1 --data-dir '" + dir_.string() + "' --input '" +
-                          (dir_ / "session.txt").string() + "' --screenshot '" +
-                          (dir_ / "last.png").string() + "' " + extra);
+        return RunCommand("'" + exe_ + "' --headless --seed 1 --data-dir '" + dir_.String() + "' --input '" +
+                          (dir_.Path() / "session.txt").string() + "' --screenshot '" +
+                          (dir_.Path() / "last.png").string() + "' " + extra);
     }
 
     std::string exe_;
     fs::path source_;
-    fs::path dir_;
+    TempFolder dir_;
 };
 
 }  // namespace
@@ -74,10 +72,10 @@ TEST_F(CommandLineTest, ASessionWithoutFramesPlaysToItsEndAndItsLogFileHoldsTheW
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ran 141 frames"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("screenshots not taken"), std::string::npos) << run.output;
-    EXPECT_TRUE(fs::exists(dir_ / "early.png"));
-    EXPECT_TRUE(fs::exists(dir_ / "late.png"));
+    EXPECT_TRUE(fs::exists(dir_.Path() / "early.png"));
+    EXPECT_TRUE(fs::exists(dir_.Path() / "late.png"));
 
-    const std::string log = ReadFile(dir_ / "lanekeep.log");
+    const std::string log = ReadFile(dir_.Path() / "lanekeep.log");
     const std::string first = log.substr(0, log.find('\n'));
     EXPECT_TRUE(std::regex_match(
         first,
@@ -95,24 +93,24 @@ TEST_F(CommandLineTest, ARunShorterThanItsSessionNamesTheScreenshotsItDidNotTake
                               "screenshots not taken: late.png"),
               std::string::npos)
         << run.output;
-    EXPECT_TRUE(fs::exists(dir_ / "early.png"));
-    EXPECT_FALSE(fs::exists(dir_ / "late.png"));
+    EXPECT_TRUE(fs::exists(dir_.Path() / "early.png"));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "late.png"));
 }
 
 TEST_F(CommandLineTest, ThePlayScriptsHelpListsTheGamesOptionsWithoutSettingUpOrBuilding) {
     // Stand-ins for every tool the script would set up or build with: each leaves a mark.
-    const fs::path bin = dir_ / "bin";
+    const fs::path bin = dir_.Path() / "bin";
     fs::create_directories(bin);
     for (const char* tool : {"cmake", "apt-get", "sudo", "dpkg-query", "ninja"}) {
         const fs::path standIn = bin / tool;
-        std::ofstream(standIn) << "#!/bin/sh\ntouch '" << (dir_ / "ran").string() << "'\n";
+        std::ofstream(standIn) << "#!/bin/sh\ntouch '" << (dir_.Path() / "ran").string() << "'\n";
         fs::permissions(standIn, fs::perms::owner_all);
     }
     const Outcome help = RunCommand("PATH='" + bin.string() + "':\"$PATH\" '" +
                                     (source_ / "scripts/play").string() + "' --help");
     ASSERT_EQ(help.status, 0) << help.output;
-    EXPECT_FALSE(fs::exists(dir_ / "ran")) << help.output;
-    EXPECT_FALSE(fs::exists(dir_ / "data"));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "ran")) << help.output;
+    EXPECT_FALSE(fs::exists(dir_.Path() / "data"));
 
     const Outcome options = RunCommand("'" + exe_ + "' --help");
     ASSERT_EQ(options.status, 0);

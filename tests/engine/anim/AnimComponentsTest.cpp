@@ -13,6 +13,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -21,21 +22,15 @@ namespace {
 class TempBundle {
 public:
     TempBundle() {
-        char pattern[] = "/tmp/lanekeep-anim-XXXXXX";
-        root_ = mkdtemp(pattern);
-        std::filesystem::create_directories(root_ + "/assets/test/anim");
-        ContentRoot::Set(root_);
-    }
-    ~TempBundle() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        std::filesystem::create_directories(root_.File("assets/test/anim"));
+        ContentRoot::Set(root_.String());
     }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(root_ + "/assets/test/anim/" + name) << text;
+        std::ofstream(root_.File("assets/test/anim/" + name)) << text;
     }
 
 private:
-    std::string root_;
+    TempFolder root_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -27,21 +28,13 @@ SynthSpec Synth(Waveform wave, float pitch, float length, float fade = 0.0f) {
 // A content root of its own with the given files (name, bytes).
 class TempContent {
 public:
-    TempContent() {
-        char pattern[] = "/tmp/lanekeep-audio-XXXXXX";
-        root_ = mkdtemp(pattern);
-        ContentRoot::Set(root_);
-    }
-    ~TempContent() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    TempContent() { ContentRoot::Set(root_.String()); }
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(root_.File(name), std::ios::binary) << bytes;
     }
 
 private:
-    std::string root_;
+    TempFolder root_;
 };
 
 std::string Le(uint32_t value, int bytes) {

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
@@ -22,10 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A content folder of its own with one bundle, "test/files", in place of the shipped content.
-class ContentFiles : public HeadlessWorld {
+class ContentFiles : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         shipped_ = ContentRoot::Path();
         root_ = DataDir() + "/content";
         fs::create_directories(root_ + "/assets/test/files");
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         ContentRoot::Set(shipped_);
-        HeadlessWorld::TearDown();
+        EngineWorld::TearDown();
     }
 
     std::string File(const std::string& name) const { return root_ + "/assets/test/files/" + name; }

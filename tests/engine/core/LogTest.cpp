@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 using namespace engine;
 
 namespace {
@@ -32,17 +34,11 @@ std::vector<FileLine> ReadLog(const std::string& path) {
     return lines;
 }
 
-std::string TempDir() {
-    char pattern[] = "/tmp/lanekeep-log-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir != nullptr ? dir : "/tmp";
-}
-
 }  // namespace
 
 TEST(LogFile, StartsWithTheLinesWrittenBeforeItOpenedAndStampsEveryLineWithMillisecondsSinceStart) {
-    const std::string dir = TempDir();
+    const TempFolder folder;
+    const std::string dir = folder.String();
     Log::Info("before the file");
     Log::Debug("below the minimum level");
     Log::OpenFile(dir + "/first.log");
@@ -60,7 +56,6 @@ TEST(LogFile, StartsWithTheLinesWrittenBeforeItOpenedAndStampsEveryLineWithMilli
     const std::vector<FileLine> second = ReadLog(dir + "/second.log");
     ASSERT_EQ(second.size(), 1u) << "the early lines go into the first file only";
     EXPECT_EQ(second[0].rest, "[info] into the second file");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LogFile, AFileThatCannotOpenIsLogged) {

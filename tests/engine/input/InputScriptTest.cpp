@@ -1,7 +1,6 @@
 #include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -84,8 +84,8 @@ TEST(InputScriptCounts, ADragOfMoreFramesThanTheCapIsLoggedAndSkippedBeforeAnySt
 }
 
 TEST(InputScriptFile, AFolderOrAFileWithoutCommandsSaysSoInOneLine) {
-    char pattern[] = "/tmp/lanekeep-input-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const TempFolder folder;
+    const std::string dir = folder.String();
     std::ofstream(dir + "/empty.txt").flush();
     std::ofstream(dir + "/comments.txt") << "# nothing to do\n\n";
     std::ofstream(dir + "/session.txt") << "wait 2\ntap 1 2\n";
@@ -116,7 +116,6 @@ TEST(InputScriptFile, AFolderOrAFileWithoutCommandsSaysSoInOneLine) {
     ASSERT_TRUE(session);
     EXPECT_EQ(session->Steps().size(), 4u);
     EXPECT_TRUE(log.Records().empty());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptLength, IsTheNumberOfFramesThePlayerTakesToFinish) {

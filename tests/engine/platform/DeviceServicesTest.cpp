@@ -15,30 +15,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lanekeep-device-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Sub(const std::string& relative) const { return (path_ / relative).string(); }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
@@ -98,8 +80,8 @@ TEST(DesktopDeviceServices, TakesTheLanguageFromTheFirstLocaleVariableSet) {
         {"", "", "", "zh_TW", SystemLanguage::ChineseTraditional},
     };
     ScopedEnvironment environment{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    TempDir dir;
-    const DesktopDeviceServices services(dir.Sub("data"));
+    TempFolder dir;
+    const DesktopDeviceServices services(dir.File("data"));
     for (const Case& c : cases) {
         const std::pair<const char*, const char*> variables[] = {
             {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
@@ -133,19 +115,19 @@ TEST(DesktopDeviceServices, CreatesItsDataFolderWhereverItIsPlaced) {
     ScopedEnvironment environment{"XDG_DATA_HOME", "HOME"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        setenv("HOME", dir.Sub("home").c_str(), 1);
+        TempFolder dir;
+        setenv("HOME", dir.File("home").c_str(), 1);
         if (c.xdgDataHome == nullptr) {
             unsetenv("XDG_DATA_HOME");
         } else {
             const std::string xdg = std::string(c.xdgDataHome).rfind("relative", 0) == 0
                                         ? std::string(c.xdgDataHome)
-                                        : dir.Sub(c.xdgDataHome);
+                                        : dir.File(c.xdgDataHome);
             setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         }
-        const DesktopDeviceServices services(c.given != nullptr ? dir.Sub(c.given) : std::string());
+        const DesktopDeviceServices services(c.given != nullptr ? dir.File(c.given) : std::string());
         const std::string path = services.PersistentDataPath();
-        EXPECT_EQ(path, dir.Sub(c.expected));
+        EXPECT_EQ(path, dir.File(c.expected));
         EXPECT_TRUE(fs::is_directory(path));
     }
     EXPECT_FALSE(fs::exists("relative"));
@@ -154,7 +136,7 @@ TEST(DesktopDeviceServices, CreatesItsDataFolderWhereverItIsPlaced) {
 // An opener that writes its argument count and arguments to a file, so a test sees what a browser would get.
 class RecordingOpener {
 public:
-    RecordingOpener() : script_(dir_.Sub("opener")), output_(dir_.Sub("opened")) {
+    RecordingOpener() : script_(dir_.File("opener")), output_(dir_.File("opened")) {
         std::ofstream out(script_);
         out << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << output_ << ".tmp' && mv '" << output_
             << ".tmp' '" << output_ << "'\n";
@@ -162,7 +144,7 @@ public:
         fs::permissions(script_, fs::perms::owner_all);
     }
     const std::string& Script() const { return script_; }
-    std::string DataDir() const { return dir_.Sub("data"); }
+    std::string DataDir() const { return dir_.File("data"); }
     bool Ran() const { return fs::exists(output_); }
     // Waits (boundedly) for the opener to finish and returns what it recorded.
     std::string Recorded() const {
@@ -172,7 +154,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    TempFolder dir_;
     std::string script_;
     std::string output_;
 };
@@ -217,38 +199,38 @@ TEST(DesktopDeviceServices, RefusesAddressesThatAreNotPlainWebPages) {
 }
 
 TEST(DesktopDeviceServices, LogsWhenTheOpenerCannotBeStarted) {
-    TempDir dir;
-    DesktopDeviceServices services(dir.Sub("data"), dir.Sub("no-such-opener"));
+    TempFolder dir;
+    DesktopDeviceServices services(dir.File("data"), dir.File("no-such-opener"));
     LogCapture log;
     services.OpenURL("https://example.invalid/");
     EXPECT_TRUE(log.Has(LogLevel::Warning, "no-such-opener"));
 }
 
 TEST(DesktopDeviceServices, KeepsOneRandomDeviceIdentifierPerDataFolder) {
-    TempDir dir;
-    const std::string first = DesktopDeviceServices(dir.Sub("one")).DeviceUniqueIdentifier();
+    TempFolder dir;
+    const std::string first = DesktopDeviceServices(dir.File("one")).DeviceUniqueIdentifier();
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(DesktopDeviceServices(dir.Sub("one")).DeviceUniqueIdentifier(), first);
-    EXPECT_NE(DesktopDeviceServices(dir.Sub("two")).DeviceUniqueIdentifier(), first);
+    EXPECT_EQ(DesktopDeviceServices(dir.File("one")).DeviceUniqueIdentifier(), first);
+    EXPECT_NE(DesktopDeviceServices(dir.File("two")).DeviceUniqueIdentifier(), first);
 }
 
 TEST(DesktopDeviceServices, ReplacesADamagedDeviceIdentifierFile) {
-    TempDir dir;
-    fs::create_directories(dir.Sub("data"));
-    std::ofstream(dir.Sub("data/device_id")) << "not-an-id";
+    TempFolder dir;
+    fs::create_directories(dir.File("data"));
+    std::ofstream(dir.File("data/device_id")) << "not-an-id";
     LogCapture log;
-    const std::string id = DesktopDeviceServices(dir.Sub("data")).DeviceUniqueIdentifier();
+    const std::string id = DesktopDeviceServices(dir.File("data")).DeviceUniqueIdentifier();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Has(LogLevel::Warning, "device_id"));
     EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(ReadText(dir.Sub("data/device_id")), id + "\n");
-    EXPECT_EQ(DesktopDeviceServices(dir.Sub("data")).DeviceUniqueIdentifier(), id);
+    EXPECT_EQ(ReadText(dir.File("data/device_id")), id + "\n");
+    EXPECT_EQ(DesktopDeviceServices(dir.File("data")).DeviceUniqueIdentifier(), id);
 }
 
 TEST(DesktopDeviceServices, KeepsTheClipboardAndQuitRequestInMemory) {
-    TempDir dir;
-    DesktopDeviceServices services(dir.Sub("data"));
+    TempFolder dir;
+    DesktopDeviceServices services(dir.File("data"));
     services.SetClipboard("gift code 汉字");
     EXPECT_EQ(services.Clipboard(), "gift code 汉字");
     EXPECT_FALSE(services.QuitRequested());
@@ -259,21 +241,21 @@ TEST(DesktopDeviceServices, KeepsTheClipboardAndQuitRequestInMemory) {
 }
 
 TEST(ScriptedDeviceServices, AnswersWhatTheTestSetAndRecordsWhatTheGameAsked) {
-    TempDir dir;
+    TempFolder dir;
     ScriptedDeviceServices services;
     EXPECT_EQ(services.PersistentDataPath(), "");
     services.SetPlatform(RuntimePlatform::Android);
     services.SetLanguage(SystemLanguage::ChineseSimplified);
     services.SetReachability(NetworkReachability::NotReachable);
-    services.SetPersistentDataPath(dir.Sub("scripted/data"));
+    services.SetPersistentDataPath(dir.File("scripted/data"));
     services.SetDeviceModel("Phone 9");
     services.SetDeviceUniqueIdentifier("id-1");
 
     EXPECT_EQ(services.Platform(), RuntimePlatform::Android);
     EXPECT_EQ(services.Language(), SystemLanguage::ChineseSimplified);
     EXPECT_EQ(services.Reachability(), NetworkReachability::NotReachable);
-    EXPECT_EQ(services.PersistentDataPath(), dir.Sub("scripted/data"));
-    EXPECT_TRUE(fs::is_directory(dir.Sub("scripted/data")));
+    EXPECT_EQ(services.PersistentDataPath(), dir.File("scripted/data"));
+    EXPECT_TRUE(fs::is_directory(dir.File("scripted/data")));
     EXPECT_EQ(services.DeviceModel(), "Phone 9");
     EXPECT_EQ(services.DeviceUniqueIdentifier(), "id-1");
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -21,26 +22,19 @@ using nlohmann::json;
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lanekeep-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(ContentDir());
         fs::create_directories(DataDir());
     }
-    void TearDown() override {
-        Settings::Reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { Settings::Reset(); }
 
-    std::string ContentDir() const { return (root_ / "content").string(); }
-    std::string DataDir() const { return (root_ / "data").string(); }
+    std::string ContentDir() const { return root_.File("content"); }
+    std::string DataDir() const { return root_.File("data"); }
     std::string ContentFile() const { return ContentDir() + "/settings.json"; }
     std::string DataFile() const { return DataDir() + "/settings.json"; }
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
     void Load() { Settings::Load(ContentDir(), DataDir()); }
 
-    fs::path root_;
+    TempFolder root_;
 };
 
 TEST_F(SettingsFiles, OverlaysTheDataFolderFileMemberByMember) {

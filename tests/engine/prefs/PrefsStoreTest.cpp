@@ -22,34 +22,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory per test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lanekeep-prefs-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -129,7 +107,7 @@ protected:
         return *store_;
     }
 
-    TempDir dir_;
+    TempFolder dir_;
     std::unique_ptr<PrefsStore> store_;
 };
 
@@ -255,7 +233,7 @@ TEST_P(PrefsStoreOfEachKind, RoundTripsTextThatLooksLikeSqlOrNeedsEscaping) {
 }
 
 TEST(PrefsStore, ReadsBackEveryTypeAfterReopeningTheFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     {
         auto store = PrefsStore::OpenFile(path);
@@ -282,7 +260,7 @@ TEST(PrefsStore, ReadsBackEveryTypeAfterReopeningTheFile) {
 }
 
 TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
@@ -381,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsStoreBrokenFile,
                          [](const ::testing::TestParamInfo<BrokenFile>& file) { return file.param.name; });
 
 TEST_P(PrefsStoreBrokenFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     GetParam().make(path);
     const std::string original = ReadBytes(path);
@@ -413,7 +391,7 @@ TEST_P(PrefsStoreBrokenFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
 }
 
 TEST(PrefsStore, KeepsTheValuesItCanStillReadFromADamagedFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     {
         auto store = PrefsStore::OpenFile(path);
@@ -447,7 +425,7 @@ TEST(PrefsStore, KeepsTheValuesItCanStillReadFromADamagedFile) {
 }
 
 TEST(PrefsStore, SkipsARowOfUnknownTypeNamingItsKeyAndLoadsTheRest) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     {
         auto store = PrefsStore::OpenFile(path);
@@ -497,7 +475,7 @@ TEST(PrefsStore, LeavesAFileItCannotOpenUntouchedAndGoesOnInMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir.File("prefs.db");
         PrefsStore::OpenFile(path)->SetString("saved", "progress");
         const std::string original = fs::is_regular_file(path) ? ReadBytes(path) : "";
@@ -529,7 +507,7 @@ TEST(PrefsStore, LeavesAFileItCannotOpenUntouchedAndGoesOnInMemory) {
 }
 
 TEST(PrefsStore, GoesOnInMemoryWhenNoDatabaseCanBeMade) {
-    TempDir dir;
+    TempFolder dir;
     WriteBytes(dir.File("plain-file"), "not a folder");
     const std::string path = dir.File("plain-file") + "/prefs.db";
 
@@ -545,7 +523,7 @@ TEST(PrefsStore, GoesOnInMemoryWhenNoDatabaseCanBeMade) {
 
 // A full disk: writes fail for a while, the game goes on, and the file catches up once space is back.
 TEST(PrefsStore, CatchesUpOnChangesThatFailedToReachTheDisk) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     const std::string big(1 << 20, 'x');
     const int status = RunInChild([&] {

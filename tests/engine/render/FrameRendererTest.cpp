@@ -9,7 +9,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeImage;
@@ -17,10 +17,10 @@ using uitest::MakeImage;
 namespace {
 
 // Frames are rendered at half size: 540 x 960 for the 1080 x 1920 screen.
-class FrameRendererTest : public HeadlessWorld {
+class FrameRendererTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         FrameRenderer::SetClearColor(Color::Black());
         canvas_ = uitest::MakeCanvas();

@@ -5,7 +5,7 @@
 #include "../ui/UiTestObjects.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeImage;
@@ -36,10 +36,10 @@ constexpr Color32 kGreen{0, 255, 0, 255};
 
 // Frames at half size (540 x 960). The left half of the screen is a blue panel, a red pop-up sits in the
 // middle of the screen, the right half shows the (black) world.
-class ImageEffectsFrame : public HeadlessWorld {
+class ImageEffectsFrame : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         FrameRenderer::SetClearColor(Color::Black());
         Canvas* canvas = uitest::MakeCanvas();

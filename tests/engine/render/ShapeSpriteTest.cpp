@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -159,8 +158,8 @@ TEST(ShapeSprite, SharesOneTextureAmongEqualDescriptionsOnly) {
 }
 
 TEST(ShapeSprite, ABundleLoadedAgainFindsItsShapesDrawn) {
-    char pattern[] = "/tmp/lanekeep-shapes-XXXXXX";
-    const std::string root = mkdtemp(pattern);
+    const TempFolder folder;
+    const std::string root = folder.String();
     std::filesystem::create_directories(root + "/assets/test/shapes");
     std::ofstream(root + "/assets/test/shapes/bundle.json") << R"({"assets": [
         {"name": "badge", "type": "shape", "shape": "circle", "width": 48, "height": 48, "label": "3"},
@@ -187,6 +186,4 @@ TEST(ShapeSprite, ABundleLoadedAgainFindsItsShapesDrawn) {
         EXPECT_EQ(sprite->Texture(), after) << name;
     }
     EXPECT_NE(second->Find<Texture2D>("badge"), second->Find<Texture2D>("tile"));
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }

@@ -1,14 +1,13 @@
 #include "engine/text/FontLibrary.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/text/SystemFonts.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -66,11 +65,10 @@ TEST_F(FontLibraryTest, LoadsAFontFileDirectly) {
 }
 
 TEST(FontLibrary, RefusesFilesThatAreNoFontWithOneLogLine) {
-    std::string directory = (std::filesystem::temp_directory_path() / "lanekeep-font-XXXXXX").string();
-    ASSERT_NE(mkdtemp(directory.data()), nullptr);
-    const std::string junk = directory + "/junk.ttf";
+    const TempFolder directory;
+    const std::string junk = directory.File("junk.ttf");
     std::ofstream(junk) << "this is not a font";
-    const std::string missing = directory + "/missing.ttf";
+    const std::string missing = directory.File("missing.ttf");
 
     for (const std::string& path : {junk, missing}) {
         LogCapture log;
@@ -78,7 +76,6 @@ TEST(FontLibrary, RefusesFilesThatAreNoFontWithOneLogLine) {
         EXPECT_EQ(log.Records().size(), 1u) << path;
         EXPECT_TRUE(log.Has(path)) << "the line names the file";
     }
-    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -5,21 +5,21 @@
 
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class SequenceTest : public HeadlessWorld {
+class SequenceTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallTweens();
     }
     void TearDown() override {
         TweenSystem::Instance().KillAll();
-        HeadlessWorld::TearDown();
+        EngineWorld::TearDown();
     }
     static void Step(double seconds) { TweenSystem::Instance().Step(seconds, seconds); }
 

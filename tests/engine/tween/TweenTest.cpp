@@ -10,23 +10,23 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
 // A world with the tween system installed and one object to animate.
-class TweenTest : public HeadlessWorld {
+class TweenTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallTweens();
         object_ = GameObject::Create("Tweened");
     }
     void TearDown() override {
         TweenSystem::Instance().KillAll();
-        HeadlessWorld::TearDown();
+        EngineWorld::TearDown();
     }
     Transform* Trans() const { return object_->GetTransform(); }
     // One pass of the tween system with the same scaled and unscaled time.

@@ -7,16 +7,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class TweensTest : public HeadlessWorld {
+class TweensTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallTweens();
         GameObject* object = GameObject::Create("Widget");
         rect_ = object->AddComponent<RectTransform>();
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         TweenSystem::Instance().KillAll();
-        HeadlessWorld::TearDown();
+        EngineWorld::TearDown();
     }
     static void Step(double seconds) { TweenSystem::Instance().Step(seconds, seconds); }
 

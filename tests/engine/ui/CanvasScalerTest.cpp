@@ -6,11 +6,11 @@
 
 #include "UiTestObjects.h"
 #include "engine/platform/Screen.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
-using CanvasScalerTest = HeadlessWorld;
+using CanvasScalerTest = EngineWorld;
 
 TEST_F(CanvasScalerTest, ScalesByTheWidthOrHeightRatioInterpolatedInLog2Space) {
     using Mode = CanvasScaler::ScreenMatchMode;

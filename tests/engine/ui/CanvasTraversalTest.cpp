@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeBox;
@@ -104,10 +104,10 @@ struct Stage {
     Canvas* front = nullptr;
 };
 
-class CanvasTraversalTest : public HeadlessWorld {
+class CanvasTraversalTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
     }
 };

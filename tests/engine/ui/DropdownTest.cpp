@@ -5,17 +5,17 @@
 #include "UiTestObjects.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
 // A 300 x 80 dropdown centred at (300, 1000); its list opens below it, rows 80 high.
-class DropdownTest : public HeadlessWorld {
+class DropdownTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         Canvas* canvas = uitest::MakeCanvas();
         Image* box = uitest::MakeImage("Dropdown", canvas->GetTransform(), {300, 1000}, {300, 80});

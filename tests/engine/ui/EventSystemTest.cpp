@@ -12,7 +12,7 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeImage;
@@ -69,10 +69,10 @@ public:
     }
 };
 
-class EventSystemTest : public HeadlessWorld {
+class EventSystemTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         canvas_ = uitest::MakeCanvas();
     }

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "UiTestObjects.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
 // A 200 x 100 image centred on its pivot, drawing a 64 x 32 sprite.
-class ImageTest : public HeadlessWorld {
+class ImageTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         rect_ = uitest::MakeRect("Image");
         rect_->SetSizeDelta({200, 100});
         image_ = rect_->GetGameObject()->AddComponent<Image>();

@@ -11,14 +11,14 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeRect;
 
 namespace {
 
-class LayoutGroupTest : public HeadlessWorld {
+class LayoutGroupTest : public EngineWorld {
 protected:
     // A group rect of `size` centred on the world origin, with fixed-size children.
     RectTransform* MakeGroup(Vector2 size, const std::vector<Vector2>& childSizes) {

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeImage;
@@ -27,10 +27,10 @@ public:
     }
 };
 
-class RaycastFilterTest : public HeadlessWorld {
+class RaycastFilterTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         root_ = uitest::MakeCanvas()->GetTransform();
         Image* below = MakeImage("Below", root_, {100, 100}, {200, 200});

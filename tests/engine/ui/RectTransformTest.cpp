@@ -9,14 +9,14 @@
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using uitest::MakeRect;
 
 namespace {
 
-class RectTransformTest : public HeadlessWorld {
+class RectTransformTest : public EngineWorld {
 protected:
     // A 400 x 300 parent centred on the world origin.
     RectTransform* MakeParent() {

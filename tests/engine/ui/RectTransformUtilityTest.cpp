@@ -4,16 +4,16 @@
 
 #include "UiTestObjects.h"
 #include "engine/render/Camera.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class RectTransformUtilityTest : public HeadlessWorld {
+class RectTransformUtilityTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         canvas_ = uitest::MakeCanvas();
         // 200 x 100 at (300, 300), turned a quarter counter-clockwise: 100 wide and 200 tall on screen.
         rect_ = uitest::MakeBox("Turned", canvas_->GetTransform(), {300, 300}, {200, 100});

@@ -8,7 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using Kind = InputEvent::Kind;
@@ -16,10 +16,10 @@ using Kind = InputEvent::Kind;
 namespace {
 
 // A 400 x 400 viewport at (300, 500) holding a 400 x 1000 content whose top sits at the viewport's top.
-class ScrollRectTest : public HeadlessWorld {
+class ScrollRectTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         Canvas* canvas = uitest::MakeCanvas();
         Image* view = uitest::MakeImage("View", canvas->GetTransform(), {300, 500}, {400, 400});
@@ -206,10 +206,10 @@ namespace {
 // its top-left, so giving up room shrinks it from the right and the bottom), a content of a set size at
 // the viewport's top-left, a 20 px vertical scrollbar along the right edge and a 20 px horizontal one
 // along the bottom.
-class ScrollbarLayoutTest : public HeadlessWorld {
+class ScrollbarLayoutTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         Canvas* canvas = uitest::MakeCanvas();
         RectTransform* root = uitest::MakeBox("Scroll", canvas->GetTransform(), {300, 500}, {400, 400});

@@ -5,7 +5,7 @@
 #include "UiTestObjects.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using Kind = InputEvent::Kind;
@@ -13,10 +13,10 @@ using Kind = InputEvent::Kind;
 namespace {
 
 // A 400 x 40 bar centred at (500, 100) whose handle fills the slice of the bar that the value selects.
-class ScrollbarTest : public HeadlessWorld {
+class ScrollbarTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         canvas_ = uitest::MakeCanvas();
         Image* bar = uitest::MakeImage("Bar", canvas_->GetTransform(), {500, 100}, {400, 40});

@@ -11,16 +11,16 @@
 #include "UiTestObjects.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class TextTest : public HeadlessWorld {
+class TextTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         canvas_ = uitest::MakeCanvas();
         rect_ = uitest::MakeBox("Label", canvas_->GetTransform(), {540, 960}, {400, 100});
         text_ = rect_->GetGameObject()->AddComponent<Text>();

@@ -7,16 +7,16 @@
 #include "UiTestObjects.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiComponents.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class ToggleTest : public HeadlessWorld {
+class ToggleTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         InstallUi();
         canvas_ = uitest::MakeCanvas();
         group_ = canvas_->GetGameObject()->AddComponent<ToggleGroup>();

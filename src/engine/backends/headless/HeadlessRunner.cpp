@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/backends/RunnerNotices.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteProblem.h"
 #include "engine/platform/Application.h"
@@ -50,11 +51,7 @@ int32_t RunHeadless(const HeadlessOptions& options) {
     int32_t frame = 0;
     while (frame < options.frames && !Application::QuitRequested()) {
         const InputScriptPlayer::Notices notices = player.BeforeFrame();
-        if (notices.blur) world.SendApplicationFocus(false);
-        if (notices.pause) world.SendApplicationPause(true);
-        if (notices.resume) world.SendApplicationPause(false);
-        if (notices.focus) world.SendApplicationFocus(true);
-        if (notices.quit) Application::Quit();
+        DeliverNotices(notices);
         // A scripted shot shows the screen as the last frame left it, before this frame's input.
         for (const std::string& name : notices.shots)
             Shoot(options, ShotBeside(options.screenshot, name));

@@ -4,13 +4,14 @@
 
 #include <SDL.h>
 
+#include "engine/backends/RunnerNotices.h"
 #include "engine/backends/sdl/WindowLayout.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
 // What the window tells the game besides input, in the order it happened.
-enum class WindowNotice { Quit, FocusLost, FocusGained, Paused, Resumed };
+using WindowNotice = AppNotice;
 
 // Turns SDL's window events into the engine's: the left mouse button (or a touch SDL reports as the
 // mouse) is the one pointer, in logical screen pixels; a press in the letterbox bars is ignored, but a

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/RunnerNotices.h"
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/SdlImageCodec.h"
 #include "engine/backends/sdl/WindowLayout.h"
@@ -41,27 +42,6 @@ std::string NumberedShot(const std::string& path, int32_t frame) {
     const std::filesystem::path p(path);
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(frame) + p.extension().string()))
         .string();
-}
-
-void Deliver(WindowNotice notice) {
-    World& world = World::Current();
-    switch (notice) {
-        case WindowNotice::Quit:
-            Application::Quit();
-            break;
-        case WindowNotice::FocusLost:
-            world.SendApplicationFocus(false);
-            break;
-        case WindowNotice::FocusGained:
-            world.SendApplicationFocus(true);
-            break;
-        case WindowNotice::Paused:
-            world.SendApplicationPause(true);
-            break;
-        case WindowNotice::Resumed:
-            world.SendApplicationPause(false);
-            break;
-    }
 }
 
 // The frame rate and the game thread's cost of a frame (step, composing, submitting to the renderer),
@@ -176,11 +156,7 @@ int32_t SdlWindow::Run() {
             continue;
         }
         const InputScriptPlayer::Notices notices = player.BeforeFrame();
-        if (notices.blur) world.SendApplicationFocus(false);
-        if (notices.pause) world.SendApplicationPause(true);
-        if (notices.resume) world.SendApplicationPause(false);
-        if (notices.focus) world.SendApplicationFocus(true);
-        if (notices.quit) Application::Quit();
+        DeliverNotices(notices);
         // A scripted shot shows the screen as the last frame left it, before this frame's input.
         for (const std::string& name : notices.shots)
             WriteScreenshot((std::filesystem::path(options_.screenshot).parent_path() / name).string());
@@ -227,7 +203,7 @@ void SdlWindow::PumpEvents() {
         for (const InputEvent& e : input)
             Input::Queue(e);
         for (WindowNotice notice : notices)
-            Deliver(notice);
+            DeliverNotice(notice);
     }
 }
 

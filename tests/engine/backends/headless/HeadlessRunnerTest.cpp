@@ -11,13 +11,13 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/scene/Script.h"
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class HeadlessRunnerShots : public HeadlessWorld {};
+class HeadlessRunnerShots : public EngineWorld {};
 
 TEST_F(HeadlessRunnerShots, AScreenshotThatCannotBeWrittenNamesTheFileAndTheReason) {
     if (!ImageCodec::CanEncode()) GTEST_SKIP() << "this build has no PNG encoder";
@@ -65,10 +65,10 @@ private:
     bool asked_ = false;
 };
 
-class HeadlessRunnerTest : public HeadlessWorld {
+class HeadlessRunnerTest : public EngineWorld {
 protected:
     void SetUp() override {
-        HeadlessWorld::SetUp();
+        EngineWorld::SetUp();
         ASSERT_TRUE(ImageCodec::CanEncode());
         FrameRenderer::SetClearColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
     }

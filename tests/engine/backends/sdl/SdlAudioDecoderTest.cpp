@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -73,19 +72,13 @@ std::string Int16s(const std::vector<int16_t>& samples) {
 
 class SdlAudioDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("lanekeep-sound-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::string Write(const std::string& file, const std::string& bytes) const {
-        const std::string path = (dir / file).string();
+        const std::string path = dir.File(file);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -15,6 +13,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Script.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -75,19 +74,18 @@ TEST(SdlBackend, RunsTheWorldFrameByFrameInAWindowAndShootsTheLastFrame) {
     eye->AddComponent<Camera>()->SetClearColor({0.2f, 0.4f, 0.6f, 1.0f});
     auto* recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
 
-    const std::filesystem::path shot =
-        std::filesystem::temp_directory_path() / ("lanekeep-window-" + std::to_string(getpid()) + ".png");
+    const TempFolder folder;
+    const std::string shot = folder.File("window.png");
     WindowOptions options;
     options.frames = 3;
-    options.screenshot = shot.string();
+    options.screenshot = shot;
     EXPECT_EQ(SdlBackend::RunWindow(options), 3);
     EXPECT_EQ(recorder->updates, 3);
     EXPECT_EQ(recorder->quits, 1) << "the quit notice goes out once, at the end";
     EXPECT_EQ(Time::FrameCount(), 3);
     EXPECT_GT(Time::UnscaledElapsed(), 0.0f) << "frames advance on the real clock";
 
-    const std::shared_ptr<Texture2D> picture = ImageCodec::Decode(shot.string(), "shot");
-    std::filesystem::remove(shot);
+    const std::shared_ptr<Texture2D> picture = ImageCodec::Decode(shot, "shot");
     ASSERT_TRUE(picture);
     EXPECT_NEAR(static_cast<float>(picture->Width()) / static_cast<float>(picture->Height()),
                 1080.0f / 1920.0f, 0.01f)

@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -20,16 +20,11 @@ namespace {
 
 class SdlImageCodecTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("lanekeep-codec-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        SdlBackend::InstallCodecs();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { SdlBackend::InstallCodecs(); }
 
-    std::string PathOf(const std::string& file) const { return (dir / file).string(); }
+    std::string PathOf(const std::string& file) const { return dir.File(file); }
 
-    std::filesystem::path dir;
+    TempFolder dir;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
-#include "framework/EngineSetup.h"
+#include "engine/EngineModules.h"
+
+#include <optional>
+#include <string_view>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorProperties.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/content/AssetBundle.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,40 +17,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
-#include "framework/ABManagerDepend.h"
 
-using namespace engine;
+namespace engine {
 
 namespace {
 
-std::shared_ptr<AnimatorController> ResolveController(const std::string& reference) {
-    const size_t colon = reference.find(':');
-    if (colon != std::string::npos) {
-        return ABManagerDepend::m_Instance()->GetResource<AnimatorController>(reference.substr(0, colon),
-                                                                              reference.substr(colon + 1));
-    }
-    if (const AssetBundle* loading = AssetBundle::Loading())
-        return loading->Find<AnimatorController>(reference);
-    return nullptr;
-}
-
-std::shared_ptr<Sprite> ResolveSprite(const std::string& reference) {
-    return ABManagerDepend::m_Instance()->ResolveSprite(reference);
-}
-
-}  // namespace
-
-void InstallEngineModules() {
-    RegisterUiComponents();
-    RegisterAnimComponents();
-    RegisterRenderComponents();
-    RegisterNavComponents();
-    RegisterAnimAssetLoaders();
-    InstallNavigation();
-
-    Image::SetSpriteResolver(ResolveSprite);
-    SpriteRenderer::SetSpriteResolver(ResolveSprite);
-    Animator::SetControllerResolver(ResolveController);
+// The animator reaches the ui module's alpha and colour through these binders, so that the anim module
+// does not depend on the ui module.
+void RegisterUiProperties() {
     // Animated alpha fades a canvas group when the object has one, else the graphic's own colour.
     FloatPropertyBinder alpha;
     alpha.set = [](GameObject* target, std::string_view, float value) {
@@ -75,9 +51,27 @@ void InstallEngineModules() {
         return std::nullopt;
     };
     AnimatorProperties::Register("color", color);
+}
+
+}  // namespace
+
+void InstallModules() {
+    RegisterUiComponents();
+    RegisterAnimComponents();
+    RegisterRenderComponents();
+    RegisterNavComponents();
+    RegisterAnimAssetLoaders();
+    InstallNavigation();
+
+    Image::SetSpriteResolver(FindInLoadingBundle<Sprite>);
+    SpriteRenderer::SetSpriteResolver(FindInLoadingBundle<Sprite>);
+    Animator::SetControllerResolver(FindInLoadingBundle<AnimatorController>);
+    RegisterUiProperties();
 
     InstallUi();
     InstallAnimation();
     InstallTweens();
     InstallWorldRendering();
 }
+
+}  // namespace engine

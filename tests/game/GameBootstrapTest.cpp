@@ -1,4 +1,4 @@
-#include "framework/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 
 #include <gtest/gtest.h>
 

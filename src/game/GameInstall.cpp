@@ -1,11 +1,20 @@
-#include "framework/GameComponents.h"
+#include "game/GameInstall.h"
+
+#include <memory>
+#include <string>
 
 #include "battle/interface/KUI_HintPanel.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
 #include "board/SliderJudge.h"
 #include "data/BattleConfig.h"
+#include "engine/EngineModules.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/AnimationControl.h"
 #include "framework/BaseSingle.h"
@@ -36,6 +45,23 @@
 #include "meta/KUI_NoEnoughCoins.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
+
+namespace {
+
+// Prefabs of the game name assets of other bundles as "key:asset", loaded through the bundle manager; a
+// plain name stays the engine's lookup in the bundle being loaded.
+std::shared_ptr<engine::AnimatorController> ResolveController(const std::string& reference) {
+    const size_t colon = reference.find(':');
+    if (colon != std::string::npos) {
+        return ABManagerDepend::m_Instance()->GetResource<engine::AnimatorController>(
+            reference.substr(0, colon), reference.substr(colon + 1));
+    }
+    return engine::FindInLoadingBundle<engine::AnimatorController>(reference);
+}
+
+std::shared_ptr<engine::Sprite> ResolveSprite(const std::string& reference) {
+    return ABManagerDepend::m_Instance()->ResolveSprite(reference);
+}
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -86,4 +112,14 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
+}
+
+}  // namespace
+
+void InstallGame() {
+    engine::InstallModules();
+    engine::Image::SetSpriteResolver(ResolveSprite);
+    engine::SpriteRenderer::SetSpriteResolver(ResolveSprite);
+    engine::Animator::SetControllerResolver(ResolveController);
+    RegisterGameComponents();
 }

@@ -1,4 +1,4 @@
-#include "framework/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,9 +16,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
-#include "framework/EngineSetup.h"
-#include "framework/GameComponents.h"
 #include "framework/LocalizationManager.h"
+#include "game/GameInstall.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -65,8 +64,7 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
-    InstallEngineModules();
-    RegisterGameComponents();
+    InstallGame();
     World& world = World::Current();
     const bool scenesRead = SceneFiles::Install(world.Scenes());
     if (world.Scenes().SceneCountInBuildSettings() == 0) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+// What the platform tells the game besides input, in the order it happened.
+enum class AppNotice { Quit, FocusLost, FocusGained, Paused, Resumed };
+
+// Delivers one notice as every runner does: pause and focus reach the enabled scripts at once; quit asks
+// the application to quit, and the scripts hear of it when the runner stops (World::SendApplicationQuit).
+void DeliverNotice(AppNotice notice);
+
+// Delivers the notices a session script gives before a frame, in the order a phone sends them on the
+// way out and back in: focus lost, paused, resumed, focus gained, then quit.
+void DeliverNotices(const InputScriptPlayer::Notices& notices);
+
+}  // namespace engine
