@@ -77,16 +77,6 @@ const engine::FontFace& FaceFor(const std::string& family) {
     return it->second;
 }
 
-// The byte offset of code point `index` in UTF-8 `text`.
-size_t ByteOffset(const std::string& text, int32_t index) {
-    size_t at = 0;
-    for (int32_t seen = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-        if (seen++ == index) return at;
-    }
-    return text.size();
-}
-
 // Links are found in a second layout where link k is coloured with this marker and nothing else is.
 constexpr size_t kMaxLinks = 256;
 std::string LinkMarker(size_t k) {
@@ -299,8 +289,9 @@ void EmojiText::CalculateHyperlinkBounds(const engine::Vector2& extents) {
     std::string probe;
     size_t at = 0;
     for (size_t k = 0; k < links.size(); ++k) {
-        const size_t begin = ByteOffset(shown, links[k]->_startIndex);
-        const size_t end = ByteOffset(shown, links[k]->_startIndex + links[k]->Length);
+        const size_t begin = engine::ByteOffsetOfCodePoint(shown, static_cast<size_t>(links[k]->_startIndex));
+        const size_t end = engine::ByteOffsetOfCodePoint(
+            shown, static_cast<size_t>(links[k]->_startIndex + links[k]->Length));
         probe += shown.substr(at, begin - at);
         probe += "<color=#" + LinkMarker(k) + ">" + links[k]->strName + "</color>";
         at = end;
