@@ -6,6 +6,7 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Utf8.h"
 
 using namespace engine;
@@ -101,14 +102,9 @@ void FilterWord::LoadDictionary() {
         group.reset();
 
     std::vector<std::u16string> lines;
-    size_t start = 0;
-    while (start <= m_AllFilterWord.size()) {
-        size_t end = m_AllFilterWord.find('\n', start);
-        if (end == std::string::npos) end = m_AllFilterWord.size();
-        std::string line = m_AllFilterWord.substr(start, end - start);
+    for (std::string& line : Split(m_AllFilterWord, '\n')) {
         std::erase(line, '\r');
         lines.push_back(ToDBC(ToUnits(line).units));
-        start = end + 1;
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
