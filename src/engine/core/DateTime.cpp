@@ -58,6 +58,17 @@ void WarnLeavesCalendar(const char* operation) {
     Log::Warning(std::string("DateTime::") + operation + ": the result leaves years 1..9999; saturates");
 }
 
+// Ticks of a Unix time in units of `ticksPerUnit`, saturated at the calendar's ends.
+int64_t UnixTicks(int64_t units, int64_t ticksPerUnit, const char* operation) {
+    const int64_t min = -DateTime::kUnixEpochTicks / ticksPerUnit;
+    const int64_t max = (DateTime::kMaxTicks - DateTime::kUnixEpochTicks) / ticksPerUnit;
+    if (units < min || units > max) {
+        WarnLeavesCalendar(operation);
+        return units > 0 ? DateTime::kMaxTicks : 0;
+    }
+    return DateTime::kUnixEpochTicks + units * ticksPerUnit;
+}
+
 }  // namespace
 
 namespace calendar {
@@ -254,23 +265,12 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
-    constexpr int64_t kMin = -kUnixEpochTicks / TimeSpan::kTicksPerSecond;
-    constexpr int64_t kMax = (kMaxTicks - kUnixEpochTicks) / TimeSpan::kTicksPerSecond;
-    if (seconds < kMin || seconds > kMax) {
-        WarnLeavesCalendar("FromUnixSeconds");
-        return DateTime(seconds > 0 ? kMaxTicks : 0, DateTimeKind::Utc);
-    }
-    return DateTime(kUnixEpochTicks + seconds * TimeSpan::kTicksPerSecond, DateTimeKind::Utc);
+    return DateTime(UnixTicks(seconds, TimeSpan::kTicksPerSecond, "FromUnixSeconds"), DateTimeKind::Utc);
 }
 
 DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
-    constexpr int64_t kMin = -kUnixEpochTicks / TimeSpan::kTicksPerMillisecond;
-    constexpr int64_t kMax = (kMaxTicks - kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
-    if (milliseconds < kMin || milliseconds > kMax) {
-        WarnLeavesCalendar("FromUnixMilliseconds");
-        return DateTime(milliseconds > 0 ? kMaxTicks : 0, DateTimeKind::Utc);
-    }
-    return DateTime(kUnixEpochTicks + milliseconds * TimeSpan::kTicksPerMillisecond, DateTimeKind::Utc);
+    return DateTime(UnixTicks(milliseconds, TimeSpan::kTicksPerMillisecond, "FromUnixMilliseconds"),
+                    DateTimeKind::Utc);
 }
 
 int64_t DateTime::ToUnixSeconds() const {
