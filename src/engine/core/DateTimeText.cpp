@@ -9,6 +9,7 @@
 #include "engine/core/DateTimeCalendar.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/StringUtil.h"
 
 // The text forms of DateTime: formatting by standard and custom patterns, and parsing.
 
@@ -548,15 +549,6 @@ std::optional<DateTime> Assemble(ParsedFields fields, DateTimeStyles styles) {
     const DateTime instant(utc, DateTimeKind::Utc);
     if (styles == DateTimeStyles::RoundtripKind && fields.zoneIsUtcName) return instant;
     return instant.ToLocalTime();
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The patterns Parse tries, built once: every date form with every time form and zone form.

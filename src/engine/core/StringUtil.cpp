@@ -20,6 +20,10 @@ std::vector<Piece> SplitInto(std::string_view text, std::string_view separator, 
     }
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 }  // namespace
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator, SplitOptions options) {
@@ -37,6 +41,14 @@ std::vector<std::string_view> SplitViews(std::string_view text, std::string_view
 
 std::vector<std::string_view> SplitViews(std::string_view text, char separator, SplitOptions options) {
     return SplitInto<std::string_view>(text, std::string_view(&separator, 1), options);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace engine

@@ -29,4 +29,8 @@ std::vector<std::string_view> SplitViews(std::string_view text, std::string_view
 std::vector<std::string_view> SplitViews(std::string_view text, char separator,
                                          SplitOptions options = SplitOptions::None);
 
+// The text without the ASCII blanks at its two ends: space, tab, line feed, vertical tab, form feed and
+// carriage return.
+std::string_view TrimBlanks(std::string_view text);
+
 }  // namespace engine

@@ -52,5 +52,14 @@ TEST(Split, KeepsOrDropsEmptyPiecesAsAsked) {
     }
 }
 
+TEST(TrimBlanks, CutsAsciiBlanksAtBothEndsAndNothingInside) {
+    EXPECT_EQ(TrimBlanks(" \t\r\n\v\fa b\t\n"), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+    EXPECT_EQ(TrimBlanks("x"), "x");
+    // A no-break space is no ASCII blank.
+    EXPECT_EQ(TrimBlanks("\xC2\xA0x "), "\xC2\xA0x");
+}
+
 }  // namespace
 }  // namespace engine
