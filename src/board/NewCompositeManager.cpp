@@ -13,6 +13,7 @@
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -33,18 +34,6 @@ namespace {
 constexpr int32_t kTypeCount = 4;
 constexpr const char* kBoardKey = "AllItemFromBoard";
 constexpr const char* kEmptyEntry = "4_0";
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        parts.emplace_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
     std::string text;

@@ -7,23 +7,11 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/StringUtil.h"
 
 using namespace engine;
 
 namespace {
-
-// Pieces of `text` between separators, empty pieces dropped.
-std::vector<std::string_view> SplitNonEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 // The table's lines: CR LF separated; a bare LF also ends a line, so a table saved with plain line
 // ends still reads. Empty lines are dropped; each keeps its line number (1-based) for messages.
@@ -35,15 +23,10 @@ struct Line {
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     int32_t number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+    for (std::string_view line : SplitViews(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++number;
         if (!line.empty()) lines.push_back({number, line});
-        start = end + 1;
     }
     return lines;
 }
@@ -63,7 +46,7 @@ struct Entry {
 
 std::optional<Entry> ParseEntry(std::string_view field) {
     Entry entry;
-    const std::vector<std::string_view> parts = SplitNonEmpty(field, '_');
+    const std::vector<std::string_view> parts = SplitViews(field, '_', SplitOptions::RemoveEmptyEntries);
     if (parts.size() < 2) return std::nullopt;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i == 3) {
@@ -90,7 +73,7 @@ std::shared_ptr<MonsterLV> Monster(int32_t type) {
 
 // Parses one row; the reason when it does not follow the format.
 std::shared_ptr<LevelAttack> ParseRow(std::string_view text, int32_t firstMonsterField, std::string& reason) {
-    const std::vector<std::string_view> fields = SplitNonEmpty(text, ',');
+    const std::vector<std::string_view> fields = SplitViews(text, ',', SplitOptions::RemoveEmptyEntries);
     if (fields.size() < 8) {
         reason = "has " + std::to_string(fields.size()) + " fields, needs at least 8";
         return nullptr;
@@ -120,7 +103,7 @@ std::shared_ptr<LevelAttack> ParseRow(std::string_view text, int32_t firstMonste
     row->armyGoldCount = *armyGold;
     row->monsterGoldCount = *monsterGold;
 
-    const std::vector<std::string_view> tips = SplitNonEmpty(fields[7], '_');
+    const std::vector<std::string_view> tips = SplitViews(fields[7], '_', SplitOptions::RemoveEmptyEntries);
     if (tips.size() < 4) {
         reason = "has restraintTips '" + std::string(fields[7]) + "', needs four numbers";
         return nullptr;

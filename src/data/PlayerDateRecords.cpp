@@ -11,6 +11,7 @@
 #include "data/PlayerDate.h"
 #include "data/PlayerSaveRecords.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/json/JsonRecord.h"
 #include "framework/Global.h"
 #include "meta/SignInManager.h"
@@ -136,7 +137,7 @@ void PlayerDate::LoadData() {
         std::string text;
         if (record.Text("TaskState", text)) {
             mTaskStateDate = text;
-            const std::vector<std::string> pieces = PlayerSaveRecords::SplitList(text, ';');
+            const std::vector<std::string> pieces = Split(text, ';', SplitOptions::OmitFinalEmpty);
             for (size_t i = 0; i < std::min(pieces.size(), mTaskState.size()); ++i)
                 mTaskState[i] = pieces[i];
         }
@@ -268,7 +269,7 @@ void PlayerDate::LoadData() {
     {
         std::string text;
         if (RecordReader("TrialYellowSkinInfoDate").Text("List_mTrialYellowSkin", text)) {
-            for (std::string& entry : PlayerSaveRecords::SplitList(text, '|')) {
+            for (std::string& entry : Split(text, '|', SplitOptions::OmitFinalEmpty)) {
                 skins->List_mTrialYellowSkin.push_back(std::move(entry));
             }
         }

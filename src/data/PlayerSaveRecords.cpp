@@ -9,6 +9,7 @@
 #include "data/StorageExtension.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/StringUtil.h"
 
 using namespace engine;
 
@@ -205,7 +206,7 @@ bool RecordReader::Object(std::string_view key, std::string& objectText) const {
 
 std::optional<std::vector<int32_t>> RecordReader::IntList(std::string_view key, std::string_view text) const {
     std::vector<int32_t> entries;
-    for (const std::string& piece : SplitList(text, '|')) {
+    for (const std::string& piece : Split(text, '|', SplitOptions::OmitFinalEmpty)) {
         std::optional<int32_t> entry = ParseInt(piece);
         if (!entry) {
             Warn(key, "has the list entry '" + piece + "' that is not an integer; keeps its defaults");
@@ -214,21 +215,6 @@ std::optional<std::vector<int32_t>> RecordReader::IntList(std::string_view key, 
         entries.push_back(*entry);
     }
     return entries;
-}
-
-std::vector<std::string> SplitList(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            break;
-        }
-        pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 std::string DateText(const DateTime& value) {

@@ -77,8 +77,6 @@ private:
     std::optional<nlohmann::json> record_;
 };
 
-// The pieces of a list text split at `separator`; the piece after the final separator is no entry.
-std::vector<std::string> SplitList(std::string_view text, char separator);
 // The date-time text of the stored pattern, and its reading (the pattern first, then the usual forms).
 std::string DateText(const engine::DateTime& value);
 std::optional<engine::DateTime> ParseDateText(std::string_view text);

@@ -10,6 +10,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Utf8.h"
 #include "engine/json/JsonNesting.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -39,22 +40,16 @@ int HexValue(char c) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+// The value of the four hexadecimal digits at `at`, or nothing when there are not four.
+std::optional<char32_t> HexUnit(std::string_view text, size_t at) {
+    if (at + 4 > text.size()) return std::nullopt;
+    char32_t unit = 0;
+    for (size_t k = at; k < at + 4; ++k) {
+        const int h = HexValue(text[k]);
+        if (h < 0) return std::nullopt;
+        unit = unit * 16 + static_cast<char32_t>(h);
     }
+    return unit;
 }
 
 // The text between the quotation marks with its escapes resolved; an unknown escape stays as written.
@@ -99,53 +94,27 @@ std::string Unquote(std::string_view inner) {
             default:
                 break;
         }
-        if (e == 'u' && i + 5 < inner.size()) {
-            uint32_t code = 0;
-            bool ok = true;
-            for (size_t k = 2; k <= 5; ++k) {
-                const int h = HexValue(inner[i + k]);
-                if (h < 0) ok = false;
-                code = code * 16 + static_cast<uint32_t>(h < 0 ? 0 : h);
-            }
-            if (ok) {
-                AppendUtf8(out, code);
+        if (e == 'u') {
+            if (std::optional<char32_t> code = HexUnit(inner, i + 2)) {
                 i += 5;
+                // A high and a low surrogate escaped one after the other are one character, as in the
+                // runtime's UTF-16 text; a lone surrogate is no character and becomes U+FFFD.
+                if (inner.substr(i + 1, 2) == "\\u") {
+                    const std::optional<char32_t> low = HexUnit(inner, i + 3);
+                    const std::optional<char32_t> pair =
+                        low ? CodePointOfSurrogatePair(*code, *low) : std::nullopt;
+                    if (pair) {
+                        code = pair;
+                        i += 6;
+                    }
+                }
+                out += EncodeUtf8(*code);
                 continue;
             }
         }
         out.push_back(c);
     }
     return out;
-}
-
-// Length of the valid UTF-8 sequence at `text[i]`, or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (overlong || surrogate || code > 0x10FFFF) return 0;
-    return length;
 }
 
 // A JSON string literal of the text. Texts without quotes, backslashes or control characters are
@@ -184,14 +153,13 @@ void AppendQuoted(std::string& out, std::string_view text) {
             }
             ++i;
         } else {
-            const size_t length = Utf8SequenceLength(text, i);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
+            const Utf8Sequence sequence = DecodeUtf8At(text, i);
+            if (sequence.valid) {
+                out.append(text.substr(i, sequence.length));
             } else {
-                out.append(text.substr(i, length));
-                i += length;
+                out += EncodeUtf8(sequence.codePoint);
             }
+            i += sequence.length;
         }
     }
     out.push_back('"');

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Utf8.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
@@ -21,17 +22,6 @@ namespace {
 
 // Quad rooms are named by the tag's character index, so the layout's rooms map back to their tags.
 constexpr std::string_view kRoomPrefix = "emoji@";
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
 
 std::optional<int32_t> ToInt(const std::string& text) {
     int32_t value = 0;
@@ -75,16 +65,6 @@ const engine::FontFace& FaceFor(const std::string& family) {
                 .first;
     }
     return it->second;
-}
-
-// The byte offset of code point `index` in UTF-8 `text`.
-size_t ByteOffset(const std::string& text, int32_t index) {
-    size_t at = 0;
-    for (int32_t seen = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-        if (seen++ == index) return at;
-    }
-    return text.size();
 }
 
 // Links are found in a second layout where link k is coloured with this marker and nothing else is.
@@ -142,7 +122,7 @@ std::string Room(int32_t index, int32_t size, float ratio) {
 }  // namespace
 
 std::optional<TagData> TagData::Create(const std::string& inner, int32_t size) {
-    const std::vector<std::string> fields = Split(inner);
+    const std::vector<std::string> fields = engine::Split(inner, ',');
     const std::optional<int32_t> type = ToInt(fields[0]);
     if (!type || *type < 1 || *type > 4 || fields.size() < 2) return std::nullopt;
     TagData tag;
@@ -299,8 +279,9 @@ void EmojiText::CalculateHyperlinkBounds(const engine::Vector2& extents) {
     std::string probe;
     size_t at = 0;
     for (size_t k = 0; k < links.size(); ++k) {
-        const size_t begin = ByteOffset(shown, links[k]->_startIndex);
-        const size_t end = ByteOffset(shown, links[k]->_startIndex + links[k]->Length);
+        const size_t begin = engine::ByteOffsetOfCodePoint(shown, static_cast<size_t>(links[k]->_startIndex));
+        const size_t end = engine::ByteOffsetOfCodePoint(
+            shown, static_cast<size_t>(links[k]->_startIndex + links[k]->Length));
         probe += shown.substr(at, begin - at);
         probe += "<color=#" + LinkMarker(k) + ">" + links[k]->strName + "</color>";
         at = end;

@@ -6,6 +6,7 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Utf8.h"
 
 using namespace engine;
@@ -32,21 +33,16 @@ constexpr char16_t kNoMatch = 0xFFFF;
 
 UnitText ToUnits(std::string_view text) {
     UnitText result;
-    size_t offset = 0;
-    for (const char32_t cp : DecodeUtf8(text)) {
+    for (size_t offset = 0; offset < text.size();) {
+        const Utf8Sequence sequence = DecodeUtf8At(text, offset);
         Glyph glyph;
         glyph.byteStart = offset;
+        glyph.byteLength = sequence.length;
         glyph.firstUnit = result.units.size();
-        const bool invalid = cp == 0xFFFD && text.substr(offset, 3) != "\xEF\xBF\xBD";
-        glyph.byteLength = invalid ? 1 : EncodeUtf8(cp).size();
-        if (invalid) {
-            result.units.push_back(kNoMatch);
-        } else if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            result.units.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            result.units.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        if (sequence.valid) {
+            AppendUtf16(result.units, sequence.codePoint);
         } else {
-            result.units.push_back(static_cast<char16_t>(cp));
+            result.units.push_back(kNoMatch);
         }
         glyph.unitCount = result.units.size() - glyph.firstUnit;
         for (size_t i = 0; i < glyph.unitCount; ++i)
@@ -58,7 +54,7 @@ UnitText ToUnits(std::string_view text) {
 }
 
 std::string UnitToUtf8(char16_t unit) {
-    return EncodeUtf8(static_cast<char32_t>(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit));
+    return EncodeUtf8(char32_t{unit});
 }
 
 // Lower case without a locale, for Latin-1, Greek and Cyrillic capitals; each
@@ -106,14 +102,9 @@ void FilterWord::LoadDictionary() {
         group.reset();
 
     std::vector<std::u16string> lines;
-    size_t start = 0;
-    while (start <= m_AllFilterWord.size()) {
-        size_t end = m_AllFilterWord.find('\n', start);
-        if (end == std::string::npos) end = m_AllFilterWord.size();
-        std::string line = m_AllFilterWord.substr(start, end - start);
+    for (std::string& line : Split(m_AllFilterWord, '\n')) {
         std::erase(line, '\r');
         lines.push_back(ToDBC(ToUnits(line).units));
-        start = end + 1;
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());

@@ -4,6 +4,7 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/StringUtil.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -16,25 +17,18 @@ using namespace engine;
 
 std::map<std::string, std::string> LocalizationManager::ParseTable(const std::string& text) {
     std::map<std::string, std::string> table;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    for (std::string& line : Split(text, '\n')) {
         // Tables written with CR LF line ends would otherwise keep a CR at the end of every value.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
+        // The value ends at a second '=', if any.
+        std::vector<std::string> fields = Split(line, '=');
+        if (fields.size() < 2) {
             Log::Warning("language table: line without '=' skipped: " + line);
             continue;
         }
-        const std::string key = line.substr(0, eq);
-        const size_t second = line.find('=', eq + 1);
-        const std::string value =
-            line.substr(eq + 1, second == std::string::npos ? std::string::npos : second - eq - 1);
-        if (!table.emplace(key, value).second)
+        const std::string& key = fields[0];
+        if (!table.emplace(key, std::move(fields[1])).second)
             Log::Warning("language table: repeated key '" + key + "'; first kept");
     }
     return table;

@@ -20,6 +20,7 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 using engine::LogCapture;
@@ -27,24 +28,9 @@ using engine::LogLevel;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + separator.size();
-    }
-}
-
 // Lines of a CR LF text, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::string& line : Split(text, "\r\n")) {
-        if (!line.empty()) lines.push_back(std::move(line));
-    }
-    return lines;
+    return engine::Split(text, "\r\n", engine::SplitOptions::RemoveEmptyEntries);
 }
 
 class ShippedTables : public ::testing::Test {
@@ -150,7 +136,7 @@ TEST_F(ShippedTables, TheTaskTablesHoldFifteenRowsInIdOrderInBothLanguages) {
         ASSERT_EQ(lines.size(), 16u);
         LogCapture log;
         for (size_t i = 1; i < lines.size(); ++i) {
-            const std::vector<std::string> fields = Split(lines[i], "|");
+            const std::vector<std::string> fields = engine::Split(lines[i], '|');
             ASSERT_GE(fields.size(), 4u) << lines[i];
             EXPECT_EQ(fields[0], std::to_string(i - 1));
             TaskInfo task(static_cast<int32_t>(i - 1), fields[1], fields[2], fields[3]);
@@ -173,7 +159,7 @@ TEST_F(ShippedTables, EveryUnitDescriptionLineHasItsThreePairs) {
     // Line k describes army type (k - 1) mod 3 (sword, archer, mage) at level step (k - 1) / 3.
     std::set<std::pair<int32_t, int32_t>> described;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = Split(lines[i], "|");
+        const std::vector<std::string> fields = engine::Split(lines[i], '|');
         ASSERT_GE(fields.size(), 7u) << lines[i];
         for (size_t f = 1; f <= 6; ++f) {
             EXPECT_FALSE(fields[f].empty()) << lines[i];
@@ -190,10 +176,10 @@ TEST_F(ShippedTables, TheEconomyTableHasItsTenLines) {
     auto text = ArmyManager::LoadConfigText("datainfo");
     ASSERT_TRUE(text.has_value());
     text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
-    const std::vector<std::string> lines = Split(*text, "\n");
+    const std::vector<std::string> lines = engine::Split(*text, '\n');
     ASSERT_GE(lines.size(), 11u);
     for (size_t i = 1; i <= 10; ++i) {
-        const std::vector<std::string> fields = Split(lines[i], ",");
+        const std::vector<std::string> fields = engine::Split(lines[i], ',');
         ASSERT_GT(fields.size(), 2u) << i;
         const std::vector<std::string> values(fields.begin() + 2, fields.end());
         const bool names = i >= 6 && i <= 9;

@@ -62,6 +62,11 @@ TEST_F(StorageExtensionTest, TurnsTextsIntoJsonValuesByTheTextRules) {
         {R"({"a":1})", R"({"k": {"a": 1}})"},
         {R"("quoted \"x\" \\ \u0041")", R"({"k": "quoted \"x\" \\ A"})"},
         {"'single'", R"({"k": "single"})"},
+        // A surrogate pair escaped is one character; a lone or reversed surrogate is none (U+FFFD).
+        {R"("\uD83D\uDE00!")", "{\"k\": \"\xF0\x9F\x98\x80!\"}"},
+        {R"("\uD800 x")", "{\"k\": \"\xEF\xBF\xBD x\"}"},
+        {R"("\uDE00\uD83D")", "{\"k\": \"\xEF\xBF\xBD\xEF\xBF\xBD\"}"},
+        {R"("\u00e9\u4E2D \u12")", "{\"k\": \"\xC3\xA9\xE4\xB8\xAD \\\\u12\"}"},
         {"2026/03/14 17:30:00", R"({"k": "2026/03/14 17:30:00"})"},
         {"NaN", R"({"k": "NaN"})"},
         {"1234567890123456789", R"({"k": 1.23456789012346E+18})"},

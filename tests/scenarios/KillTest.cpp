@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "data/PlayerDate.h"
-#include "data/PlayerSaveRecords.h"
 #include "engine/core/Random.h"
+#include "engine/core/StringUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/HeadlessWorld.h"
@@ -88,8 +88,9 @@ Stored Read(const PrefsStore& store) {
     if (coins.contains("coins")) stored.coins = std::stoll(coins["coins"].get<std::string>());
     stored.chests = RecordOf(store, "SaveBoxProp0CountDate").value("mBoxProp0Count", 0);
     stored.tasks =
-        PlayerSaveRecords::SplitList(RecordOf(store, "mTaskStateDate").value("TaskState", ""), ';');
-    stored.chat = PlayerSaveRecords::SplitList(RecordOf(store, "ChatUseDate").value("chatUse", ""), '|');
+        Split(RecordOf(store, "mTaskStateDate").value("TaskState", ""), ';', SplitOptions::OmitFinalEmpty);
+    stored.chat =
+        Split(RecordOf(store, "ChatUseDate").value("chatUse", ""), '|', SplitOptions::OmitFinalEmpty);
     return stored;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {
@@ -268,18 +269,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -292,7 +281,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 template <typename T>
 std::optional<T> ParseIntegral(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -311,7 +300,7 @@ std::optional<T> ParseIntegral(std::string_view text) {
 
 template <typename T>
 std::optional<T> ParseReal(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     bool negative = false;
     std::string_view body = text;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {

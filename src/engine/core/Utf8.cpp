@@ -8,18 +8,18 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// One decoded sequence: its code point and its length in bytes; length 1 with U+FFFD for a bad byte.
-struct Decoded {
-    char32_t codePoint = kReplacement;
-    size_t length = 1;
-    bool valid = false;
-};
+// U+FFFD for a surrogate or a value above U+10FFFF, which no text can hold.
+char32_t ScalarOrReplacement(char32_t codePoint) {
+    return (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF ? kReplacement : codePoint;
+}
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-Decoded DecodeAt(std::string_view text, size_t at) {
+}  // namespace
+
+Utf8Sequence DecodeUtf8At(std::string_view text, size_t at) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t left = text.size() - at;
     const unsigned char lead = bytes[at];
@@ -55,11 +55,9 @@ Decoded DecodeAt(std::string_view text, size_t at) {
     return {codePoint, length, true};
 }
 
-}  // namespace
-
 size_t CodePointCount(std::string_view text) {
     size_t count = 0;
-    for (size_t at = 0; at < text.size(); at += DecodeAt(text, at).length)
+    for (size_t at = 0; at < text.size(); at += DecodeUtf8At(text, at).length)
         ++count;
     return count;
 }
@@ -67,7 +65,7 @@ size_t CodePointCount(std::string_view text) {
 size_t Utf16Length(std::string_view text) {
     size_t units = 0;
     for (size_t at = 0; at < text.size();) {
-        Decoded d = DecodeAt(text, at);
+        Utf8Sequence d = DecodeUtf8At(text, at);
         units += d.codePoint > 0xFFFF ? 2 : 1;
         at += d.length;
     }
@@ -78,7 +76,7 @@ std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
-        Decoded d = DecodeAt(text, at);
+        Utf8Sequence d = DecodeUtf8At(text, at);
         out += d.codePoint;
         at += d.length;
     }
@@ -86,7 +84,7 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 std::string EncodeUtf8(char32_t codePoint) {
-    if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = kReplacement;
+    codePoint = ScalarOrReplacement(codePoint);
     std::string out;
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -114,19 +112,37 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
     return out;
 }
 
-std::string SubstringByCodePoints(std::string_view text, size_t start, size_t count) {
+void AppendUtf16(std::u16string& out, char32_t codePoint) {
+    codePoint = ScalarOrReplacement(codePoint);
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+        return;
+    }
+    const char32_t above = codePoint - 0x10000;
+    out += static_cast<char16_t>(0xD800 + (above >> 10));
+    out += static_cast<char16_t>(0xDC00 + (above & 0x3FF));
+}
+
+std::optional<char32_t> CodePointOfSurrogatePair(char32_t high, char32_t low) {
+    if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+size_t ByteOffsetOfCodePoint(std::string_view text, size_t index) {
     size_t at = 0;
-    for (size_t skipped = 0; skipped < start && at < text.size(); ++skipped)
-        at += DecodeAt(text, at).length;
-    size_t end = at;
-    for (size_t taken = 0; taken < count && end < text.size(); ++taken)
-        end += DecodeAt(text, end).length;
-    return std::string(text.substr(at, end - at));
+    for (size_t skipped = 0; skipped < index && at < text.size(); ++skipped)
+        at += DecodeUtf8At(text, at).length;
+    return at;
+}
+
+std::string SubstringByCodePoints(std::string_view text, size_t start, size_t count) {
+    const std::string_view rest = text.substr(ByteOffsetOfCodePoint(text, start));
+    return std::string(rest.substr(0, ByteOffsetOfCodePoint(rest, count)));
 }
 
 bool IsValidUtf8(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
-        Decoded d = DecodeAt(text, at);
+        Utf8Sequence d = DecodeUtf8At(text, at);
         if (!d.valid) return false;
         at += d.length;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 
 namespace engine {
 
@@ -29,8 +30,6 @@ KeyCode InputScript::KeyFromName(const std::string& name) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
     InputScript script;
-    std::istringstream lines(text);
-    std::string line;
     int lineNumber = 0;
     auto wait = [&script](int32_t frames) {
         Step s;
@@ -44,7 +43,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         s.event = e;
         script.steps_.push_back(s);
     };
-    while (std::getline(lines, line)) {
+    for (std::string& line : Split(text, '\n', SplitOptions::OmitFinalEmpty)) {
         ++lineNumber;
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);

@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
 #include "engine/json/JsonNesting.h"
 
 namespace engine {
@@ -44,18 +45,6 @@ State& TheState() {
     return state;
 }
 
-std::vector<std::string_view> SplitKey(std::string_view key) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t dot = key.find('.', start);
-        parts.push_back(
-            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) return parts;
-        start = dot + 1;
-    }
-}
-
 std::string JoinKey(std::string_view prefix, std::string_view member) {
     return prefix.empty() ? std::string(member) : std::string(prefix) + "." + std::string(member);
 }
@@ -75,7 +64,7 @@ bool SameKind(const json& a, const json& b) {
 const json* Find(const json& root, std::string_view key) {
     if (key.empty()) return &root;
     const json* node = &root;
-    for (std::string_view part : SplitKey(key)) {
+    for (std::string_view part : SplitViews(key, '.')) {
         if (!node->is_object()) return nullptr;
         auto it = node->find(part);
         if (it == node->end()) return nullptr;
@@ -173,7 +162,7 @@ json ReadObject(const std::string& file, const LogLevel* missingLevel, const std
 // Puts value at the dotted path under target, merging objects; a clash keeps what was there first.
 void Insert(json& target, std::string_view key, json value, std::string_view fullKey,
             const std::string& file) {
-    const std::vector<std::string_view> parts = SplitKey(key);
+    const std::vector<std::string_view> parts = SplitViews(key, '.');
     json* node = &target;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         json& child = (*node)[std::string(parts[i])];
@@ -212,7 +201,7 @@ json Expand(const json& object, std::string_view prefix, int32_t depth, const st
     json expanded = json::object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string fullKey = JoinKey(prefix, it.key());
-        const int32_t memberDepth = depth + static_cast<int32_t>(SplitKey(it.key()).size());
+        const int32_t memberDepth = depth + static_cast<int32_t>(SplitViews(it.key(), '.').size());
         if (memberDepth > kMaxSettingsNesting) {
             Log::Warning("settings: " + file + ": '" + ShortKey(fullKey) + "' nests deeper than " +
                          std::to_string(kMaxSettingsNesting) + " levels; ignored");
@@ -368,12 +357,13 @@ void Settings::Set(std::string_view key, const json& value) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
     json* node = &state.values;
-    for (std::string_view part : SplitKey(key)) {
+    for (std::string_view part : SplitViews(key, '.')) {
         if (!node->is_object()) *node = json::object();
         node = &(*node)[std::string(part)];
     }
-    *node = value.is_object() ? Expand(value, key, static_cast<int32_t>(SplitKey(key).size()), kSetByCode)
-                              : value;
+    *node = value.is_object()
+                ? Expand(value, key, static_cast<int32_t>(SplitViews(key, '.').size()), kSetByCode)
+                : value;
     state.origins[std::string(key)] = kSetByCode;
     state.warned.erase(std::string(key));
     if (key == kSecretKeysMember) ReadSecrets(state, value, kSetByCode);

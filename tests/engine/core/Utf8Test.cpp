@@ -48,6 +48,24 @@ TEST(Utf8, DecodesTextAndCountsItConsistently) {
         EXPECT_EQ(Utf16Length(c.bytes), c.utf16Length) << c.name;
         bool clean = c.codePoints.find(kBad) == std::u32string::npos;
         EXPECT_EQ(IsValidUtf8(c.bytes), clean) << c.name;
+
+        // Read one sequence at a time, the text gives the same code points, each starting where
+        // ByteOffsetOfCodePoint says, and the same UTF-16 length.
+        std::u32string stepped;
+        std::u16string units;
+        for (size_t at = 0; at < c.bytes.size();) {
+            EXPECT_EQ(ByteOffsetOfCodePoint(c.bytes, stepped.size()), at) << c.name;
+            const Utf8Sequence sequence = DecodeUtf8At(c.bytes, at);
+            EXPECT_EQ(sequence.valid, sequence.codePoint != kBad || c.bytes.substr(at, 3) == "\xEF\xBF\xBD")
+                << c.name;
+            stepped += sequence.codePoint;
+            AppendUtf16(units, sequence.codePoint);
+            at += sequence.length;
+        }
+        EXPECT_EQ(stepped, c.codePoints) << c.name;
+        EXPECT_EQ(units.size(), c.utf16Length) << c.name;
+        EXPECT_EQ(ByteOffsetOfCodePoint(c.bytes, c.codePoints.size()), c.bytes.size()) << c.name;
+        EXPECT_EQ(ByteOffsetOfCodePoint(c.bytes, c.codePoints.size() + 5), c.bytes.size()) << c.name;
     }
 }
 
@@ -91,6 +109,32 @@ TEST(Utf8, EncodesValuesThatAreNoCodePointAsReplacement) {
     EXPECT_EQ(EncodeUtf8(char32_t{0xDFFF}), "\xEF\xBF\xBD");
     EXPECT_EQ(EncodeUtf8(char32_t{0x110000}), "\xEF\xBF\xBD");
     EXPECT_EQ(EncodeUtf8(std::u32string_view(U"a中\U0001F600")), "a中\xF0\x9F\x98\x80");
+}
+
+TEST(Utf8, WritesUtf16UnitsAndJoinsSurrogatePairs) {
+    const struct {
+        char32_t codePoint;
+        std::u16string units;
+    } cases[] = {
+        {U'A', u"A"},
+        {0xFFFF, u"\uFFFF"},
+        {0x10000, {0xD800, 0xDC00}},
+        {0x1F600, {0xD83D, 0xDE00}},
+        {0x10FFFF, {0xDBFF, 0xDFFF}},
+        {0xD800, {0xFFFD}},
+        {0x110000, {0xFFFD}},
+    };
+    for (const auto& c : cases) {
+        std::u16string units;
+        AppendUtf16(units, c.codePoint);
+        EXPECT_EQ(units, c.units) << std::hex << static_cast<uint32_t>(c.codePoint);
+        if (units.size() == 2) {
+            EXPECT_EQ(CodePointOfSurrogatePair(units[0], units[1]), c.codePoint);
+        }
+    }
+    EXPECT_EQ(CodePointOfSurrogatePair(0xDE00, 0xD83D), std::nullopt) << "low before high";
+    EXPECT_EQ(CodePointOfSurrogatePair(0xD83D, U'A'), std::nullopt);
+    EXPECT_EQ(CodePointOfSurrogatePair(U'A', 0xDE00), std::nullopt);
 }
 
 TEST(Utf8, CutsByCodePointsAndClampsToTheText) {
