@@ -452,4 +452,19 @@ private:
     static inline double savedBlindTime_ = 0.0;
     static void CatchUpBoxTime(float& curTime, const PendingCatchUp& stored);
     static void SaveBoxTimeDate(int32_t index);
+
+    // The steps of LoadData, one per record group, in the order it runs them.
+    static void LoadCurrencies();
+    static void LoadProgress();
+    static void LoadBattleCounters();
+    static void LoadTasks();
+    static void LoadSignIn();
+    static void LoadSettings();
+    static void LoadShopVideos();
+    static void LoadDifficulty();
+    static void LoadChests();
+    static void LoadSkins();
+    static void LoadMilestones();
+    static void LoadEndlessMilestones();
+    static void LoadCoinTally();
 };
