@@ -22,12 +22,16 @@ UI_CompositePanel::UI_CompositePanel(GameObject* root) : UI_UIBase(root) {
     Panel_txt_coins = Ref<Text>(widgets.Get<Text>("Root_Top/Top/Root_coins/Txt_coins"));
     CompositeBGGame = Ref<GameObject>(widgets.Child("CompositeBG"));
     UpdateCompositePanelCoins(PlayerDate::mCoinCount);
+    if (auto* topBar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+        topBar->UpdateCoins();
+    balanceChanged_ = PlayerDate::BoardCoinsChanged.Add([this](const std::string& coins) {
+        if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel"))
+            UpdateCompositePanelCoins(coins);
+    });
 }
 
 void UI_CompositePanel::UpdateCompositePanelCoins(const std::string& coinsStr) {
     if (Panel_txt_coins) Panel_txt_coins->SetText(CoinUnit::UnitConversion(coinsStr, true));
-    if (auto* topBar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
-        topBar->UpdateCoins();
 }
 
 void UI_CompositePanel::ChangeCompositePanelCoins(const std::string& coinsStr, bool isAdd, bool /*IsPlay*/) {

@@ -165,6 +165,11 @@ UI_Intensify::UI_Intensify(GameObject* root) : UI_UIBase(root) {
         widgets.Child("Shop_item/Image"), [this] { OnClickUpgradeBg(); }, connections_);
     BindClick(
         widgets.Child("Shop_item/Btn_buy/Root_unlock"), [this] { OnClickTutorialBuy(); }, connections_);
+    connections_.emplace_back(PlayerDate::CoinPricesChanged.Add([this] {
+        if (PlayerDate::mPlayLevel < PlayerDate::mUnLockSignInLevel) return;
+        UpdateCompositeShopInfo();
+        UpdateGuardTower();
+    }));
 }
 
 UI_Intensify::~UI_Intensify() {

@@ -8,31 +8,18 @@
 #include "battle/ModeLogicManager.h"
 #include "board/CoinUnit.h"
 #include "board/NewCompositeManager.h"
-#include "board/UI_CompositePanel.h"
-#include "board/UI_Intensify.h"
 #include "data/PlayerSaveRecords.h"
 #include "data/StorageExtension.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
-#include "framework/UIManager.h"
-#include "home/KUI_MainInterfaceBtn.h"
 #include "services/AnalyzeManager.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
 using PlayerSaveRecords::RecordWriter;
-
-namespace {
-
-KUI_MainInterfaceBtn* TopBar() {
-    return ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
-}
-
-}  // namespace
 
 void PlayerDate::Init() {
     StorageExtension::Init();
@@ -72,17 +59,10 @@ void PlayerDate::ChangeCoinCount(const std::string& count, bool isAdd, bool /*is
         mCoinCount = *left;
     }
     SaveCoinData();
-    UIManager* views = UIManager::m_Instance();
-    if (views->UI_CompositePanel != nullptr &&
-        ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
-        views->UI_CompositePanel->UpdateCompositePanelCoins(mCoinCount);
-    }
+    BoardCoinsChanged.Raise(mCoinCount);
     ChangeEveryDayEventCoin(count, isAdd);
-    if (KUI_MainInterfaceBtn* topBar = TopBar()) topBar->UpdateCoins();
-    if (mPlayLevel >= mUnLockSignInLevel && views->UI_Intensify != nullptr) {
-        views->UI_Intensify->UpdateCompositeShopInfo();
-        views->UI_Intensify->UpdateGuardTower();
-    }
+    CoinsChanged.Raise(mCoinCount);
+    CoinPricesChanged.Raise();
 }
 
 void PlayerDate::SaveCoinData() {
@@ -105,7 +85,7 @@ void PlayerDate::ChangeDiamondCount(const std::string& count, bool isAdd) {
         mDiamondCount = *left;
     }
     SaveDiamondData();
-    if (KUI_MainInterfaceBtn* topBar = TopBar()) topBar->UpdateDiamond();
+    DiamondsChanged.Raise(mDiamondCount);
 }
 
 void PlayerDate::SaveDiamondData() {

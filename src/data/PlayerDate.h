@@ -9,6 +9,7 @@
 
 #include "data/ExtenSaveData.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Signal.h"
 
 // The player's whole state, held in static fields, and the save records under it.
 class PlayerDate {
@@ -67,8 +68,8 @@ public:
     // Highest-level thresholds at which army types come into play.
     static inline std::array<int32_t, 4> mGameCreteLockList{0, 1, 2, 3};
 
-    // Unlock levels, compared with mPlayLevel. Sign-in is also the level from which coin changes refresh
-    // the upgrade panel.
+    // Unlock levels, compared with mPlayLevel. Sign-in is also the level from which the upgrade panel
+    // follows coin changes.
     static inline int32_t mUnLockSignInLevel = 4;
     static inline int32_t mUnLockTaskLevel = 6;
     static inline int32_t mUnLockSuper = 7;
@@ -83,6 +84,16 @@ public:
     static inline std::string mOutCompositeCoinCount = "0";
     static inline std::vector<std::string> mChangeCoinList;
     static inline std::vector<std::string> mChangeDiamondList;
+
+    // ---- Change notices, raised once the changed balance is saved. The views that show a balance
+    // connect themselves and hold the connection, so the save never names a view and a view that is gone
+    // is never called. A coin change raises its three notices in turn, the day's tally taken between the
+    // first two, so the displays refresh in this order whatever order they were built in: the home
+    // board's counter, the top bar, then the prices the balance pays for.
+    static inline engine::Signal<const std::string&> BoardCoinsChanged;
+    static inline engine::Signal<const std::string&> CoinsChanged;
+    static inline engine::Signal<> CoinPricesChanged;
+    static inline engine::Signal<const std::string&> DiamondsChanged;
 
     // ---- Progress
     // Row count of the level table, set by the level tables.
@@ -441,4 +452,19 @@ private:
     static inline double savedBlindTime_ = 0.0;
     static void CatchUpBoxTime(float& curTime, const PendingCatchUp& stored);
     static void SaveBoxTimeDate(int32_t index);
+
+    // The steps of LoadData, one per record group, in the order it runs them.
+    static void LoadCurrencies();
+    static void LoadProgress();
+    static void LoadBattleCounters();
+    static void LoadTasks();
+    static void LoadSignIn();
+    static void LoadSettings();
+    static void LoadShopVideos();
+    static void LoadDifficulty();
+    static void LoadChests();
+    static void LoadSkins();
+    static void LoadMilestones();
+    static void LoadEndlessMilestones();
+    static void LoadCoinTally();
 };

@@ -1,6 +1,7 @@
-// The start-up load of the player's save records: 67 records read once, in a fixed order, over the
-// defaults. A missing record or key leaves its fields as they are; a record that is not a JSON object
-// loads as missing and a key of the wrong form keeps its field, each with one log line naming the record.
+// The start-up load of the player's save records: 67 records read once over the defaults, group by
+// group in the fixed order of LoadData. A missing record or key leaves its fields as they are; a record that
+// is not a JSON object loads as missing and a key of the wrong form keeps its field, each with one log line
+// naming the record.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -102,12 +103,30 @@ void PlayerDate::OnNetworkTime() {
 }
 
 void PlayerDate::LoadData() {
-    SkinManager* skins = SkinManager::m_Instance();
-    TaskManager* tasks = TaskManager::m_Instance();
-    SignInManager* signIn = SignInManager::m_Instance();
+    LoadCurrencies();
+    LoadProgress();
+    LoadBattleCounters();
+    LoadTasks();
+    LoadSignIn();
+    LoadSettings();
+    LoadShopVideos();
+    LoadDifficulty();
+    LoadChests();
+    LoadSkins();
+    LoadMilestones();
+    LoadEndlessMilestones();
+    LoadCoinTally();
+    LoadExtenSaveData();
+}
 
+// Coins, gems and the bank of coins earned away from the home panel.
+void PlayerDate::LoadCurrencies() {
     RecordReader("coinData").Amount("coins", mCoinCount);
     RecordReader("DiamondData").Amount("DiamondCount", mDiamondCount);
+    RecordReader("mOutCompositeCoinCountData").Amount("mOutCompositeCoinCount", mOutCompositeCoinCount);
+}
+
+void PlayerDate::LoadProgress() {
     ReadInt("SupportData", "Support", mSupport);
     ReadInt("PlayGameCountData", "PlayGameCount", mPlayGameCount);
     {
@@ -118,6 +137,10 @@ void PlayerDate::LoadData() {
     ReadInt("playLevelData", "playLevel", mPlayLevel);
     ReadInt("mEndLessPlayLevelData", "mEndLessPlayLevel", mEndLessPlayLevel);
     ReadInt("mJianTaPlayLevelData", "mJianTaPlayLevel", playjianTaLevel);
+}
+
+// The recruit bar, the chat, the first revival, the tutorial step and the army counters.
+void PlayerDate::LoadBattleCounters() {
     ReadListRecord("gameCreateItemNewTipsDate", "gameCreateItemNewTips", mGameCreateItemNewTips,
                    mGameCreateItemNewTipsList, ArmyCount());
     {
@@ -131,6 +154,13 @@ void PlayerDate::LoadData() {
         if (RecordReader("TutorialStepDate").Int("TutorialStep", step))
             TutorialManager::m_Instance()->Init(step);
     }
+    ReadInt("SaveAddGameHeroCountDate", "mAddGameHeroCount", mAddGameHeroCount);
+    ReadListRecord("SaveCreateArmyCountDate", "mCreateArmyCount", mCreateArmyCount, mCreateArmyCountDate,
+                   ArmyCount());
+}
+
+void PlayerDate::LoadTasks() {
+    TaskManager* tasks = TaskManager::m_Instance();
     ReadInt("TaskOnlineTimeDate", "TaskOnlineTime", tasks->mSaveOnlineTime);
     {
         RecordReader record("mTaskStateDate");
@@ -142,7 +172,6 @@ void PlayerDate::LoadData() {
                 mTaskState[i] = pieces[i];
         }
     }
-    ReadInt("SaveEndBoxTutorialCountDate", "mCurEndBoxTutorialCount", mCurEndBoxTutorialCount);
     {
         RecordReader record("mTaskDateTimeDate");
         if (record.Present()) {
@@ -154,6 +183,10 @@ void PlayerDate::LoadData() {
         }
     }
     ReadInt("CurTaskListIndexDate", "CurTaskListIndex", tasks->mCurTaskListIndex);
+}
+
+void PlayerDate::LoadSignIn() {
+    SignInManager* signIn = SignInManager::m_Instance();
     RecordReader("SignInFirstDate").Date("SignInFirstTime", signIn->mSignInFirstDateTime);
     {
         RecordReader record("SignInHaveDate");
@@ -164,12 +197,17 @@ void PlayerDate::LoadData() {
         }
         record.Date("SignInHaveDate", signIn->mSignInLastDateTime);
     }
-    {
-        bool soundOn = true;
-        if (RecordReader("SetMuteDate").Flag("SetMute", soundOn)) mIsMute = !soundOn;
-        bool vibrationOn = true;
-        if (RecordReader("SetShakeDate").Flag("SetShake", vibrationOn)) mIsShake = !vibrationOn;
-    }
+}
+
+// Stored inverted: the record says whether sound and vibration are on.
+void PlayerDate::LoadSettings() {
+    bool soundOn = true;
+    if (RecordReader("SetMuteDate").Flag("SetMute", soundOn)) mIsMute = !soundOn;
+    bool vibrationOn = true;
+    if (RecordReader("SetShakeDate").Flag("SetShake", vibrationOn)) mIsShake = !vibrationOn;
+}
+
+void PlayerDate::LoadShopVideos() {
     ReadListRecord("SaveShopBuffItemVideoCountDate", "ShopBuffItemVideoCount", mShopBuffItemVideoCount,
                    mShopBuffItemVideoCountList, ArmyCount());
     {
@@ -195,15 +233,18 @@ void PlayerDate::LoadData() {
             });
         }
     }
-    ReadInt("SaveAddGameHeroCountDate", "mAddGameHeroCount", mAddGameHeroCount);
-    ReadListRecord("SaveCreateArmyCountDate", "mCreateArmyCount", mCreateArmyCount, mCreateArmyCountDate,
-                   ArmyCount());
+}
+
+void PlayerDate::LoadDifficulty() {
     if (RecordReader("SaveMonsterLevelDate").Int("mMonsterLevel", mMonsterLevel))
         mMonsterLevelByGameLevel = false;
     ReadInt("SaveCheckFailedGameCountDate", "mCheckFailedGameCount", mCheckFailedGameCount);
     RecordReader("SaveCheckMonsterLevelByFailedGameDate")
         .Flag("mCheckMonsterLevelByFailedGame", mCheckMonsterLevelByFailedGame);
+}
 
+void PlayerDate::LoadChests() {
+    ReadInt("SaveEndBoxTutorialCountDate", "mCurEndBoxTutorialCount", mCurEndBoxTutorialCount);
     const auto loadChest = [](int32_t index) {
         const std::string prefix = index == 0 ? "mBoxProp0" : "mBoxProp1";
         int32_t& count = index == 0 ? mBoxProp0Count : mBoxProp1Count;
@@ -241,6 +282,11 @@ void PlayerDate::LoadData() {
             (index == 0 ? mBoxProp0Level : mBoxProp1Level) = std::move(*levels);
         }
     }
+}
+
+// The skin records, then the choice check and the skin buffs that depend on them.
+void PlayerDate::LoadSkins() {
+    SkinManager* skins = SkinManager::m_Instance();
     ReadSkinStates("SaveSkinItem0StateInfoDate", "mSkinItem0StateCount", mSkinItem0StateCount,
                    skins->mSkinItem0State, 0);
     ReadSkinStates("SaveSkinItem1StateInfoDate", "mSkinItem1StateCount", mSkinItem1StateCount,
@@ -278,7 +324,10 @@ void PlayerDate::LoadData() {
     skins->CheckCurChooseSkin();
     for (int32_t page = 0; page < 4; ++page)
         SkinBuffManager::m_Instance()->GetTotalSkinArmyBuffInfo(page);
+}
 
+// Statistics milestones; first starts write their first records here.
+void PlayerDate::LoadMilestones() {
     {
         RecordReader record("mEventValueEndGameCountData");
         record.Int("mEventValueEndGameCount", mEventValueEndGameCount);
@@ -354,6 +403,9 @@ void PlayerDate::LoadData() {
     ReadInt("UIShowFailedCountDate", "mUIShowFailedCount", mUIShowFailedCount);
     ReadInt("UIShowReliveCountDate", "mUIShowReliveCount", mUIShowReliveCount);
     ReadInt("UIShowSuperStartCountDate", "mUIShowSuperStartCount", mUIShowSuperStartCount);
+}
+
+void PlayerDate::LoadEndlessMilestones() {
     {
         RecordReader record("mEndLessEndGameCountData");
         record.Int("mEndLessEndGameCount", mEndLessEndGameCount);
@@ -380,6 +432,10 @@ void PlayerDate::LoadData() {
         }
     }
     ReadInt("mEndLessOnceGameTimeData", "mEndLessOnceGameTime", mEndLessOnceGameTime);
+}
+
+// The day's coin tally and the day it belongs to.
+void PlayerDate::LoadCoinTally() {
     {
         RecordReader record("EveryDayEventCoinTimeData");
         record.Int("mEveryDayEventCoinTimeDay", mEveryDayEventCoinTimeDay);
@@ -392,8 +448,6 @@ void PlayerDate::LoadData() {
         record.Amount("mLastEveryDayEventCoinAcquisition", mLastEveryDayEventCoinAcquisition);
         record.Amount("mLastEveryDayEventCoinConsume", mLastEveryDayEventCoinConsume);
     }
-    LoadExtenSaveData();
-    RecordReader("mOutCompositeCoinCountData").Amount("mOutCompositeCoinCount", mOutCompositeCoinCount);
 }
 
 void PlayerDate::LoadExtenSaveData() {

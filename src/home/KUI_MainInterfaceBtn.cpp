@@ -32,6 +32,8 @@ void KUI_MainInterfaceBtn::Init() {
     }
     UpdateCoins();
     UpdateDiamond();
+    coinsChanged_ = PlayerDate::CoinsChanged.Add([this](const std::string&) { UpdateCoins(); });
+    diamondsChanged_ = PlayerDate::DiamondsChanged.Add([this](const std::string&) { UpdateDiamond(); });
 }
 
 void KUI_MainInterfaceBtn::OnEnter(const ParamArray& paras) {

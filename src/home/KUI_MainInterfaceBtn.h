@@ -38,5 +38,7 @@ public:
 
 private:
     std::vector<engine::ScopedConnection> buttons_;
+    engine::ScopedConnection coinsChanged_;
+    engine::ScopedConnection diamondsChanged_;
     engine::TweenHandle tutorialFade_;
 };

@@ -202,3 +202,24 @@ TEST(UI_IntensifyCountDown, TextDropsLeadingUnitsAndIsEmptyBeyondADay) {
     for (const Case& c : cases)
         EXPECT_EQ(UI_Intensify::CountDownText(c.seconds), c.text) << c.seconds;
 }
+
+// The tower row is redrawn on a coin change, so a level raised meanwhile shows then.
+TEST_F(UI_IntensifyTest, FollowsCoinChangesFromTheSignInLevelOnAndOnlyWhileItLives) {
+    SetArmyLevels(20, 20, 20, 20);
+    PlayerDate::playjianTaLevel = 5;
+    MakeScreen();
+    const Text* level = At("List/Shop_item (6)/Root_floor/Txt_level")->GetComponent<Text>();
+    ASSERT_EQ(level->GetText(), "LV.5");
+    PlayerDate::playjianTaLevel = 6;
+
+    PlayerDate::mPlayLevel = PlayerDate::mUnLockSignInLevel - 1;
+    PlayerDate::ChangeCoinCount("100", true, false, false);
+    EXPECT_EQ(level->GetText(), "LV.5") << "below the sign-in level the screen stays as it was";
+    PlayerDate::mPlayLevel = PlayerDate::mUnLockSignInLevel;
+    PlayerDate::ChangeCoinCount("100", true, false, false);
+    EXPECT_EQ(level->GetText(), "LV.6");
+
+    screen_.reset();
+    EXPECT_EQ(PlayerDate::CoinPricesChanged.Count(), 0u);
+    PlayerDate::ChangeCoinCount("100", true, false, false);  // reaches no freed screen
+}

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/ModeLogicManager.h"
+#include "board/CoinUnit.h"
+#include "board/UI_Intensify.h"
 #include "data/PlayerDateFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
 
 using namespace engine;
@@ -228,4 +236,81 @@ TEST_F(PlayerDateTest, ListTextsEndEveryEntryWithABar) {
     for (int i = 0; i < 35; ++i)
         chat += "0|";
     EXPECT_EQ(Parsed("ChatUseDate")["chatUse"], chat + "7|");
+}
+
+// The running game's displays around one coin change, as a listener behind each view's own sees them
+// at every notice: the home board's counter, the day's tally, the top bar and the tower's buy button.
+class BalanceDisplays : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        HeadlessWorld::SetUp();
+        StartGame();
+        RunSeconds(0.5);
+    }
+
+    template <class T>
+    T* At(const std::string& path) {
+        GameObject* go = FindAny(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go != nullptr ? go->GetComponent<T>() : nullptr;
+    }
+    std::string Shown(const std::string& path) {
+        const Text* text = At<Text>(path);
+        return text != nullptr ? text->GetText() : "";
+    }
+    bool TowerPays() {
+        const Image* button =
+            At<Image>("Canvas/UI/KUI_CompoundPanel/Root_Intensify/List/Shop_item (6)/Root_mianFei");
+        return button != nullptr && button->GetSprite() == UI_Intensify::AtlasSprite("lananniusp");
+    }
+    // Which of the displays show the new balance.
+    std::string Snapshot(const std::string& balance, const std::string& tallyBefore) {
+        const std::string shown = CoinUnit::UnitConversion(balance, true);
+        auto state = [&](bool isNew) { return std::string(isNew ? "new" : "old"); };
+        return "counter " +
+               state(Shown("Canvas/UI/KUI_CompoundPanel/Root_Top/Top/Root_coins/Txt_coins") == shown) +
+               ", tally " + state(PlayerDate::mEveryDayEventCoinAcquisition != tallyBefore) + ", top bar " +
+               state(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Coins/Text") == shown) + ", tower " +
+               (TowerPays() ? "pays" : "grey");
+    }
+};
+
+// The order of the refreshes is the counter, the day's tally, the top bar, then the upgrade screen's
+// prices. The counter leaves the top bar to its own notice, so one change refreshes the top bar once:
+// while the counter's notice runs, the top bar still shows the old balance.
+TEST_F(BalanceDisplays, ACoinChangeRefreshesTheCounterTheTallyTheTopBarAndThePricesInThatOrder) {
+    ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel"));
+    ASSERT_TRUE(UI_Intensify::AtlasSprite("lananniusp"));
+    PlayerDate::mPlayLevel = PlayerDate::mUnLockSignInLevel;
+    PlayerDate::playjianTaLevel = 1;
+    PlayerDate::mCoinCount = "0";
+    PlayerDate::ChangeCoinCount("0", true, false, false);
+    ASSERT_FALSE(TowerPays());
+
+    const std::string amount = "999999999999";
+    const std::string tallyBefore = PlayerDate::mEveryDayEventCoinAcquisition;
+    std::vector<std::string> trace;
+    const ScopedConnection board = PlayerDate::BoardCoinsChanged.Add(
+        [&](const std::string& balance) { trace.push_back("board: " + Snapshot(balance, tallyBefore)); });
+    const ScopedConnection balance = PlayerDate::CoinsChanged.Add(
+        [&](const std::string& coins) { trace.push_back("balance: " + Snapshot(coins, tallyBefore)); });
+    const ScopedConnection prices = PlayerDate::CoinPricesChanged.Add(
+        [&] { trace.push_back("prices: " + Snapshot(PlayerDate::mCoinCount, tallyBefore)); });
+
+    PlayerDate::ChangeCoinCount(amount, true, false, false);
+
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "board: counter new, tally old, top bar old, tower grey",
+                         "balance: counter new, tally new, top bar new, tower grey",
+                         "prices: counter new, tally new, top bar new, tower pays",
+                     }));
+}
+
+TEST_F(BalanceDisplays, TheTopBarFollowsTheGems) {
+    PlayerDate::mDiamondCount = "3";
+    PlayerDate::ChangeDiamondCount("25000", true);
+    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Diamond/Text"),
+              CoinUnit::UnitConversion("25003", true));
+    PlayerDate::ChangeDiamondCount("25000", false);
+    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Diamond/Text"), CoinUnit::UnitConversion("3", true));
 }
