@@ -2,25 +2,38 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
 
 // Preferences database
 // Needs:   a value whose setter returned survives a killed process; a crash never leaves a half-written
-//          record; a broken file never stops the game and is never deleted.
-// Assumes: one process, one connection, main thread only; the data set is small (tens to hundreds of keys).
+//          record; a broken file never stops the game and is never deleted; no setter waits for a
+//          checkpoint, whose copying and syncing takes milliseconds.
+// Assumes: one process; the store's values are used from the main thread only; the data set is small
+//          (tens to hundreds of keys, a few thousand at most).
 // How:     WAL journal with synchronous=NORMAL: each change is one autocommit transaction whose WAL frames
-//          reach the operating system before the setter returns, which is enough for a killed process
-//          (only a power cut can lose the last commits, never corrupt older ones). Save() checkpoints,
-//          which syncs the WAL and the main file. Everything is loaded into memory at open; a file that
-//          fails the schema or integrity checks is renamed aside and whatever rows could still be read are
-//          carried into a fresh database.
+//          reach the operating system (write, no sync) before the setter returns. That is enough for a
+//          killed process, whose written pages the kernel still holds; only a power cut can lose the last
+//          commits, never corrupt older ones. A change of an existing key updates its row in place (one
+//          page). SQLite's own checkpoint, which would run inside a setter, is off: a checkpoint thread
+//          with its own connection folds the log into the main file (PASSIVE, never blocking the writer)
+//          every `checkpointPages`, and the log restarts from its start at the next write after a
+//          complete one. Only a log that still reaches `limitPages` (changes back to back, never a pause
+//          for a checkpoint to finish) makes the change that took it there wait for a RESTART, which
+//          bounds the log. Save() empties the log (TRUNCATE) and syncs, at pauses.
+//          Everything is loaded into memory at open; a file that fails the schema or integrity checks is
+//          renamed aside and whatever rows could still be read are carried into a fresh database.
 
 namespace engine {
 
@@ -38,8 +51,11 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)";
+// An update in place: a REPLACE would delete the row and insert it under a new rowid, three pages a change.
 constexpr const char* kUpsert =
-    "REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key) DO UPDATE SET "
+    "type = excluded.type, ivalue = excluded.ivalue, fvalue = excluded.fvalue, svalue = excluded.svalue";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 constexpr const char* kSelectAll = "SELECT key, type, ivalue, fvalue, svalue FROM prefs";
@@ -120,6 +136,150 @@ std::string MoveAside(const std::string& path, std::string& error) {
     return target;
 }
 
+// Folds the write-ahead log into the database file on a thread of its own, through a connection of its
+// own, so that the game thread never copies or syncs in a setter. The game thread's connection reports
+// the log's length after each commit (OnCommit); a checkpoint is due every `checkpointPages`. The game
+// thread waits only for the checkpoints it asks for: emptying the log at pauses (TRUNCATE), and
+// restarting a log that reached `limitPages` (RESTART). It never touches the store's values.
+class Checkpointer {
+public:
+    // Opens the second connection and starts the thread; null with `error` set when it cannot.
+    static std::unique_ptr<Checkpointer> Start(const std::string& path, const PrefsLogLimits& limits,
+                                               std::string& error);
+
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+    // Finishes a checkpoint that is waited for, stops the thread and closes its connection.
+    ~Checkpointer();
+
+    // The write-ahead log hook of the game thread's connection: runs after each commit, with no lock of
+    // the database held, and gets the log's length in pages.
+    static int OnCommit(void* self, sqlite3* db, const char* schema, int pages);
+    // Runs a checkpoint of the mode (RESTART or TRUNCATE) on the thread and waits for it. Failures are
+    // logged there.
+    void RunAndWait(int mode);
+
+private:
+    Checkpointer(std::string path, sqlite3* db, const PrefsLogLimits& limits)
+        : path_(std::move(path)), db_(db), limits_(limits), nextCheckpointAt_(limits.checkpointPages) {}
+    void Run();
+    // A failure logs once until a checkpoint succeeds again.
+    void Checkpoint(int mode);
+
+    const std::string path_;
+    sqlite3* const db_;
+    const PrefsLogLimits limits_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    // Under mutex_: what the thread is asked to do next.
+    bool passiveDue_ = false;
+    bool stopping_ = false;
+    // A checkpoint someone waits for: its mode, and tickets of the asked and the finished ones.
+    int waitedMode_ = SQLITE_CHECKPOINT_PASSIVE;
+    uint64_t waitsAsked_ = 0;
+    uint64_t waitsFinished_ = 0;
+    // The game thread's own (OnCommit): the log's length at the last commit, and the length at which the
+    // next checkpoint is due.
+    int lastPages_ = 0;
+    int nextCheckpointAt_;
+    // The thread's own: set from a failed checkpoint until one succeeds, so a full disk logs once.
+    bool failing_ = false;
+    std::thread thread_;
+};
+
+std::unique_ptr<Checkpointer> Checkpointer::Start(const std::string& path, const PrefsLogLimits& limits,
+                                                  std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_wal_autocheckpoint(db, 0);
+        // The first read attaches the connection to the write-ahead log.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::unique_ptr<Checkpointer> checkpointer(new Checkpointer(path, db, limits));
+    checkpointer->thread_ = std::thread([c = checkpointer.get()] { c->Run(); });
+    return checkpointer;
+}
+
+Checkpointer::~Checkpointer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    sqlite3_close_v2(db_);
+}
+
+int Checkpointer::OnCommit(void* self, sqlite3* /*db*/, const char* /*schema*/, int pages) {
+    auto& c = *static_cast<Checkpointer*>(self);
+    // A shorter log than last time has started over from its beginning.
+    if (pages < c.lastPages_) c.nextCheckpointAt_ = c.limits_.checkpointPages;
+    c.lastPages_ = pages;
+    // A log that outgrew its bound (the changes left the thread no moment to let it start over): this
+    // change waits until it is folded in and restarts with the next one.
+    if (pages >= c.limits_.limitPages) {
+        c.RunAndWait(SQLITE_CHECKPOINT_RESTART);
+        return SQLITE_OK;
+    }
+    // One checkpoint for every `checkpointPages` written: asking after every commit would keep the
+    // thread checkpointing back to back while changes stream in, contending with the writes.
+    if (pages < c.nextCheckpointAt_) return SQLITE_OK;
+    c.nextCheckpointAt_ = pages + c.limits_.checkpointPages;
+    {
+        std::lock_guard<std::mutex> lock(c.mutex_);
+        c.passiveDue_ = true;
+    }
+    c.wake_.notify_one();
+    return SQLITE_OK;
+}
+
+void Checkpointer::RunAndWait(int mode) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitedMode_ = std::max(waitedMode_, mode);
+    const uint64_t ticket = ++waitsAsked_;
+    wake_.notify_one();
+    finished_.wait(lock, [&] { return waitsFinished_ >= ticket; });
+}
+
+void Checkpointer::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || passiveDue_ || waitsAsked_ > waitsFinished_; });
+        const uint64_t waits = waitsAsked_;
+        const bool waited = waits > waitsFinished_;
+        if (!waited && stopping_) return;
+        const int mode = waited ? waitedMode_ : SQLITE_CHECKPOINT_PASSIVE;
+        waitedMode_ = SQLITE_CHECKPOINT_PASSIVE;
+        passiveDue_ = false;
+        lock.unlock();
+        Checkpoint(mode);
+        lock.lock();
+        if (waited) {
+            waitsFinished_ = waits;
+            finished_.notify_all();
+        }
+    }
+}
+
+void Checkpointer::Checkpoint(int mode) {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    // Busy: a write held the log longer than the busy timeout; a later checkpoint catches up.
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
+        failing_ = false;
+    } else {
+        if (!failing_) Log::Warning("prefs: cannot checkpoint " + path_ + ": " + sqlite3_errmsg(db_));
+        failing_ = true;
+    }
+}
+
 }  // namespace
 
 class PrefsStore::Database {
@@ -132,11 +292,13 @@ public:
     };
 
     // Opens the file and loads its rows into `values`. On Broken, `values` holds whatever rows could be read.
-    static Attempt TryOpen(const std::string& path, ValueMap& values);
+    static Attempt TryOpen(const std::string& path, const PrefsLogLimits& limits, ValueMap& values);
 
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() {
+        // The checkpoint thread's connection goes first: closing the last one folds the log in.
+        checkpointer_.reset();
         upsert_.Finalize();
         delete_.Finalize();
         deleteAll_.Finalize();
@@ -151,6 +313,7 @@ public:
     // Called after each change: once writes work again after a failure, rewrites every value so the file
     // catches up with the changes it missed.
     void Settle(bool ok, const ValueMap& values);
+    // Folds the log into the main file, syncs it and empties the log.
     void Checkpoint();
 
 private:
@@ -164,6 +327,9 @@ private:
     bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     bool LoadRows(ValueMap& values, int& rc);
     bool RewriteAll(const ValueMap& values);
+    // Moves checkpoints off this connection: to a checkpoint thread, or back to SQLite's own when no
+    // thread can be had.
+    void StartCheckpoints(const PrefsLogLimits& limits);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -172,6 +338,8 @@ private:
     Statement deleteAll_;
     // Set from the first failed write until one succeeds, so a full disk logs once, not every frame.
     bool failing_ = false;
+    // Absent when the file keeps another journal mode than WAL, or no thread could be had.
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 PrefsStore::Database::Attempt PrefsStore::Database::Fail(Outcome outcome, std::string reason) {
@@ -190,7 +358,8 @@ PrefsStore::Database::Attempt PrefsStore::Database::FailWith(int rc, const std::
     return Fail(broken ? Outcome::Broken : Outcome::Unavailable, reason);
 }
 
-PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& path, ValueMap& values) {
+PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& path,
+                                                            const PrefsLogLimits& limits, ValueMap& values) {
     sqlite3* raw = nullptr;
     const int openRc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -238,15 +407,16 @@ PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& p
         if (verdict != "ok") return d.Fail(Outcome::Broken, "integrity check: " + verdict);
     }
 
+    bool wal = false;
     {
         Statement journal;
         int rc = journal.Prepare(d.db_, "PRAGMA journal_mode=WAL");
         if (rc == SQLITE_OK) rc = sqlite3_step(journal.Get());
         if (rc != SQLITE_ROW) return d.FailWith(rc, "set journal mode");
         const std::string mode = ColumnText(journal.Get(), 0);
-        if (mode != "wal") {
+        wal = mode == "wal";
+        if (!wal)
             Log::Info("prefs: " + path + " keeps journal mode '" + mode + "' (WAL is not available here)");
-        }
     }
     int rc = d.Exec("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = d.Exec(kCreateTable);
@@ -257,6 +427,7 @@ PrefsStore::Database::Attempt PrefsStore::Database::TryOpen(const std::string& p
         return d.FailWith(rc, "prepare statements");
     }
     sqlite3_db_config(d.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (wal) d.StartCheckpoints(limits);
     Attempt attempt;
     attempt.outcome = Outcome::Ok;
     attempt.database = std::move(database);
@@ -362,8 +533,26 @@ void PrefsStore::Database::Settle(bool ok, const ValueMap& values) {
               " values");
 }
 
+void PrefsStore::Database::StartCheckpoints(const PrefsLogLimits& limits) {
+    std::string error;
+    checkpointer_ = Checkpointer::Start(path_, limits, error);
+    if (!checkpointer_) {
+        Log::Warning("prefs: no checkpoint thread for " + path_ + " (" + error +
+                     "); SQLite checkpoints inside the setters instead");
+        return;
+    }
+    // Replaces SQLite's automatic checkpoint, which would run inside a setter.
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &Checkpointer::OnCommit, checkpointer_.get());
+}
+
 void PrefsStore::Database::Checkpoint() {
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The checkpoint thread logs its own failures.
+    if (checkpointer_) {
+        checkpointer_->RunAndWait(SQLITE_CHECKPOINT_TRUNCATE);
+        return;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) Log::Warning("prefs: cannot checkpoint " + path_ + ": " + ErrorText());
 }
 
@@ -375,13 +564,13 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     return std::unique_ptr<PrefsStore>(new PrefsStore(nullptr));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
+std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path, const PrefsLogLimits& limits) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up as the open's error
 
     ValueMap values;
-    Database::Attempt attempt = Database::TryOpen(path, values);
+    Database::Attempt attempt = Database::TryOpen(path, limits, values);
     std::string reason = attempt.reason;
     if (attempt.outcome == Database::Outcome::Broken && fs::exists(path, ec)) {
         attempt.database.reset();
@@ -392,7 +581,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenFile(const std::string& path) {
         } else {
             ValueMap salvaged = std::move(values);
             values.clear();
-            Database::Attempt fresh = Database::TryOpen(path, values);
+            Database::Attempt fresh = Database::TryOpen(path, limits, values);
             std::string kept;
             if (!salvaged.empty())
                 kept = "; kept the " + std::to_string(salvaged.size()) + " values it could read";

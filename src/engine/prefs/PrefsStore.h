@@ -13,9 +13,19 @@
 
 namespace engine {
 
+// How long the database's write-ahead log may grow, in pages (4 KiB each). A thread of the store's own
+// folds the log into the database file every `checkpointPages`, and the log starts over once a fold
+// finishes between two changes. Only a log that still reaches `limitPages` (changes written back to back,
+// leaving that thread no moment to finish) makes the change that took it there wait until the log is
+// folded in, so the log never outgrows `limitPages` and one change.
+struct PrefsLogLimits {
+    int32_t checkpointPages = 500;
+    int32_t limitPages = 4000;
+};
+
 // Durable key-value store of the player's preferences: each change is written through to SQLite at once;
 // reads come from memory. An in-memory store (tests, or when no database can be had) behaves the same
-// without the disk. Used from the main thread only.
+// without the disk. Used from the main thread only (the store's checkpoint thread never touches values).
 //
 // Types: an integer key (set by SetInt or SetLong; one key space), a float key or a string key. A key read
 // through a getter of another type reads as that getter's default, with one warning per key and type;
@@ -28,7 +38,7 @@ public:
     // warning names both paths and a fresh database starts in its place. A file that cannot be opened at
     // all (no permission, too many open files) is left untouched: one error says why, and the returned
     // store keeps the preferences in memory for this run. So does any other failure to make a database.
-    static std::unique_ptr<PrefsStore> OpenFile(const std::string& path);
+    static std::unique_ptr<PrefsStore> OpenFile(const std::string& path, const PrefsLogLimits& limits = {});
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -51,9 +61,10 @@ public:
     std::vector<std::string> Keys() const;
     size_t Count() const;
 
-    // Every change is already safe from a killed process when its setter returns; this also asks the
-    // database to move its log into the main file and sync it, which makes the changes safe from a power
-    // cut too. Call it at natural pauses (going to the background, quitting), not every frame.
+    // Every change is already safe from a killed process when its setter returns; this also folds the log
+    // into the main file, syncs it and empties the log, which makes the changes safe from a power cut too.
+    // It waits for the disk: call it at natural pauses (going to the background, quitting), not every
+    // frame.
     void Save();
 
     // True when changes reach a database file.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -50,18 +52,26 @@ void ExecSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-int64_t QueryInt(const std::string& path, const std::string& sql) {
+// The first column of the query's first row as text; "(no result)" when there is none.
+std::string QueryText(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_stmt* statement = nullptr;
-    int64_t result = -1;
+    std::string result = "(no result)";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        result = sqlite3_column_int64(statement, 0);
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
+}
+
+// The first column of the query's first row as a number; -1 when there is none.
+int64_t QueryInt(const std::string& path, const std::string& sql) {
+    const std::string text = QueryText(path, sql);
+    return !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos ? std::stoll(text)
+                                                                                       : -1;
 }
 
 // The databases moved aside in the folder: "prefs.db.broken-<digits>", without their WAL companions.
@@ -306,6 +316,105 @@ TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
                     break;
                 default:
                     EXPECT_EQ(store->GetString("string" + n), "value " + n);
+                    break;
+            }
+        }
+    }
+}
+
+// Small log limits, so that a test of a few thousand changes sees many checkpoints of each kind.
+constexpr PrefsLogLimits kTightLog{.checkpointPages = 8, .limitPages = 48};
+constexpr int64_t kWalFrameBytes = 24 + 4096;
+constexpr int64_t kWalHeaderBytes = 32;
+
+int64_t FileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(bytes);
+}
+
+TEST(PrefsStore, KeepsTheLogBoundedWhileChangesStreamInWithoutAPause) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    auto store = PrefsStore::OpenFile(path, kTightLog);
+    ASSERT_TRUE(store->IsPersistent());
+    std::string value(300, 'v');
+    constexpr int kWrites = 3000;
+    for (int i = 0; i < kWrites; ++i) {
+        value[0] = static_cast<char>('a' + i % 26);
+        store->SetString("record" + std::to_string(i % 40), value);
+    }
+    // Never rewound, the log would hold a page for each change; the file keeps the longest it grew to.
+    const int64_t bound = kWalHeaderBytes + (kTightLog.limitPages + 4) * kWalFrameBytes;
+    EXPECT_LE(FileBytes(path + "-wal"), bound);
+
+    store->Save();
+    EXPECT_EQ(FileBytes(path + "-wal"), 0);
+    store.reset();
+    store = PrefsStore::OpenFile(path);
+    EXPECT_EQ(store->Count(), 40u);
+    EXPECT_EQ(store->GetString("record39"), value);
+}
+
+// The checkpoint thread copies pages while the game thread writes: every change, of every type, must
+// reach the database file whole, through checkpoints of every mode.
+TEST(PrefsStore, LosesNoChangeWhileTheLogIsFoldedInBesideTheWrites) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    constexpr int kKeys = 64;
+    constexpr int kRounds = 60;
+    // The value of key `k` after round `round`: the type and the length change from round to round.
+    const auto expected = [](int k, int round) { return std::to_string(k) + ":" + std::to_string(round); };
+    const auto textOf = [&](int k, int round) {
+        return expected(k, round) + std::string(static_cast<size_t>((k * 37 + round * 11) % 900), 'x');
+    };
+    const std::string alone = dir.File("alone.db");
+    {
+        auto store = PrefsStore::OpenFile(path, kTightLog);
+        ASSERT_TRUE(store->IsPersistent());
+        for (int round = 0; round < kRounds; ++round) {
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "key" + std::to_string(k);
+                switch ((k + round) % 3) {
+                    case 0:
+                        store->SetString(key, textOf(k, round));
+                        break;
+                    case 1:
+                        store->SetLong(key, int64_t{k} * 1'000'000 + round);
+                        break;
+                    default:
+                        store->SetFloat(key, static_cast<float>(k) + static_cast<float>(round) / 64.0f);
+                        break;
+                }
+            }
+            if (round % 20 == 19) store->Save();
+            // Short pauses let some checkpoints finish between changes, so the log also starts over.
+            if (round % 5 == 4) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // After Save the main file alone holds everything, while the store is still open.
+        store->Save();
+        fs::copy_file(path, alone);
+    }
+    for (const std::string& file : {path, alone}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(QueryText(file, "PRAGMA integrity_check"), "ok");
+        LogCapture log;
+        auto store = PrefsStore::OpenFile(file);
+        EXPECT_TRUE(log.Records().empty());
+        ASSERT_EQ(store->Count(), static_cast<size_t>(kKeys));
+        const int last = kRounds - 1;
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "key" + std::to_string(k);
+            switch ((k + last) % 3) {
+                case 0:
+                    EXPECT_EQ(store->GetString(key), textOf(k, last)) << key;
+                    break;
+                case 1:
+                    EXPECT_EQ(store->GetLong(key), int64_t{k} * 1'000'000 + last) << key;
+                    break;
+                default:
+                    EXPECT_EQ(store->GetFloat(key), static_cast<float>(k) + static_cast<float>(last) / 64.0f)
+                        << key;
                     break;
             }
         }
