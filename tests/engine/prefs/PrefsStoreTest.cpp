@@ -334,7 +334,7 @@ int64_t FileBytes(const std::string& path) {
 }
 
 TEST(PrefsStore, KeepsTheLogBoundedWhileChangesStreamInWithoutAPause) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     auto store = PrefsStore::OpenFile(path, kTightLog);
     ASSERT_TRUE(store->IsPersistent());
@@ -359,7 +359,7 @@ TEST(PrefsStore, KeepsTheLogBoundedWhileChangesStreamInWithoutAPause) {
 // The checkpoint thread copies pages while the game thread writes: every change, of every type, must
 // reach the database file whole, through checkpoints of every mode.
 TEST(PrefsStore, LosesNoChangeWhileTheLogIsFoldedInBesideTheWrites) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.File("prefs.db");
     constexpr int kKeys = 64;
     constexpr int kRounds = 60;
