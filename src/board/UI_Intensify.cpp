@@ -430,7 +430,7 @@ void UI_Intensify::OneButtom() {
         if (PlayerDate::playjianTaLevel < NewCompositeManager::m_Instance()->GetMinLevel() + 10 &&
             CoinsCover(FYT_price))
             FYT_ShengJi();
-        ForEachTile([this](CompositeShopItem& item) {
+        ForEachTile([](CompositeShopItem& item) {
             if (CoinsCover(item.price)) {
                 item.OneButtom();
             } else {
