@@ -37,9 +37,9 @@ TEST_F(EngineModules, AnimatedAlphaFadesTheCanvasGroupWhenThereIsOneElseTheGraph
 
     GameObject* plain = GameObject::Create("Plain");
     auto* image = plain->AddComponent<Image>();
-    image->SetColor(Color(0.5f, 0.6f, 0.7f, 1.0f));
+    image->SetColor(Color{0.5f, 0.6f, 0.7f, 1.0f});
     alpha->set(plain, "alpha", 0.4f);
-    EXPECT_EQ(image->GetColor(), Color(0.5f, 0.6f, 0.7f, 0.4f)) << "only the alpha changes";
+    EXPECT_EQ(image->GetColor(), (Color{0.5f, 0.6f, 0.7f, 0.4f})) << "only the alpha changes";
     EXPECT_EQ(alpha->get(plain, "alpha"), std::optional<float>(0.4f));
 
     GameObject* bare = GameObject::Create("Bare");
@@ -52,9 +52,9 @@ TEST_F(EngineModules, AnimatedColourSetsTheGraphicsColour) {
     ASSERT_NE(color, nullptr);
     GameObject* plain = GameObject::Create("Plain");
     auto* image = plain->AddComponent<Image>();
-    color->set(plain, "color", Color(1.0f, 0.0f, 0.0f, 0.5f));
-    EXPECT_EQ(image->GetColor(), Color(1.0f, 0.0f, 0.0f, 0.5f));
-    EXPECT_EQ(color->get(plain, "color"), std::optional<Color>(Color(1.0f, 0.0f, 0.0f, 0.5f)));
+    color->set(plain, "color", Color{1.0f, 0.0f, 0.0f, 0.5f});
+    EXPECT_EQ(image->GetColor(), (Color{1.0f, 0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(color->get(plain, "color"), std::optional<Color>(Color{1.0f, 0.0f, 0.0f, 0.5f}));
     EXPECT_EQ(color->get(GameObject::Create("Bare"), "color"), std::nullopt);
 }
 

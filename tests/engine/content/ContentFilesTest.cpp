@@ -118,11 +118,11 @@ TEST_F(ContentFiles, ASpriteBorderOfNonNumbersIsOneWarningAndNoBorder) {
         SCOPED_TRACE(name);
         const auto sprite = bundle->Find<Sprite>(name);
         ASSERT_TRUE(sprite);
-        EXPECT_EQ(sprite->Border(), Vector4(0, 0, 0, 0));
+        EXPECT_EQ(sprite->Border(), (Vector4{0, 0, 0, 0}));
         EXPECT_TRUE(log.Has(LogLevel::Warning, "button.png: sprite '" + std::string(name) + "': \"border\""));
     }
     ASSERT_TRUE(bundle->Find<Sprite>("sliced"));
-    EXPECT_EQ(bundle->Find<Sprite>("sliced")->Border(), Vector4(1, 2, 3, 4));
+    EXPECT_EQ(bundle->Find<Sprite>("sliced")->Border(), (Vector4{1, 2, 3, 4}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 

@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         EngineWorld::SetUp();
         ASSERT_TRUE(ImageCodec::CanEncode());
-        FrameRenderer::SetClearColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+        FrameRenderer::SetClearColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
     }
     std::string Shot(const std::string& name) const { return DataDir() + "/" + name; }
 };
