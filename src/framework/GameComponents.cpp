@@ -1,5 +1,6 @@
 #include "framework/GameComponents.h"
 
+#include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -86,4 +87,5 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
+    ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
 }
