@@ -157,7 +157,17 @@ TEST_F(ModeLogicManagerLifecycle, CallsBeforeTheFirstBattleChangeNothing) {
     EXPECT_EQ(battle->mModeMap.size(), 1u);
 }
 
-class ModeLogicManagerTest : public BattleFixture {};
+class ModeLogicManagerTest : public BattleFixture {
+protected:
+    // Starts the game and opens the HUD; null (with a failure) when it does not open.
+    KUI_GamePanel* OpenHud() {
+        StartGame();
+        ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
+        KUI_GamePanel* hud = KUI_GamePanel::Current();
+        EXPECT_NE(hud, nullptr);
+        return hud;
+    }
+};
 
 TEST_F(ModeLogicManagerTest, PauseAndResumeActOnTheOneModeOnceItIsCurrent) {
     Battle().isGaming = true;
@@ -255,9 +265,7 @@ TEST_F(ModeLogicManagerTest, AStanceIsAppliedOnlyWhenItDiffersFromTheLastApplied
 }
 
 TEST_F(ModeLogicManagerTest, AddGoldNeverGoesBelowZeroAndReportsOnlyGains) {
-    StartGame();
-    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
-    KUI_GamePanel* hud = KUI_GamePanel::Current();
+    KUI_GamePanel* hud = OpenHud();
     ASSERT_NE(hud, nullptr);
     struct Case {
         int32_t held;
@@ -392,6 +400,66 @@ TEST_F(ModeLogicManagerTest, TheChatRollNeedsThreeUnitsAndADrawFrom71To89) {
         EXPECT_EQ(GameChatManager::m_Instance()->soloChatRequests.size(), c.bubbles) << "draw " << c.draw;
         engine::Random::InitState(1);
     }
+}
+
+TEST_F(ModeLogicManagerTest, MonsterStatsGoToTheHudSlotOfTheirType) {
+    KUI_GamePanel* hud = OpenHud();
+    ASSERT_NE(hud, nullptr);
+    struct Case {
+        MonterArmyType type;
+        int32_t slot;
+    };
+    const Case cases[] = {{MonterArmyType::eArmySword_1, 0},         {MonterArmyType::eArmyMill_4, 0},
+                          {MonterArmyType::eArmyShooter_2, 1},       {MonterArmyType::eArmyMaster_3, 2},
+                          {MonterArmyType::eArmyBoss_jianshi_7, -1}, {MonterArmyType::eArmyLingTou_5, -1}};
+    int32_t attack = 10;
+    for (const Case& c : cases) {
+        const auto before = hud->mMonsterAttack;
+        Battle().monterAttackHpSpeed(c.type, ++attack, 500, 1.5f, 3.0f);
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const int32_t expected = slot == c.slot ? attack : before[static_cast<size_t>(slot)];
+            EXPECT_EQ(hud->mMonsterAttack[static_cast<size_t>(slot)], expected)
+                << "type " << static_cast<int32_t>(c.type) << " slot " << slot;
+        }
+    }
+    EXPECT_EQ(hud->mMonsterHp[2], 500);
+    EXPECT_EQ(hud->mMonsterMoveSpeed[1], 3.0f);
+}
+
+TEST_F(ModeLogicManagerTest, TheHudStoresTheOrderOnlyAfterTheControllerHasAppliedIt) {
+    KUI_GamePanel* hud = OpenHud();
+    ASSERT_NE(hud, nullptr);
+    for (int i = 0; i < 5; ++i)
+        AddPlayer(ArmyType::eArmySword_1);
+    Battle().armyStateType = ArmyStateType::eAttack;
+    // The break move sees the previous order (attack) and leaves every unit's flag set.
+    hud->ChangeArmyState(ArmyStateType::eGuard, false);
+    EXPECT_EQ(Battle().armyStateType, ArmyStateType::eGuard);
+    for (const auto& unit : Mode().playBaseList)
+        EXPECT_TRUE(unit->IsRondomMoveBeak);
+    Battle().mMaxBuffTime = 30.0f;
+    Battle().mPrepareSpeed = true;
+    hud->ReSetGame();
+    EXPECT_EQ(Battle().mMaxBuffTime, 0.0f);
+    EXPECT_FALSE(Battle().mPrepareSpeed);
+}
+
+TEST_F(ModeLogicManagerTest, ARestartClearsThePreparationFlagsAndMarksTheStartAsARestart) {
+    Battle().IsGoballistic = true;
+    Battle().mPrepareTower = true;
+    Battle().mPrepareAttack = true;
+    Battle().mPrepareHp = true;
+    Battle().mPrepareAddGold = true;
+    Battle().mPrepareSpeed = true;
+    Battle().mCreateSuperCount = 3;
+    Battle().isBuff = true;
+    Battle().ResetGame();
+    EXPECT_FALSE(Battle().IsGoballistic || Battle().mPrepareTower || Battle().mPrepareAttack ||
+                 Battle().mPrepareHp || Battle().mPrepareAddGold || Battle().mPrepareSpeed ||
+                 Battle().isBuff);
+    EXPECT_EQ(Battle().mCreateSuperCount, 3) << "the super-soldier count is the preparation panel's";
+    EXPECT_TRUE(Battle().isGaming);
+    EXPECT_TRUE(Mode().IsReset);
 }
 
 }  // namespace

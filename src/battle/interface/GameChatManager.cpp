@@ -1,5 +1,9 @@
 #include "battle/interface/GameChatManager.h"
 
+void GameChatManager::StartSoundChat(PlayBase* /*unit*/) {
+    ++soundChatRequests;
+}
+
 void GameChatManager::StartSoloChat(PlayBase* /*unit*/, SoloChatType type) {
     soloChatRequests.push_back(type);
 }

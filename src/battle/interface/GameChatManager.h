@@ -12,6 +12,8 @@ class PlayBase;
 // is only counted.
 class GameChatManager : public Single<GameChatManager> {
 public:
+    // An emoji bubble over `unit`; counted, not shown yet.
+    void StartSoundChat(PlayBase* unit);
     // A speech-bubble request of `type` over `unit`; shows nothing.
     void StartSoloChat(PlayBase* unit, SoloChatType type);
     void CloseSoloChat(PlayBase* unit);
@@ -21,5 +23,6 @@ public:
 
     // The speech-bubble requests so far, in order.
     std::vector<SoloChatType> soloChatRequests;
+    int32_t soundChatRequests = 0;
     bool isShowChat = false;
 };
