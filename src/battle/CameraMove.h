@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/platform/Screen.h"
 #include "framework/Monsigle.h"
 
 // The battle camera's drag and advance (scene-object singleton). So far: the tall-screen test.
@@ -9,6 +12,8 @@ class CameraMove : public Monsigle<CameraMove> {
 public:
     // A tall screen: height div width (integer division) is at least 2.
     static bool TallScreen(int32_t width, int32_t height) { return width > 0 && height / width >= 2; }
+
+    void Start() override { IsX = TallScreen(engine::Screen::Width(), engine::Screen::Height()); }
 
     // Set from the screen when the camera starts.
     static inline bool IsX = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/CameraMove.h"
 #include "battle/GameManager.h"
 #include "battle/interface/GameChatManager.h"
 #include "battle/interface/KUI_GamePanel.h"
@@ -104,6 +105,24 @@ TEST(BattleEnumerations, KeepTheirFixedNumbers) {
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].value, cases[i].expected) << "case " << i;
+}
+
+TEST(ModeLogicManagerCamera, TakesTheTallScreenViewFromTheScreensShape) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        float fieldOfView;
+        float failZ;
+    };
+    const Case cases[] = {{1080, 2160, 28.0f, -9.0f}, {1080, 2159, 26.0f, -7.0f}, {1080, 1920, 26.0f, -7.0f}};
+    const ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    for (const Case& c : cases) {
+        CameraMove::IsX = CameraMove::TallScreen(c.width, c.height);
+        EXPECT_EQ(battle->GetFiledOfView(), c.fieldOfView) << c.width << " x " << c.height;
+        EXPECT_EQ(battle->camera_StartFailPosZ(), c.failZ) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(battle->camera_StartPosZ(), -4.3f);
+    EXPECT_EQ(battle->GetEndlessFiledOfView(), 27.0f);
 }
 
 TEST(BattleEnumerations, MapBoardSlotsLevelTypesAndBossLevels) {
@@ -286,6 +305,7 @@ TEST_F(ModeLogicManagerTest, AddGoldNeverGoesBelowZeroAndReportsOnlyGains) {
         EXPECT_EQ(Battle().goldNum, c.gold) << c.held << " + " << c.num;
         EXPECT_EQ(hud->flyTxts.size(), c.flyTxts) << c.held << " + " << c.num;
         EXPECT_EQ(hud->shownGold, c.gold) << "the HUD refreshes in every case";
+        EXPECT_EQ(TextAt("Canvas/UI/KUI_GamePanel/Top/Txt_GoldCount"), std::to_string(c.gold));
         if (!hud->flyTxts.empty()) {
             EXPECT_EQ(hud->flyTxts[0].type, FlyTxtType::eAddGold);
             EXPECT_EQ(hud->flyTxts[0].num, c.num);

@@ -17,5 +17,7 @@ Monter::Monter(int32_t monterId, MonterArmyType armyType, GameObject* obj, std::
     MonsterTag* tag = obj->GetComponent<MonsterTag>();
     if (tag == nullptr) tag = obj->AddComponent<MonsterTag>();
     tag->isMonster = true;
+    obj->SetLayer(kMonsterLayer);
+    obj->GetTransform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     obj->GetTransform()->SetLocalScale({scaleNum, scaleNum, scaleNum});
 }

@@ -15,4 +15,6 @@ public:
 
     // The big monster scale.
     static constexpr float kBigScale = 1.8f;
+    // The monsters' layer; they face the player's side (turned 180 degrees).
+    static constexpr int32_t kMonsterLayer = 9;
 };
