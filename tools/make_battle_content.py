@@ -27,6 +27,8 @@ SCENES = {
 OILFIELDS = {"scene0_oilfield": "scene0", "scene2_oilfield": "scene2", "scene3_oilfield": "scene3",
              "scene1_oilfield": "scene1"}
 TOWER_SKINS = 9
+# Below this depth the scenery on the right (+x) would stand behind the home board only.
+NEAR_Z = 20
 FENCES = 7
 
 
@@ -86,6 +88,21 @@ def flat(name, ref, position, size, order):
     return node(name, position, [sprite(ref, size, billboard=False, order=order)], rotation=(90, 0, 0))
 
 
+def strips(name, ref, x, width, z_from, z_to, y, order):
+    """Flat tiles of ground covering x +- width / 2 and z_from to z_to, laid at most 5 apart across and 10
+    along, each 1.5 larger than its step: the software path draws a tile as a parallelogram, and the
+    overlap hides the slivers in which that differs from the true shape."""
+    across = max(1, int(-(-width // 5)))
+    step = width / across
+    tiles = []
+    for i, z in enumerate(range(z_from, z_to, 10)):
+        for j in range(across):
+            cx = x - width / 2 + step * (j + 0.5)
+            tiles.append(flat("%s_%d_%d" % (name, i, j), ref, (round(cx, 3), y, z + 5),
+                              (round(step + 1.5, 3), 11.5), order))
+    return tiles
+
+
 def hp_bar(b, fill):
     back = b.shape("hp_back", shape="rect", width=64, height=12, fill="#202020", outline="#000000", outlineWidth=2)
     front = b.shape("hp_fill", shape="rect", width=64, height=12, fill=fill, outline=fill)
@@ -96,10 +113,8 @@ def hp_bar(b, fill):
 def scene_set(name):
     look = SCENES[name]
     b = Bundle(name)
-    ground = b.shape("ground", shape="rect", width=64, height=64, fill=look["ground"], outline=look["edge"],
-                     outlineWidth=2)
-    lane = b.shape("lane", shape="roundrect", width=64, height=512, fill=look["lane"], outline=look["edge"],
-                   outlineWidth=4, cornerRadius=24)
+    ground = b.shape("ground", shape="rect", width=64, height=64, fill=look["ground"], outline=look["ground"])
+    lane = b.shape("lane", shape="rect", width=64, height=64, fill=look["lane"], outline=look["lane"])
     hill = b.shape("hill", shape="circle", width=256, height=128, fill=look["hill"], outline=look["edge"],
                    outlineWidth=6)
     tree = b.shape("prop", shape=look["shape"], width=96, height=128, fill=look["prop"], outline=look["propEdge"],
@@ -110,17 +125,23 @@ def scene_set(name):
                    outlineWidth=6, cornerRadius=18, label=look["title"], labelColor="#3B2A14", labelSize=64)
     children = [
         # The battlefield: the ground and the lane from behind the headquarters to past the enemy base.
-        flat("ground", ground, (0, -0.02, 35), (34, 110), -30),
-        flat("lane", lane, (0, -0.01, 35), (7, 100), -29),
+        # The battle camera looks down the lane from its player's end, so it never sees the near ground
+        # at x beyond 3.5; the home camera looks across from +x and sees that ground only behind the
+        # board. That corner is left out, the ground's far right part comes separately.
     ]
+    # In tiles: a camera looking along the ground sees each tile small and undistorted, and the tiles
+    # out of its view cost nothing.
+    children += strips("ground", ground, -6.75, 20.5, -20, 90, -0.02, -30)
+    children += strips("ground_far", ground, 10.25, 13.5, NEAR_Z, 90, -0.02, -30)
+    children += strips("lane", lane, 0, 7, -15, 85, -0.01, -29)
     # Hills along both sides of the lane and scenery between them and the lane; at home the camera
     # looks across the lane from +x, so the row at negative x is the backdrop.
     for i, z in enumerate(range(-12, 90, 8)):
-        for side in (-1, 1):
+        for side in (-1, 1) if z >= NEAR_Z else (-1,):
             children.append(node("hill_%s%d" % ("l" if side < 0 else "r", i), (side * 11, 1.4, z + (i % 2) * 3),
                                  [sprite(hill, (7, 3.5), order=-20)]))
     for i, z in enumerate(range(-9, 90, 5)):
-        for side in (-1, 1):
+        for side in (-1, 1) if z >= NEAR_Z else (-1,):
             x = side * (5.5 + (i % 3) * 0.9)
             if i % 3 == 1:
                 children.append(node("rock_%s%d" % ("l" if side < 0 else "r", i), (x, 0.35, z),
