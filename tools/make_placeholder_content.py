@@ -7,7 +7,8 @@ def write(path, obj):
         json.dump(obj, f, ensure_ascii=False, indent=2)
         f.write('\n')
 
-# The dependency manifest.
+# The dependency manifest. tools/make_battle_content.py adds the battlefield's bundles to it: run that
+# after this.
 write('StreamingAssets/bundle.json', {"assets": [{"name": "AssetBundleManifest", "type": "manifest", "file": "manifest.json"}]})
 panel_deps = ["multi/normalaltas", "multi/ui_common"]
 write('StreamingAssets/manifest.json', {"bundles": {
@@ -16,6 +17,7 @@ write('StreamingAssets/manifest.json', {"bundles": {
     "multi/kui_maininterfacebtn": panel_deps,
     "multi/kui_noenoughcoins": panel_deps,
     "multi/kui_taskpanel": panel_deps,
+    "multi/kui_gamepanel": panel_deps,
     "multi/attackshow": [],
     "multi/normalaltas": [], "multi/ui_common": [], "multi/chatinfo": [], "multi/config": []}})
 

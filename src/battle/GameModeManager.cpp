@@ -1,5 +1,7 @@
 #include "battle/GameModeManager.h"
 
+#include "battle/SceneModeManager.h"
+
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "framework/ABManagerDepend.h"
@@ -8,7 +10,7 @@
 using namespace engine;
 
 void GameModeManager::Init() {
-    Log::Debug("GameModeManager: scene sets not loaded");
+    SceneModeManager::m_Instance()->LoadSceneMode();
 }
 
 void GameModeManager::PlayAudio(const std::string& name, const Vector3& /*pos*/, bool /*Is3d*/,

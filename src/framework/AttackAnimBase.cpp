@@ -102,7 +102,7 @@ void AttackAnimBase::SetDieOff(Material& material, GameObject* mode, float value
 
 void AttackAnimBase::EnterUpdatePos() {
     // A dissolve left from the model's previous use would keep fading the new fighter.
-    auto& routines = GameManager::m_Instance()->routineDic;
+    auto& routines = GameManager::m_Instance()->coroutineDic;
     if (auto found = routines.find(mObj); found != routines.end()) {
         if (Utils* host = Utils::Instance()) host->StopCoroutine(found->second);
         routines.erase(found);
@@ -254,7 +254,7 @@ void AttackAnimBase::Dead() {
     if (!self) return;
     CoroutineHelper* delays = CoroutineHelper::Instance();
     delays->DelayRunByTime(kDissolveDelay, [self] {
-        auto& routines = GameManager::m_Instance()->routineDic;
+        auto& routines = GameManager::m_Instance()->coroutineDic;
         if (routines.count(self->mObj) != 0 || !self->mMaterial) return;
         Utils* host = Utils::Instance();
         if (host == nullptr) return;

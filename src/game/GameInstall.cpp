@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -112,6 +113,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
+    ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "services/SDKManager.h"
 
 using namespace engine;
 
@@ -47,4 +49,45 @@ void AnalyzeManager::SetUserLevel(const std::string& level) {
 
 void AnalyzeManager::UserLevelUp(int32_t oldLevel, int32_t newLevel) {
     Log::Debug("analytics: level up " + std::to_string(oldLevel) + " to " + std::to_string(newLevel));
+}
+
+std::string AnalyzeManager::GetNewAdsId() const {
+    return Application::DeviceUniqueIdentifier() + std::to_string(SDKManager::Synchronised_time);
+}
+
+namespace {
+
+nlohmann::ordered_json StageEvent(const char* subCategory) {
+    nlohmann::ordered_json event;
+    event["_ac_type"] = "useraction_unknown_category";
+    event["category"] = "stage";
+    event["sub_category"] = subCategory;
+    return event;
+}
+
+}  // namespace
+
+void AnalyzeManager::Level_Start(const std::string& play_id, int32_t current_stage,
+                                 const std::string& soilder_level, const std::string& front_buff,
+                                 int32_t is_restart, int32_t is_adjust) {
+    nlohmann::ordered_json event = StageEvent("stage_start");
+    event["play_id"] = play_id;
+    event["current_stage"] = current_stage;
+    event["soilder_level"] = soilder_level;
+    event["front_buff"] = front_buff;
+    event["is_restart"] = is_restart;
+    event["is_adjust"] = is_adjust;
+    SendEvent(event);
+}
+
+void AnalyzeManager::Level_Over(const std::string& play_id, int32_t result, int32_t stage_time, int32_t score,
+                                int32_t super_solider_times, int32_t is_retry) {
+    nlohmann::ordered_json event = StageEvent("stage_end");
+    event["play_id"] = play_id;
+    event["result"] = result;
+    event["stage_time"] = stage_time;
+    event["score"] = score;
+    event["super_solider_times"] = super_solider_times;
+    event["is_retry"] = is_retry;
+    SendEvent(event);
 }

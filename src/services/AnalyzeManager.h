@@ -20,4 +20,11 @@ public:
     void SetUserLevel(const std::string& level);
     // The level-up event.
     void UserLevelUp(int32_t oldLevel, int32_t newLevel);
+    // A new session id: the device id followed by the synchronised time in milliseconds.
+    std::string GetNewAdsId() const;
+    // The stage-start and stage-end events of a battle.
+    void Level_Start(const std::string& play_id, int32_t current_stage, const std::string& soilder_level,
+                     const std::string& front_buff, int32_t is_restart, int32_t is_adjust);
+    void Level_Over(const std::string& play_id, int32_t result, int32_t stage_time, int32_t score,
+                    int32_t super_solider_times, int32_t is_retry);
 };

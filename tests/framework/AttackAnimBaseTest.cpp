@@ -218,7 +218,7 @@ TEST_P(AttackAnimBaseDissolveTest, DissolvesFromAHundredthToPastNineTenthsOneSte
     EXPECT_GT(values.back(), 0.9f);
     for (size_t i = 1; i < changedAt.size(); ++i)
         EXPECT_EQ(changedAt[i] - changedAt[i - 1], GetParam().framesPerStep);
-    EXPECT_EQ(GameManager::m_Instance()->routineDic.count(Ref<GameObject>(model)), 1u);
+    EXPECT_EQ(GameManager::m_Instance()->coroutineDic.count(Ref<GameObject>(model)), 1u);
 
     // Hidden 3 s after the death: off the list and back in the pool.
     RunSeconds(0.2);
@@ -242,7 +242,7 @@ TEST_F(AttackAnimBaseTest, PlacingAModelAgainStopsTheDissolveLeftFromItsLastUse)
     ASSERT_GT(fighter->mMaterial->GetFloat(AttackAnimBase::kDieOff), 0.0f);
 
     fighter->EnterUpdatePos();
-    EXPECT_EQ(GameManager::m_Instance()->routineDic.count(Ref<GameObject>(model)), 0u);
+    EXPECT_EQ(GameManager::m_Instance()->coroutineDic.count(Ref<GameObject>(model)), 0u);
     EXPECT_EQ(fighter->mMaterial->GetFloat(AttackAnimBase::kDieOff), 0.0f);
     EXPECT_FALSE(Child(*fighter, "eff_kezhi_ying")->ActiveSelf());
     RunFrames(10);
@@ -286,7 +286,7 @@ TEST_F(AttackAnimBaseTest, AStepStillPendingWhenTheShowStopsRunsAsScheduled) {
     ModeLogicManager::m_Instance()->Is_CompoundPanel = false;
     GameObject* model = fighter->GetObj();
     RunSeconds(3.1);
-    EXPECT_EQ(GameManager::m_Instance()->routineDic.count(Ref<GameObject>(model)), 1u);
+    EXPECT_EQ(GameManager::m_Instance()->coroutineDic.count(Ref<GameObject>(model)), 1u);
     EXPECT_FALSE(model->ActiveSelf());
 }
 

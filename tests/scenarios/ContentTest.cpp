@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/SceneModeManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
@@ -110,4 +112,76 @@ TEST_F(ContentTest, EveryPanelWithAClassOpensAndClosesWithAllItsWidgets) {
         ++opened;
     }
     EXPECT_GE(opened, 3);
+}
+
+namespace {
+
+// What the battle reads of each battlefield template: its child paths.
+struct TemplateExpectation {
+    std::string name;
+    std::vector<std::string> paths;
+};
+
+std::vector<TemplateExpectation> BattlefieldTemplates() {
+    std::vector<TemplateExpectation> all;
+    for (const char* scene : {"scene0", "scene1", "scene2", "scene3"})
+        all.push_back({scene, {}});
+    for (const char* row : {"new_zhalan_army", "new_zhalan_monster"})
+        all.push_back({row, {"eff_left", "eff_right"}});
+    for (const char* base : {"scene0_tower_army", "scene1_tower_army", "scene3_tower_army",
+                             "scene0_tower_monster", "scene1_tower_monster", "scene3_tower_monster"})
+        all.push_back({base, {"mode", "eff_hudun", "effdead", "HpShow", "HpShow/hpProgress", "HpShowPoint"}});
+    for (const char* field : {"scene0_oilfield", "scene1_oilfield", "scene2_oilfield", "scene3_oilfield"})
+        all.push_back({field, {}});
+    for (int32_t skin = 0; skin <= 8; ++skin) {
+        all.push_back({"eff_jianta_army_" + std::to_string(skin),
+                       {"effdead", "HpShow", "HpShow/hpProgress", "jianta", "eff_hudun", "gongjian"}});
+        all.push_back({"eff_jianta_monster_" + std::to_string(skin),
+                       {"effdead", "HpShow", "HpShow/hpProgress", "jianta", "gongjian"}});
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST_F(ContentTest, EveryBattlefieldTemplateHasTheChildrenTheBattleReads) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    for (const TemplateExpectation& t : BattlefieldTemplates()) {
+        const std::string key = "single/prefab/" + t.name;
+        loader->LoadAssetBundleWithKeyPath(key, false);
+        const auto prefab = loader->GetResource<PrefabAsset>(key, t.name);
+        ASSERT_NE(prefab, nullptr) << key;
+        const Transform* root = prefab->Template()->GetTransform();
+        for (const std::string& path : t.paths)
+            EXPECT_NE(root->Find(path), nullptr) << key << ": " << path;
+        if (t.name.rfind("new_zhalan_", 0) == 0) {
+            // The barricades first, then the two effects, which are no barricades.
+            ASSERT_EQ(root->ChildCount(), 9) << key;
+            EXPECT_EQ(root->GetChild(7)->GetGameObject()->Name(), "eff_left");
+            EXPECT_EQ(root->GetChild(8)->GetGameObject()->Name(), "eff_right");
+        }
+        if (t.name.rfind("eff_jianta_", 0) == 0) {
+            // A copy, whose animators have resolved their controllers.
+            GameObject* copy = Instantiate(prefab->Template());
+            const Animator* tower = copy->GetComponent<Animator>();
+            ASSERT_NE(tower, nullptr) << key;
+            EXPECT_TRUE(tower->HasState(0, "eff_jianta_chuxian")) << key;
+            const Animator* bow =
+                copy->GetTransform()->Find("gongjian")->GetGameObject()->GetComponent<Animator>();
+            ASSERT_NE(bow, nullptr) << key;
+            EXPECT_TRUE(bow->HasParameter("Attack")) << key;
+            Object::DestroyImmediate(copy);
+        }
+    }
+}
+
+TEST_F(ContentTest, TheMainSceneHasTheRootOfTheSceneSets) {
+    StartGame();
+    EXPECT_NE(FindAny(SceneModeManager::kRootName), nullptr);
+    // The start-up shows the level's set behind the home panel.
+    GameObject* root = FindAny(SceneModeManager::kRootName);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(SceneModeManager::m_Instance()->Instance("scene0"), nullptr);
+    EXPECT_TRUE(SceneModeManager::m_Instance()->Instance("scene0")->ActiveInHierarchy());
 }

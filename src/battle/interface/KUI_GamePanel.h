@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/ModeLogicManager.h"
+#include "engine/core/Vector3.h"
+#include "framework/UIBase.h"
+
+// The battle HUD, opened by the name "KUI_GamePanel". So far it shows the battle gold, gives the army
+// orders and resets the buffs as the HUD does, and keeps what the battle reports to it: the operations
+// called (by name, in order), the floating numbers, the banners and the enemy stat tables.
+class KUI_GamePanel : public UIBase {
+public:
+    static constexpr std::array kWidgetPaths{"Top", "Top/Img_gold", "Top/Txt_GoldCount"};
+
+    // One floating number the battle asked for.
+    struct FlyTxt {
+        engine::Vector3 position;
+        int32_t num = 0;
+        FlyTxtType type = FlyTxtType::eAddGold;
+    };
+
+    // The HUD, open or kept hidden; null while it was never made.
+    static KUI_GamePanel* Current();
+
+    void Init() override;
+
+    // The order buttons: the controller applies the order first, then it is stored as the army's order.
+    void ChangeArmyState(ArmyStateType t, bool isPlayAnim);
+    // The reset when the HUD opens and on a restart: the guard order, the production buff's times zeroed
+    // and the prepared speed buff cleared.
+    void ReSetGame();
+    // Every recruit card to the production buff's double speed, and back.
+    void StartBuff() { Record("StartBuff"); }
+    void ResetBuff() { Record("ResetBuff"); }
+    void EndGame(bool isSucceed, bool isEndLessOver);
+    void GameOver(bool isSucceed);
+    void ShowHint(GameHint hint);
+    void CloseRedKuang(bool isShow) { Record(isShow ? "CloseRedKuang(true)" : "CloseRedKuang(false)"); }
+    void CloseBackTips(bool isShow) { Record(isShow ? "CloseBackTips(true)" : "CloseBackTips(false)"); }
+    void LoadProgress(int32_t index) { Record("LoadProgress(" + std::to_string(index) + ")"); }
+    void ShowProGress() { Record("ShowProGress"); }
+    void ShowNewTipsMonster(int32_t id) { Record("ShowNewTipsMonster(" + std::to_string(id) + ")"); }
+    void RoleIconExitAmin() { Record("RoleIconExitAmin"); }
+    void StartShowAttack() { Record("StartShowAttack"); }
+    void StartShowGuard() { Record("StartShowGuard"); }
+    void StopGameTutorialDragCamera() { Record("StopGameTutorialDragCamera"); }
+    void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
+    void UpdateTxt_HeroCount() { Record("UpdateTxt_HeroCount"); }
+    void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
+    // Shows the battle gold; isPlayAnim would count up to it.
+    void UpdateTxt_GoldCount(int32_t GoldCount, bool isPlayAnim);
+
+    // Seconds of the running battle, and the super-soldier rewards taken in it.
+    float mGameTime = 0.0f;
+    int32_t SuperSoliderTimes = 0;
+    // The chosen skin per army type for the current battle.
+    std::array<int32_t, 4> mCurArmyLevel{};
+    bool mCurSpeedUp = false;
+    float mAddSpeed = 1.0f;
+    // Levels up to this one are the in-battle soft-tutorial levels.
+    static constexpr int32_t mGameTutorialLevel = 10;
+
+    // The enemy stat tables: slot 0 the swords (and miners), 1 the shooters, 2 the mages.
+    std::array<int32_t, 3> mMonsterAttack{};
+    std::array<int32_t, 3> mMonsterHp{};
+    std::array<float, 3> mMonsterAttackSpeed{};
+    std::array<float, 3> mMonsterMoveSpeed{};
+
+    // The operations called so far, by name, in order.
+    std::vector<std::string> calls;
+    std::vector<FlyTxt> flyTxts;
+    std::vector<GameHint> hints;
+    // The gold last shown.
+    int32_t shownGold = 0;
+
+private:
+    void Record(std::string call) { calls.push_back(std::move(call)); }
+};

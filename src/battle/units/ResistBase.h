@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
+
+// One barricade of a side's row: its slot object (which the scene set owns) with its hit points and the
+// hit effect of its half of the row. Built inactive; the building miner raises it.
+class ResistBase {
+public:
+    ResistBase(engine::GameObject* obj, float hp, engine::GameObject* eff);
+
+    engine::GameObject* GetObj() const { return mObj.Get(); }
+    engine::GameObject* GetEff() const { return mEff.Get(); }
+
+    engine::Ref<engine::GameObject> mObj;
+    engine::Ref<engine::GameObject> mEff;
+    float mHp = 0.0f;
+    float mMaxHp = 0.0f;
+};
