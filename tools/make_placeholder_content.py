@@ -1,5 +1,6 @@
 import json, os
-root = '/work/main/content/assets'
+# The content folder of the checkout this script lives in.
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'assets')
 def write(path, obj):
     full = os.path.join(root, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
