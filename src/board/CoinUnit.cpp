@@ -166,6 +166,19 @@ DigitAmount TrimmedText(const char* begin, const char* end) {
     return DigitAmount(begin, end);
 }
 
+// The text of a result that fits one limb with its carry (below 2 * 10^16), from only the groups of
+// eight digits it needs.
+DigitAmount ShortText(uint64_t value) {
+    char digits[3 * 8];
+    char* const end = digits + sizeof(digits);
+    WriteEight(static_cast<uint32_t>(value % kEightDigitBase), end - 8);
+    if (value < kEightDigitBase) return TrimmedText(end - 8, end);
+    value /= kEightDigitBase;
+    WriteEight(static_cast<uint32_t>(value % kEightDigitBase), end - 16);
+    end[-17] = static_cast<char>('0' + value / kEightDigitBase);
+    return TrimmedText(end - 17, end);
+}
+
 // The order of two texts already without leading zeros: -1, 0 or 1.
 int CompareTrimmed(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -236,6 +249,8 @@ int CoinUnit::CompareTwoStringNum(std::string_view num1, std::string_view num2) 
 }
 
 DigitAmount CoinUnit::GetStringAdd(std::string_view str1, std::string_view str2) {
+    if (std::max(str1.size(), str2.size()) <= SumLimb::kDigits)
+        return ShortText(LimbAt<SumLimb>(str1, 0) + LimbAt<SumLimb>(str2, 0));
     // Limbs are written from the right into a buffer with one place in front for the last carry.
     const size_t limbs = LimbCount(std::max(str1.size(), str2.size()), SumLimb::kDigits);
     const size_t length = limbs * SumLimb::kDigits + 1;
@@ -269,6 +284,8 @@ std::optional<DigitAmount> CoinUnit::GetStringSub(std::string_view num1, std::st
     num1 = TrimmedOrZero(num1);
     num2 = TrimmedOrZero(num2);
     if (CompareTrimmed(num1, num2) < 0) return std::nullopt;
+    if (num1.size() <= SumLimb::kDigits)
+        return ShortText(LimbAt<SumLimb>(num1, 0) - LimbAt<SumLimb>(num2, 0));
     const size_t limbs = LimbCount(num1.size(), SumLimb::kDigits);
     const size_t length = limbs * SumLimb::kDigits;
     DigitBuffer text(length);
