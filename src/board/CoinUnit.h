@@ -13,8 +13,9 @@
 // A factor such as 0.85 travels as the digits "85" together with the count of trailing digits to cut (2).
 using DigitAmount = std::string;
 
-// Digit-by-digit arithmetic on DigitAmounts and their short display text with a unit letter (12.3K).
-// Every operation is static and free of side effects; none raises or logs.
+// Arithmetic on DigitAmounts and their short display text with a unit letter (12.3K). The texts are
+// read and written eight digits at a time and computed on in limbs of several digits, on the stack for
+// the lengths the game holds. Every operation is static and free of side effects; none raises or logs.
 //
 // A character other than a digit has no meaning in an amount. The arithmetic counts it as the digit 0
 // (as the multiplication does for "."), so a damaged text gives a wrong amount but never a crash.

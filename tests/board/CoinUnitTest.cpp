@@ -91,6 +91,9 @@ TEST(CoinUnit, AddsTwoAmountsDigitByDigit) {
         {"", "42", "42"},
         {"000", "000", "0"},
         {"5", "5", "10"},
+        {"99999999", "1", "100000000"},
+        {"9999999999999999", "1", "10000000000000000"},
+        {"9999999999999999", "9999999999999999", "19999999999999998"},
         {"9999999999999999999999999999999999999999", "1", "10000000000000000000000000000000000000000"},
         {"123456789012345678901234567890", "987654321098765432109876543210",
          "1111111110111111111011111111100"},
@@ -125,6 +128,9 @@ TEST(CoinUnit, SubtractsOrGivesNoResultBelowZero) {
         {"5", "007", std::nullopt},
         {"007", "5", "2"},
         {"1000", "", "1000"},
+        {"100000000", "1", "99999999"},
+        {"10000000000000000", "1", "9999999999999999"},
+        {"100000000000000000000000000000000", "1", "99999999999999999999999999999999"},
         {"", "", "0"},
         {"10000000000000000000000000000000000000000", "1", "9999999999999999999999999999999999999999"},
         {"9999999999999999999999999999999999999999", "9999999999999999999999999999999999999998", "1"},
@@ -307,5 +313,38 @@ TEST(CoinUnit, SubtractingWhatWasAddedGivesTheAmountBackOnLongAmounts) {
         EXPECT_EQ(CoinUnit::GetStringSub(sum, b), a);
         EXPECT_EQ(CoinUnit::GetStringSub(sum, a), b);
         EXPECT_EQ(CoinUnit::CompareTwoStringNum(sum, a), 1);
+    }
+}
+
+TEST(CoinUnit, ACharacterOtherThanADigitCountsAsZeroWhereverItStands) {
+    // Bytes just outside the digits and at the top of the byte range, where a check of eight bytes at
+    // once could let one through or carry into its neighbour.
+    const char damage[] = {'/', ':', '.', 'a', ' ', '\0', '\x7f', '\x80', '\xfa', '\xff'};
+    engine::Random::InitState(4242);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string clean1 = RandomDigits(static_cast<size_t>(engine::Random::Range(1, 50)));
+        const std::string clean2 = RandomDigits(static_cast<size_t>(engine::Random::Range(1, 50)));
+        std::string damaged1 = clean1;
+        std::string damaged2 = clean2;
+        std::string zeroed1 = clean1;
+        std::string zeroed2 = clean2;
+        for (int hits = engine::Random::Range(1, 4); hits > 0; --hits) {
+            const bool first = engine::Random::Range(0, 2) == 0;
+            std::string& damaged = first ? damaged1 : damaged2;
+            const size_t at = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(damaged.size())));
+            damaged[at] = damage[engine::Random::Range(0, static_cast<int>(sizeof(damage)))];
+            (first ? zeroed1 : zeroed2)[at] = '0';
+        }
+        const std::string pair = zeroed1 + ", " + zeroed2;
+        EXPECT_EQ(CoinUnit::CompareTwoStringNum(damaged1, damaged2),
+                  CoinUnit::CompareTwoStringNum(zeroed1, zeroed2))
+            << pair;
+        EXPECT_EQ(CoinUnit::GetStringAdd(damaged1, damaged2), CoinUnit::GetStringAdd(zeroed1, zeroed2))
+            << pair;
+        EXPECT_EQ(CoinUnit::GetStringSub(damaged1, damaged2), CoinUnit::GetStringSub(zeroed1, zeroed2))
+            << pair;
+        EXPECT_EQ(CoinUnit::GetStringMultiply(damaged1, damaged2),
+                  CoinUnit::GetStringMultiply(zeroed1, zeroed2))
+            << pair;
     }
 }
