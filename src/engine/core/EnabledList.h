@@ -13,13 +13,16 @@
 //          from the next pass; one disabled or destroyed before the pass reaches it is skipped, unless it
 //          was enabled again in the meantime, when it is visited where it stood.
 // Assumes: every item keeps its place in the list in an int32_t member (-1 while it is in none) that only
-//          the list writes, and leaves the list when it is disabled or destroyed.
+//          the list writes, and leaves the list when it is disabled and before it is destroyed (the
+//          destructors of Script, Animator and NavMeshAgent see to it).
 // How:     an entry is the item's pointer with its handle; leaving empties the entry (a hole) and
-//          compaction closes the holes later, keeping the order. A pass walks the entries in place up to
-//          the size the list had when it began, so nothing is copied; the entries of items that leave
-//          during a pass stay (they are the pass's view of the list) and are emptied when it ends. The
-//          pointer is used only after the handle's generation was checked in the dense object registry,
-//          so an item destroyed during the pass is never touched.
+//          compaction closes the holes later, keeping the order. So outside a pass the entries are the
+//          dense record of who is alive and in: a full entry is a live item, and a pass reads the item
+//          without asking the object registry. A pass walks the entries in place up to the size the list
+//          had when it began, so nothing is copied; the entries of items that leave during a pass stay
+//          (they are the pass's view of the list) and are emptied when it ends. Once one has left, the
+//          rest of the pass checks each entry's handle against the registry's generation first, so an
+//          item destroyed during the pass is never touched and a reused slot never passes for it.
 
 namespace engine {
 
@@ -72,7 +75,7 @@ public:
                 view[index] = Entry{};
             const PassScope scope(*this);
             for (const Entry& entry : view) {
-                if (entry.Visits(place_)) fn(*entry.item);
+                if (entry.Live() && entry.item->*place_ >= 0) fn(*entry.item);
             }
             return;
         }
@@ -85,7 +88,11 @@ public:
                 if (i + kPrefetchAhead < end) Prefetch(entries_[i + kPrefetchAhead].item);
                 // By value: a callback may append and so move the entries.
                 const Entry entry = entries_[i];
-                if (entry.Visits(place_)) fn(*entry.item);
+                if (entry.item == nullptr) continue;
+                // Until an item leaves during this pass, every entry is of an item in the list, and so
+                // alive; from then on an entry may be one that stayed for a destroyed item.
+                if (!leftDuringPass_.empty() && !entry.Live()) continue;
+                if (entry.item->*place_ >= 0) fn(*entry.item);
             }
         }
         for (size_t index : leftDuringPass_)
@@ -98,12 +105,12 @@ public:
     void Compact() {
         if (holes_ == 0 || passes_ > 0) return;
         size_t out = 0;
-        while (out < entries_.size() && entries_[out].Live()) {
+        while (out < entries_.size() && entries_[out].item != nullptr) {
             ++out;
         }
         for (size_t i = out; i < entries_.size(); ++i) {
             const Entry entry = entries_[i];
-            if (!entry.Live()) continue;
+            if (entry.item == nullptr) continue;
             entry.item->*place_ = static_cast<int32_t>(out);
             entries_[out++] = entry;
         }
@@ -121,15 +128,11 @@ private:
         EnabledList& list_;
     };
 
-    // The item and its handle: the pointer is used only while the handle still finds an object, so a
-    // destroyed item is never touched, and a reused slot is never taken for it.
+    // The item and its handle, for telling whether an entry that stayed during a pass is still alive.
     struct Entry {
         T* item = nullptr;
         Handle handle;
         bool Live() const { return Object::Resolve(handle) != nullptr; }
-        // Whether a pass calls the item: it lives and is in the list (its entry may be an older one that
-        // the pass still sees, when it left and came back during the pass).
-        bool Visits(int32_t T::*place) const { return Live() && item->*place >= 0; }
     };
 
     static void Prefetch(const T* item) {
