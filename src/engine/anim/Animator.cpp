@@ -510,17 +510,27 @@ void Animator::Update(float deltaTime) {
     const std::shared_ptr<AnimatorController> controller = controller_;
     const StepGuard guard{Ref<Animator>(this), serial_, IsActiveAndEnabled()};
     const double delta = static_cast<double>(deltaTime) * speed;
-    for (size_t i = 0; i < controller->Layers().size(); ++i) {
-        if (!StepLayer(*controller, i, delta, guard)) return;
+    if (!AdvanceLayers(*controller, delta, guard)) return;
+    ApplyPoses(*controller, guard);
+}
+
+bool Animator::AdvanceLayers(const AnimatorController& controller, double delta, const StepGuard& guard) {
+    for (size_t i = 0; i < controller.Layers().size(); ++i) {
+        if (!StepLayer(controller, i, delta, guard)) return false;
     }
-    for (size_t i = 0; i < controller->Layers().size(); ++i) {
-        const AnimatorLayer& layer = controller->Layers()[i];
+    return true;
+}
+
+void Animator::ApplyPoses(const AnimatorController& controller, const StepGuard& guard) {
+    for (size_t i = 0; i < controller.Layers().size(); ++i) {
+        const AnimatorLayer& layer = controller.Layers()[i];
         const LayerRuntime runtime = layers_[i];
         if (runtime.state < 0) continue;
-        if (!ApplyStatePose(*controller, layer.states[static_cast<size_t>(runtime.state)], runtime.time,
+        if (!ApplyStatePose(controller, layer.states[static_cast<size_t>(runtime.state)], runtime.time,
                             guard))
             return;
-        if (runtime.next >= 0 && !ApplyStatePose(*controller, layer.states[static_cast<size_t>(runtime.next)],
+        // A cross-fade shows its destination too; it is written last, so it wins where both animate.
+        if (runtime.next >= 0 && !ApplyStatePose(controller, layer.states[static_cast<size_t>(runtime.next)],
                                                  runtime.nextTime, guard)) {
             return;
         }
@@ -532,86 +542,106 @@ bool Animator::StepLayer(const AnimatorController& controller, size_t layerIndex
     // Enough for chains of exit-time states in one long step; a pair of states that hand over to each
     // other at once would otherwise spin for ever.
     constexpr int kMaxTransitionsPerStep = 16;
-    const AnimatorLayer& layer = controller.Layers()[layerIndex];
     double remaining = delta;
     for (int transitions = 0;; ++transitions) {
-        LayerRuntime& runtime = layers_[layerIndex];
+        const LayerRuntime& runtime = layers_[layerIndex];
         if (runtime.state < 0) return true;
-        const AnimatorState& state = layer.states[static_cast<size_t>(runtime.state)];
-        const double stateSpeed = StateSpeed(state);
+        const LayerStep step = runtime.next >= 0 ? StepCrossFade(controller, layerIndex, remaining, guard)
+                                                 : StepState(controller, layerIndex, remaining,
+                                                             transitions < kMaxTransitionsPerStep, guard);
+        if (step != LayerStep::Continue) return step == LayerStep::Done;
+    }
+}
 
-        if (runtime.next >= 0) {
-            // A transition in progress: both states run until its duration has passed.
-            const AnimatorState& next = layer.states[static_cast<size_t>(runtime.next)];
-            const double step = remaining > 0.0 ? std::min(remaining, runtime.transitionLeft) : remaining;
-            const double from = runtime.time;
-            const double nextFrom = runtime.nextTime;
-            const bool fresh = runtime.fresh;
-            const bool nextFresh = runtime.nextFresh;
-            runtime.time = std::max(0.0, from + step * stateSpeed);
-            runtime.nextTime = std::max(0.0, nextFrom + step * StateSpeed(next));
-            runtime.fresh = runtime.nextFresh = false;
-            if (step > 0.0) runtime.transitionLeft -= step;
-            const double to = runtime.time;
-            const double nextTo = runtime.nextTime;
-            const bool done = runtime.transitionLeft <= 1e-9;
-            if (!FireEvents(state, from, to, fresh, guard)) return false;
-            if (!FireEvents(next, nextFrom, nextTo, nextFresh, guard)) return false;
-            remaining = remaining > 0.0 ? remaining - step : 0.0;
-            if (!done) return true;
-            if (!ApplyStatePose(controller, state, to, guard)) return false;
-            LayerRuntime& after = layers_[layerIndex];
-            after.state = after.next;
-            after.time = after.nextTime;
-            after.fresh = after.nextFresh;
-            after.next = -1;
-            continue;
-        }
+Animator::LayerStep Animator::StepCrossFade(const AnimatorController& controller, size_t layerIndex,
+                                            double& remaining, const StepGuard& guard) {
+    // Both states run until the transition's duration has passed; then the destination takes over.
+    const AnimatorLayer& layer = controller.Layers()[layerIndex];
+    LayerRuntime& runtime = layers_[layerIndex];
+    const AnimatorState& state = layer.states[static_cast<size_t>(runtime.state)];
+    const AnimatorState& next = layer.states[static_cast<size_t>(runtime.next)];
+    const double step = remaining > 0.0 ? std::min(remaining, runtime.transitionLeft) : remaining;
+    const double from = runtime.time;
+    const double nextFrom = runtime.nextTime;
+    const bool fresh = runtime.fresh;
+    const bool nextFresh = runtime.nextFresh;
+    runtime.time = std::max(0.0, from + step * StateSpeed(state));
+    runtime.nextTime = std::max(0.0, nextFrom + step * StateSpeed(next));
+    runtime.fresh = runtime.nextFresh = false;
+    if (step > 0.0) runtime.transitionLeft -= step;
+    const double to = runtime.time;
+    const double nextTo = runtime.nextTime;
+    const bool done = runtime.transitionLeft <= 1e-9;
+    if (!FireEvents(state, from, to, fresh, guard)) return LayerStep::Interrupted;
+    if (!FireEvents(next, nextFrom, nextTo, nextFresh, guard)) return LayerStep::Interrupted;
+    remaining = remaining > 0.0 ? remaining - step : 0.0;
+    if (!done) return LayerStep::Done;
+    if (!ApplyStatePose(controller, state, to, guard)) return LayerStep::Interrupted;
+    LayerRuntime& after = layers_[layerIndex];
+    after.state = after.next;
+    after.time = after.nextTime;
+    after.fresh = after.nextFresh;
+    after.next = -1;
+    return LayerStep::Continue;
+}
 
-        const double from = runtime.time;
-        const double stateDelta = remaining * stateSpeed;
-        if (stateDelta < 0.0) {
-            // Backwards: the pose follows, events and exit times do not.
-            double to = from + stateDelta;
-            if (to < 0.0)
-                to = state.loop && state.length > 0.0f ? to - std::floor(to / state.length) * state.length
-                                                       : 0.0;
-            runtime.time = to;
-            runtime.fresh = false;
-            return true;
-        }
-        const double to = from + stateDelta;
-        const bool fresh = runtime.fresh;
-        double point = 0.0;
-        const int32_t chosen = transitions < kMaxTransitionsPerStep
-                                   ? PickTransition(layer, runtime, state, from, to, point)
-                                   : -1;
-        if (chosen < 0) {
-            runtime.time = to;
-            runtime.fresh = false;
-            return FireEvents(state, from, to, fresh, guard);
-        }
-
-        runtime.time = point;
+Animator::LayerStep Animator::StepState(const AnimatorController& controller, size_t layerIndex,
+                                        double& remaining, bool mayTransition, const StepGuard& guard) {
+    const AnimatorLayer& layer = controller.Layers()[layerIndex];
+    LayerRuntime& runtime = layers_[layerIndex];
+    const AnimatorState& state = layer.states[static_cast<size_t>(runtime.state)];
+    const double stateSpeed = StateSpeed(state);
+    const double from = runtime.time;
+    const double stateDelta = remaining * stateSpeed;
+    if (stateDelta < 0.0) {
+        StepBackwards(state, runtime, stateDelta);
+        return LayerStep::Done;
+    }
+    const double to = from + stateDelta;
+    const bool fresh = runtime.fresh;
+    double point = 0.0;
+    const int32_t chosen = mayTransition ? PickTransition(layer, runtime, state, from, to, point) : -1;
+    if (chosen < 0) {
+        runtime.time = to;
         runtime.fresh = false;
-        if (!FireEvents(state, from, point, fresh, guard)) return false;
-        if (!ApplyStatePose(controller, state, point, guard)) return false;
-        const AnimatorTransition& transition = layer.transitions[static_cast<size_t>(chosen)];
-        ConsumeTriggers(transition);
-        if (stateSpeed > 0.0) remaining = std::max(0.0, remaining - (point - from) / stateSpeed);
-        const AnimatorState& destination = layer.states[static_cast<size_t>(transition.to)];
-        const double startTime = std::max(0.0f, transition.offset) * static_cast<double>(destination.length);
-        LayerRuntime& after = layers_[layerIndex];
-        if (transition.duration > 0.0f) {
-            after.next = transition.to;
-            after.nextTime = startTime;
-            after.nextFresh = true;
-            after.transitionLeft = transition.duration;
-        } else {
-            after.state = transition.to;
-            after.time = startTime;
-            after.fresh = true;
-        }
+        return FireEvents(state, from, to, fresh, guard) ? LayerStep::Done : LayerStep::Interrupted;
+    }
+
+    // The state runs up to the exit point and leaves its pose there; the destination takes the rest.
+    runtime.time = point;
+    runtime.fresh = false;
+    if (!FireEvents(state, from, point, fresh, guard)) return LayerStep::Interrupted;
+    if (!ApplyStatePose(controller, state, point, guard)) return LayerStep::Interrupted;
+    const AnimatorTransition& transition = layer.transitions[static_cast<size_t>(chosen)];
+    ConsumeTriggers(transition);
+    if (stateSpeed > 0.0) remaining = std::max(0.0, remaining - (point - from) / stateSpeed);
+    EnterTransition(layer, transition, layers_[layerIndex]);
+    return LayerStep::Continue;
+}
+
+void Animator::StepBackwards(const AnimatorState& state, LayerRuntime& runtime, double stateDelta) {
+    // The pose follows, events and exit times do not.
+    double to = runtime.time + stateDelta;
+    if (to < 0.0)
+        to = state.loop && state.length > 0.0f ? to - std::floor(to / state.length) * state.length : 0.0;
+    runtime.time = to;
+    runtime.fresh = false;
+}
+
+void Animator::EnterTransition(const AnimatorLayer& layer, const AnimatorTransition& transition,
+                               LayerRuntime& runtime) {
+    const AnimatorState& destination = layer.states[static_cast<size_t>(transition.to)];
+    const double startTime = std::max(0.0f, transition.offset) * static_cast<double>(destination.length);
+    if (transition.duration > 0.0f) {
+        // A cross-fade: the source stays current until the duration has passed.
+        runtime.next = transition.to;
+        runtime.nextTime = startTime;
+        runtime.nextFresh = true;
+        runtime.transitionLeft = transition.duration;
+    } else {
+        runtime.state = transition.to;
+        runtime.time = startTime;
+        runtime.fresh = true;
     }
 }
 

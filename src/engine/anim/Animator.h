@@ -164,8 +164,25 @@ private:
     void RestoreDefaultPose();
     void PlayIndex(int32_t layer, int32_t state, float normalizedTime);
 
+    // How a step of a layer went: finished, handed over to another state (the step goes on there), or
+    // stopped by a callback (the animator must not be touched any more).
+    enum class LayerStep { Done, Continue, Interrupted };
+
+    // The steps of Update: every layer's time, transitions and events, then the pose of where they are.
+    bool AdvanceLayers(const AnimatorController& controller, double delta, const StepGuard& guard);
+    void ApplyPoses(const AnimatorController& controller, const StepGuard& guard);
+    // One layer over `delta` seconds, through as many states as the step reaches.
     bool StepLayer(const AnimatorController& controller, size_t layerIndex, double delta,
                    const StepGuard& guard);
+    // A transition with a duration in progress; `remaining` loses the time it used.
+    LayerStep StepCrossFade(const AnimatorController& controller, size_t layerIndex, double& remaining,
+                            const StepGuard& guard);
+    // The current state alone, up to the end of the step or to the exit point of the transition it takes.
+    LayerStep StepState(const AnimatorController& controller, size_t layerIndex, double& remaining,
+                        bool mayTransition, const StepGuard& guard);
+    static void StepBackwards(const AnimatorState& state, LayerRuntime& runtime, double stateDelta);
+    static void EnterTransition(const AnimatorLayer& layer, const AnimatorTransition& transition,
+                                LayerRuntime& runtime);
     bool FireEvents(const AnimatorState& state, double from, double to, bool includeStart,
                     const StepGuard& guard);
     bool ApplyStatePose(const AnimatorController& controller, const AnimatorState& state, double time,

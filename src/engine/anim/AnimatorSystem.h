@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/EnabledList.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -19,17 +18,15 @@ public:
 
     void Advance() override;
     // Animators that are enabled now.
-    size_t AnimatorCount() const { return animators_.size() - holes_; }
+    size_t AnimatorCount() const { return animators_.Count(); }
 
 private:
     friend class Animator;
+    AnimatorSystem();
     void Add(Animator* animator);
     void Remove(Animator* animator);
-    void Compact();
 
-    std::vector<Ref<Animator>> animators_;  // in enable order; a disabled one leaves a hole until compaction
-    size_t holes_ = 0;
-    std::vector<Ref<Animator>> batch_;  // the pass's snapshot, kept to reuse its memory
+    EnabledList<Animator> animators_;  // compacted before each pass
 };
 
 // Attaches the animator system to the world's Animators stage.

@@ -6,54 +6,58 @@
 
 namespace engine {
 
-namespace {
-
-// Slot 0 is never used, so a zero handle is null.
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
-
-struct Registry {
-    std::vector<Slot> slots{Slot{}};
-    std::vector<uint32_t> free;
-    int32_t nextInstanceId = 0;
-    size_t live = 0;
-};
-
-Registry& GetRegistry() {
-    static Registry registry;
-    return registry;
-}
-
-Handle Acquire(Object* object) {
-    Registry& r = GetRegistry();
-    uint32_t index;
-    if (!r.free.empty()) {
-        index = r.free.back();
-        r.free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
+// The slots of every live object by handle index, with a free list of slots to reuse. It publishes where
+// its slots are (Object::slots_) after each growth, so Resolve reads them without a call.
+class ObjectRegistry {
+public:
+    static ObjectRegistry& Get() {
+        // Never destroyed: objects torn down by other static destructors at exit still find it.
+        static ObjectRegistry* registry = new ObjectRegistry();
+        return *registry;
     }
-    Slot& slot = r.slots[index];
-    slot.object = object;
-    ++slot.generation;
-    ++r.live;
-    return Handle{index, slot.generation};
-}
 
-void Release(Handle handle) {
-    Registry& r = GetRegistry();
-    if (handle.index == 0 || handle.index >= r.slots.size()) return;
-    Slot& slot = r.slots[handle.index];
-    if (slot.generation != handle.generation) return;
-    slot.object = nullptr;
-    r.free.push_back(handle.index);
-    --r.live;
-}
+    Handle Acquire(Object* object) {
+        uint32_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots_.size());
+            slots_.push_back(Object::Slot{});
+            Publish();
+        }
+        Object::Slot& slot = slots_[index];
+        slot.object = object;
+        ++slot.generation;
+        ++live_;
+        return Handle{index, slot.generation};
+    }
 
-}  // namespace
+    void Release(Handle handle) {
+        if (handle.index == 0 || handle.index >= slots_.size()) return;
+        Object::Slot& slot = slots_[handle.index];
+        if (slot.generation != handle.generation) return;
+        slot.object = nullptr;
+        free_.push_back(handle.index);
+        --live_;
+    }
+
+    int32_t NextInstanceId() { return ++nextInstanceId_; }
+    size_t Live() const { return live_; }
+
+private:
+    ObjectRegistry() { Publish(); }
+
+    void Publish() {
+        Object::slots_ = slots_.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots_.size());
+    }
+
+    std::vector<Object::Slot> slots_{Object::Slot{}};  // slot 0 is never used, so a zero handle is null
+    std::vector<uint32_t> free_;
+    int32_t nextInstanceId_ = 0;
+    size_t live_ = 0;
+};
 
 Object::Object() {
     Register();
@@ -68,23 +72,17 @@ Object::Object(const Object& other) : name_(other.name_) {
 }
 
 Object::~Object() {
-    Release(handle_);
+    ObjectRegistry::Get().Release(handle_);
 }
 
 void Object::Register() {
-    handle_ = Acquire(this);
-    instanceId_ = ++GetRegistry().nextInstanceId;
-}
-
-Object* Object::Resolve(Handle handle) {
-    const Registry& r = GetRegistry();
-    if (handle.index == 0 || handle.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    ObjectRegistry& registry = ObjectRegistry::Get();
+    handle_ = registry.Acquire(this);
+    instanceId_ = registry.NextInstanceId();
 }
 
 size_t Object::LiveCount() {
-    return GetRegistry().live;
+    return ObjectRegistry::Get().Live();
 }
 
 void Object::Destroy(Object* object, float delaySeconds) {

@@ -42,7 +42,12 @@ public:
     static void DontDestroyOnLoad(Object* object);
 
     // The registry lookup behind Ref<T>: the object in that slot when its generation matches, else null.
-    static Object* Resolve(Handle handle);
+    // Inline, because every Ref read and every entry of a per-frame pass goes through it.
+    static Object* Resolve(Handle handle) {
+        if (handle.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     // How many objects are alive (tests and diagnostics).
     static size_t LiveCount();
 
@@ -52,7 +57,20 @@ protected:
     virtual void MarkDestroyPending() {}
 
 private:
+    friend class ObjectRegistry;
+
+    // A place in the object registry; the generation counts the objects that have held it.
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+
     void Register();
+
+    // The registry's slots by handle index, as the registry (Object.cpp) last laid them out. Slot 0 is
+    // never handed out, so the null handle finds no object.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
 
     std::string name_;
     Handle handle_;

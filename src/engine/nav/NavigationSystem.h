@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/EnabledList.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -19,17 +18,15 @@ public:
 
     void Advance() override;
     // Agents that are enabled now.
-    size_t AgentCount() const { return agents_.size() - holes_; }
+    size_t AgentCount() const { return agents_.Count(); }
 
 private:
     friend class NavMeshAgent;
+    NavigationSystem();
     void Add(NavMeshAgent* agent);
     void Remove(NavMeshAgent* agent);
-    void Compact();
 
-    std::vector<Ref<NavMeshAgent>> agents_;  // in enable order; a disabled one leaves a hole until compaction
-    size_t holes_ = 0;
-    std::vector<Ref<NavMeshAgent>> batch_;  // the pass's snapshot, kept to reuse its memory
+    EnabledList<NavMeshAgent> agents_;  // compacted before each pass
 };
 
 }  // namespace engine

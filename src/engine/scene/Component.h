@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class GameObject;
+class Script;
 class Transform;
 
 // Maps the handles of a template's objects to those of its copy, so that references inside a cloned
@@ -57,6 +59,32 @@ constexpr ComponentRoles RoleBit(ComponentRole role) {
     return ComponentRoles{1} << static_cast<uint32_t>(role);
 }
 
+// The per-frame hooks of engine::Script that the world calls in passes of their own. The world visits
+// only the scripts whose class overrides a hook, so a script without an Update costs the Update pass
+// nothing.
+enum class FrameHook : uint8_t { Update, LateUpdate };
+using FrameHooks = uint32_t;
+constexpr FrameHooks HookBit(FrameHook hook) {
+    return FrameHooks{1} << static_cast<uint32_t>(hook);
+}
+constexpr FrameHooks kEveryFrameHook = HookBit(FrameHook::Update) | HookBit(FrameHook::LateUpdate);
+
+// The frame hooks that T overrides (none when T is no script), found at compile time: `&T::Update`
+// converts to a pointer to a member of Script only when it names Script's own, empty Update. An
+// override the test cannot see (a private one) counts as an override, which costs an empty call at most.
+template <class T>
+constexpr FrameHooks FrameHooksOf() {
+    if constexpr (std::is_base_of_v<Script, T>) {
+        using Hook = void (Script::*)();
+        FrameHooks hooks = 0;
+        if constexpr (!requires { Hook{&T::Update}; }) hooks |= HookBit(FrameHook::Update);
+        if constexpr (!requires { Hook{&T::LateUpdate}; }) hooks |= HookBit(FrameHook::LateUpdate);
+        return hooks;
+    } else {
+        return 0;
+    }
+}
+
 // A part of a game object. The game object owns its components; the transform is always the first.
 class Component : public Object {
 public:
@@ -80,6 +108,9 @@ public:
     virtual void RemapReferences(const RefRemap& remap);
     // The roles this component has (see ComponentRole); fixed for the life of the component.
     virtual ComponentRoles Roles() const { return 0; }
+    // The frame hooks the component's class overrides (see FrameHook); LANEKEEP_COMPONENT answers it.
+    // A class that declares its clone by hand is taken to override every hook.
+    virtual FrameHooks OverriddenHooks() const { return kEveryFrameHook; }
 
 protected:
     void DestroyNow() override;
@@ -92,7 +123,8 @@ private:
 
 }  // namespace engine
 
-// Declares the clone and the file name of a component class; put it first in the class body.
+// Declares the clone, the file name and the overridden frame hooks of a component class; put it first
+// in the class body.
 #define LANEKEEP_COMPONENT(Type)                                \
 public:                                                         \
     std::unique_ptr<engine::Component> Clone() const override { \
@@ -100,4 +132,7 @@ public:                                                         \
     }                                                           \
     std::string_view TypeName() const override {                \
         return #Type;                                           \
+    }                                                           \
+    engine::FrameHooks OverriddenHooks() const override {       \
+        return engine::FrameHooksOf<Type>();                    \
     }

@@ -12,10 +12,6 @@ Script::~Script() {
     if (routineCount_ > 0) World::Current().Routines().StopAll(this);
 }
 
-bool Script::IsActiveAndEnabled() const {
-    return enabledInWorld_;
-}
-
 void Script::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

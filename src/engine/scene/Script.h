@@ -23,7 +23,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabledInWorld_; }
     bool IsAwake() const { return awake_; }
     bool IsStarted() const { return started_; }
     ComponentRoles Roles() const override { return RoleBit(ComponentRole::Script); }
@@ -65,7 +65,11 @@ private:
     bool started_ = false;
     bool enabledInWorld_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    int32_t worldIndex_ = -1;   // place in the world's list of enabled scripts
+    // Places in the world's lists of enabled scripts: all of them, and those whose class has an Update
+    // or a LateUpdate.
+    int32_t worldIndex_ = -1;
+    int32_t updateIndex_ = -1;
+    int32_t lateUpdateIndex_ = -1;
     int32_t routineCount_ = 0;  // running routines hosted here
 };
 

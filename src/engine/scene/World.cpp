@@ -15,7 +15,10 @@ World& World::Current() {
     return *world;
 }
 
-World::World() = default;
+World::World()
+    : enabled_(&Script::worldIndex_),
+      updating_(&Script::updateIndex_),
+      lateUpdating_(&Script::lateUpdateIndex_) {}
 
 World::~World() {
     routines_.Clear();
@@ -54,7 +57,9 @@ void World::Step(double unscaledSeconds, double realSeconds) {
     RunSystem(FrameStage::LayoutAndRender);
     routines_.ResumeEndOfFrame();  // sees the frame as drawn
     FlushDestroyed();              // last: every step above may still touch doomed objects
-    CompactEnabled();
+    enabled_.Compact();
+    updating_.Compact();
+    lateUpdating_.Compact();
     inFrame_ = false;
 }
 
@@ -65,8 +70,10 @@ void World::RunFrames(int32_t frames) {
 
 void World::ScriptEnabled(Script* script) {
     SceneRevision::Bump();
-    script->worldIndex_ = static_cast<int32_t>(enabled_.size());
-    enabled_.emplace_back(script);
+    enabled_.Add(*script);
+    const FrameHooks hooks = script->OverriddenHooks();
+    if ((hooks & HookBit(FrameHook::Update)) != 0) updating_.Add(*script);
+    if ((hooks & HookBit(FrameHook::LateUpdate)) != 0) lateUpdating_.Add(*script);
     if (!script->started_ && !script->startQueued_) {
         script->startQueued_ = true;
         pendingStart_.emplace_back(script);
@@ -75,30 +82,9 @@ void World::ScriptEnabled(Script* script) {
 
 void World::ScriptDisabled(Script* script) {
     SceneRevision::Bump();
-    const int32_t index = script->worldIndex_;
-    if (index >= 0 && static_cast<size_t>(index) < enabled_.size() &&
-        enabled_[static_cast<size_t>(index)].Get() == script) {
-        enabled_[static_cast<size_t>(index)].Reset();
-        ++holes_;
-    }
-    script->worldIndex_ = -1;
-}
-
-size_t World::EnabledScriptCount() const {
-    return enabled_.size() - holes_;
-}
-
-void World::CompactEnabled() {
-    if (holes_ == 0) return;
-    size_t out = 0;
-    for (size_t i = 0; i < enabled_.size(); ++i) {
-        Script* script = enabled_[i].Get();
-        if (script == nullptr || !script->enabledInWorld_) continue;
-        script->worldIndex_ = static_cast<int32_t>(out);
-        enabled_[out++] = enabled_[i];
-    }
-    enabled_.resize(out);
-    holes_ = 0;
+    enabled_.Remove(*script);
+    updating_.Remove(*script);
+    lateUpdating_.Remove(*script);
 }
 
 void World::StartNewScripts() {
@@ -117,43 +103,34 @@ void World::StartNewScripts() {
     }
 }
 
-template <class Fn>
-void World::ForEachEnabled(Fn fn) {
-    const std::vector<Ref<Script>> batch = enabled_;
-    for (const Ref<Script>& ref : batch) {
-        Script* script = ref.Get();
-        if (script == nullptr || !script->enabledInWorld_ || !script->started_) continue;
-        fn(*script);
-    }
-}
-
 void World::UpdateScripts() {
-    ForEachEnabled([](Script& s) { s.Update(); });
+    updating_.ForEach([](Script& s) {
+        if (s.enabledInWorld_ && s.started_) s.Update();
+    });
 }
 
 void World::LateUpdateScripts() {
-    ForEachEnabled([](Script& s) { s.LateUpdate(); });
+    lateUpdating_.ForEach([](Script& s) {
+        if (s.enabledInWorld_ && s.started_) s.LateUpdate();
+    });
 }
 
 void World::SendApplicationPause(bool paused) {
-    const std::vector<Ref<Script>> batch = enabled_;
-    for (const Ref<Script>& ref : batch) {
-        if (Script* s = ref.Get(); s != nullptr && s->enabledInWorld_) s->OnApplicationPause(paused);
-    }
+    enabled_.ForEach([paused](Script& s) {
+        if (s.enabledInWorld_) s.OnApplicationPause(paused);
+    });
 }
 
 void World::SendApplicationFocus(bool focused) {
-    const std::vector<Ref<Script>> batch = enabled_;
-    for (const Ref<Script>& ref : batch) {
-        if (Script* s = ref.Get(); s != nullptr && s->enabledInWorld_) s->OnApplicationFocus(focused);
-    }
+    enabled_.ForEach([focused](Script& s) {
+        if (s.enabledInWorld_) s.OnApplicationFocus(focused);
+    });
 }
 
 void World::SendApplicationQuit() {
-    const std::vector<Ref<Script>> batch = enabled_;
-    for (const Ref<Script>& ref : batch) {
-        if (Script* s = ref.Get(); s != nullptr && s->enabledInWorld_) s->OnApplicationQuit();
-    }
+    enabled_.ForEach([](Script& s) {
+        if (s.enabledInWorld_) s.OnApplicationQuit();
+    });
 }
 
 void World::ScheduleDestroy(Object* object, float delaySeconds) {

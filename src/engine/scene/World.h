@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -58,7 +59,7 @@ public:
 
     void ScheduleDestroy(Object* object, float delaySeconds);
     size_t PendingDestroyCount() const { return pendingDestroy_.size(); }
-    size_t EnabledScriptCount() const;
+    size_t EnabledScriptCount() const { return enabled_.Count(); }
 
     // Bookkeeping of the scripts (called by Script and GameObject).
     void ScriptEnabled(Script* script);
@@ -70,9 +71,6 @@ private:
     void LateUpdateScripts();
     void RunSystem(FrameStage stage);
     void FlushDestroyed();
-    void CompactEnabled();
-    template <class Fn>
-    void ForEachEnabled(Fn fn);
 
     struct PendingDestroy {
         Ref<Object> object;
@@ -82,8 +80,11 @@ private:
     SceneManager scenes_;
     RoutineScheduler routines_;
     FrameSystem* systems_[static_cast<size_t>(FrameStage::Count)] = {};
-    std::vector<Ref<Script>> enabled_;  // in enable order; disabled ones leave a null hole until compaction
-    size_t holes_ = 0;
+    // The enabled scripts in enable order, all of them and those that override Update or LateUpdate; all
+    // three are compacted at the end of the frame.
+    EnabledList<Script> enabled_;
+    EnabledList<Script> updating_;
+    EnabledList<Script> lateUpdating_;
     std::vector<Ref<Script>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     double fixedStep_ = 1.0 / 60.0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -250,4 +251,82 @@ TEST(World, SendMessageReachesEveryScriptThatHandlesTheName) {
     EXPECT_EQ(b->got, 3);
     go->SetActive(false);
     EXPECT_FALSE(go->SendMessage("OnHit", int32_t{3}));
+}
+
+TEST(World, ADisabledScriptEnabledAgainInTheSamePassUpdatesOnceAndMovesToTheEndOfTheOrder) {
+    Trace trace;
+    class Blinker : public Script {
+        LANEKEEP_COMPONENT(Blinker)
+
+    public:
+        Script* target = nullptr;
+        void Update() override {
+            if (target == nullptr) return;
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+            target = nullptr;
+        }
+    };
+    auto* blinker = GameObject::Create("Blinker")->AddComponent<Blinker>();
+    TraceScript* a = Spawn("A", &trace);
+    Spawn("B", &trace);
+    World::Current().Step();  // everyone starts
+    blinker->target = a;
+    trace.clear();
+    World::Current().Step();
+    EXPECT_EQ(trace,
+              (Trace{"A.OnDisable", "A.OnEnable", "A.Update", "B.Update", "B.LateUpdate", "A.LateUpdate"}));
+    trace.clear();
+    World::Current().Step();
+    EXPECT_EQ(trace, (Trace{"B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+}
+
+namespace {
+
+// The world calls Update and LateUpdate only on scripts whose class has them; every way a class can have
+// one must still be called.
+class OnlyLate : public Script {
+    LANEKEEP_COMPONENT(OnlyLate)
+
+public:
+    int updates = 0, lateUpdates = 0;
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+class UpdatesInBase : public Script {
+public:
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+};
+
+class InheritsUpdate : public UpdatesInBase {
+    LANEKEEP_COMPONENT(InheritsUpdate)
+};
+
+class PrivateHooks : public Script {
+    LANEKEEP_COMPONENT(PrivateHooks)
+
+public:
+    int updates = 0, lateUpdates = 0;
+
+private:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+template <class T>
+class WorldHooks : public ::testing::Test {};
+using HookClasses = ::testing::Types<OnlyLate, InheritsUpdate, PrivateHooks>;
+
+}  // namespace
+
+TYPED_TEST_SUITE(WorldHooks, HookClasses);
+
+TYPED_TEST(WorldHooks, ReachEveryScriptWhoseClassHasThem) {
+    auto* script = GameObject::Create("Hooked")->AddComponent<TypeParam>();
+    World::Current().RunFrames(3);
+    const bool hasUpdate = !std::is_same_v<TypeParam, OnlyLate>;
+    const bool hasLateUpdate = !std::is_same_v<TypeParam, InheritsUpdate>;
+    EXPECT_EQ(script->updates, hasUpdate ? 3 : 0);
+    EXPECT_EQ(script->lateUpdates, hasLateUpdate ? 3 : 0);
 }
