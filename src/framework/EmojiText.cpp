@@ -281,7 +281,7 @@ void EmojiText::CalculateHyperlinkBounds(const engine::Vector2& extents) {
     for (size_t k = 0; k < links.size(); ++k) {
         const size_t begin = engine::ByteOffsetOfCodePoint(shown, static_cast<size_t>(links[k]->_startIndex));
         const size_t end = engine::ByteOffsetOfCodePoint(
-            shown, static_cast<size_t>(links[k]->_startIndex + links[k]->Length));
+            shown, static_cast<size_t>(links[k]->_startIndex) + static_cast<size_t>(links[k]->Length));
         probe += shown.substr(at, begin - at);
         probe += "<color=#" + LinkMarker(k) + ">" + links[k]->strName + "</color>";
         at = end;

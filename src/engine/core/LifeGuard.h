@@ -14,7 +14,9 @@ class Lifetime {
 public:
     Lifetime() = default;
     Lifetime(const Lifetime&) {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    // Assignment keeps this object's own life (nothing is taken from the other, so self-assignment is
+    // harmless too).
+    Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
     // A weak watch that expires when this life ends.
     std::weak_ptr<const void> Watch() const { return token_; }
