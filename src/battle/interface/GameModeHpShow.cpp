@@ -38,7 +38,7 @@ void GameModeHpShow::Run(float SecTime) {
 void GameModeHpShow::ChangeHpColor(bool isPlayer) {
     if (!progress_) return;
     if (SpriteRenderer* sprite = progress_->GetComponent<SpriteRenderer>())
-        sprite->SetColor(isPlayer ? Color(0.2f, 0.8f, 0.25f, 1.0f) : Color(0.9f, 0.2f, 0.2f, 1.0f));
+        sprite->SetColor(isPlayer ? Color{0.2f, 0.8f, 0.25f, 1.0f} : Color{0.9f, 0.2f, 0.2f, 1.0f});
 }
 
 bool GameModeHpShow::IsShowing() const {
