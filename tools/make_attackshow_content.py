@@ -95,7 +95,9 @@ def unit_model(side, tag, army, type_id):
     return {
         "name": "Army%s_%d" % (side, type_id),
         "components": [
-            {"type": "NavMeshAgent", "speed": 5, "stoppingDistance": 0, "updateRotation": True},
+            # Every fighter walks the same line to the middle, so they do not steer round each other.
+            {"type": "NavMeshAgent", "speed": 5, "stoppingDistance": 0, "updateRotation": True,
+             "obstacleAvoidance": False},
             {"type": "Animator", "controller": "unit"},
         ],
         # Children 0 and 1 are the model; effects follow (placing hides every child from the third on).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
@@ -47,11 +46,6 @@ bool ShowOn() {
     return ModeLogicManager::m_Instance()->Is_CompoundPanel;
 }
 
-std::unordered_map<Ref<GameObject>, std::shared_ptr<Material>>& ModeMaterials() {
-    static std::unordered_map<Ref<GameObject>, std::shared_ptr<Material>> materials;
-    return materials;
-}
-
 }  // namespace
 
 AttackAnimBase::AttackAnimBase(int32_t typeId, bool isPlay, GameObject* obj)
@@ -78,26 +72,23 @@ std::shared_ptr<AttackAnimBase> AttackAnimBase::Self() {
 
 std::shared_ptr<Material> AttackAnimBase::ModeMaterial(GameObject* mode) {
     if (mode == nullptr) return nullptr;
-    auto& materials = ModeMaterials();
-    auto found = materials.find(Ref<GameObject>(mode));
-    if (found != materials.end()) return found->second;
-    std::erase_if(materials, [](const auto& entry) { return !entry.first; });
+    auto* sprite = mode->GetComponent<SpriteRenderer>();
+    if (sprite != nullptr && sprite->Materials().Shared())
+        return sprite->Materials().Instance();  // the model met before: its own copy
     const std::shared_ptr<Material> shared = ABManagerDepend::m_Instance()->GetResource<Material>(
         ABManagerDepend::KeyOf(GameModeManager::kModelBundle, true), kDissolveMaterial);
-    std::shared_ptr<Material> material =
-        shared ? shared->Instantiate() : std::make_shared<Material>(kDissolveMaterial, "Dissolve");
-    materials.emplace(Ref<GameObject>(mode), material);
-    return material;
+    if (sprite == nullptr) {
+        // Nothing draws it; the fighter still counts its dissolve on a copy of its own.
+        return shared ? shared->Instantiate() : std::make_shared<Material>(kDissolveMaterial, "Dissolve");
+    }
+    // The model's sprite draws with its own copy, so its dissolve shows on it alone.
+    sprite->Materials().SetShared(shared ? shared
+                                         : std::make_shared<Material>(kDissolveMaterial, "Dissolve"));
+    return sprite->Materials().Instance();
 }
 
-void AttackAnimBase::SetDieOff(Material& material, GameObject* mode, float value) {
+void AttackAnimBase::SetDieOff(Material& material, float value) {
     material.SetFloat(kDieOff, value);
-    if (mode == nullptr) return;
-    // The model's sprite draws with this model's own material, so its dissolve shows on it alone.
-    if (auto* sprite = mode->GetComponent<SpriteRenderer>(); sprite != nullptr) {
-        const std::shared_ptr<Material> own = ModeMaterial(mode);
-        if (own.get() == &material && sprite->Materials().Shared() != own) sprite->Materials().SetShared(own);
-    }
 }
 
 void AttackAnimBase::EnterUpdatePos() {
@@ -117,7 +108,7 @@ void AttackAnimBase::EnterUpdatePos() {
         Pos_StartZ = 146.0f;
         Pos_EndZ = 145.0f;
     }
-    if (mMaterial) SetDieOff(*mMaterial, Mode(), 0.0f);
+    if (mMaterial) SetDieOff(*mMaterial, 0.0f);
     Pos_StartAttackAnim = Vector3{0.0f, 0.0f, Pos_StartZ};
     Pos_EndAttackAnim = Vector3{0.0f, 0.0f, Pos_EndZ};
     if (mObj) mObj->GetTransform()->SetPosition(Pos_StartAttackAnim);
@@ -258,8 +249,7 @@ void AttackAnimBase::Dead() {
         if (routines.count(self->mObj) != 0 || !self->mMaterial) return;
         Utils* host = Utils::Instance();
         if (host == nullptr) return;
-        const Coroutine routine =
-            host->StartCoroutine(mMaterialFloat(self->mMaterial, Ref<GameObject>(self->Mode())));
+        const Coroutine routine = host->StartCoroutine(mMaterialFloat(self->mMaterial));
         if (routine) routines[self->mObj] = routine;
     });
     delays->DelayRunByTime(kHideDelay, [self] { self->Hide(); });
@@ -275,11 +265,11 @@ void AttackAnimBase::Hide() {
     if (mObj) PoolManager::Instance()->Unspawn(mObj.Get());
 }
 
-Routine AttackAnimBase::mMaterialFloat(std::shared_ptr<Material> material, Ref<GameObject> mode) {
+Routine AttackAnimBase::mMaterialFloat(std::shared_ptr<Material> material) {
     float value = 0.0f;
     do {
         value += 0.01f;
-        SetDieOff(*material, mode.Get(), value);
+        SetDieOff(*material, value);
         co_await WaitForSeconds(0.01f);
     } while (value <= 0.9f);
 }

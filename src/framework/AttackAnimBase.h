@@ -50,15 +50,14 @@ public:
     void PlayAnim(const std::string& animName, bool isPlay);
     void Hide();
     // The dissolve: "_Die_off" from 0.01 up by 0.01 each 0.01 s (at least a frame) until past 0.9.
-    static engine::Routine mMaterialFloat(std::shared_ptr<engine::Material> material,
-                                          engine::Ref<engine::GameObject> mode);
+    static engine::Routine mMaterialFloat(std::shared_ptr<engine::Material> material);
 
-    // The dissolve material of a model's child "mode": each model's sprite gets its own material
-    // instance, made from the bundle's kDissolveMaterial (or a bare "Dissolve" material when the bundle
-    // lacks it); its sprite renderer draws the dissolve of its "_Die_off".
+    // The dissolve material of a model's child "mode": its sprite renderer's own copy of the bundle's
+    // kDissolveMaterial (or of a bare "Dissolve" material when the bundle lacks it), given to the
+    // renderer on the model's first use and kept with it across uses; the renderer draws the dissolve
+    // of its "_Die_off".
     static std::shared_ptr<engine::Material> ModeMaterial(engine::GameObject* mode);
-    // Sets "_Die_off" on the material and has the sprite of `mode` draw with it.
-    static void SetDieOff(engine::Material& material, engine::GameObject* mode, float value);
+    static void SetDieOff(engine::Material& material, float value);
     static constexpr const char* kDissolveMaterial = "unit_dissolve";
     static constexpr const char* kDieOff = "_Die_off";
 

@@ -42,6 +42,8 @@ GameObject* TemplatePool::MakeCopy(Transform* parent) {
 // The notices go to active objects only, so "OnSpawn" follows the activation and "OnUnSpawn" precedes
 // the deactivation.
 void TemplatePool::Hand(GameObject* go) {
+    // A new use begins before anyone hears of it, so "OnSpawn" handlers schedule for this use.
+    go->RaiseUseCount();
     go->SetActive(true);
     go->SendMessage("OnSpawn");
 }
@@ -93,6 +95,13 @@ void TemplatePool::UnSpawn(GameObject* go) {
 
 void TemplatePool::UnSpawnPanrt(GameObject* go) {
     if (go != nullptr) Take(go);
+}
+
+bool TemplatePool::UnSpawn(const PoolUse& use) {
+    GameObject* go = use.Get();
+    if (go == nullptr) return false;
+    Take(go);
+    return true;
 }
 
 void TemplatePool::UnspawnAll() {
@@ -191,6 +200,20 @@ void PoolManager::UnspawnPanrt(GameObject* go) {
     }
     Log::Warning("PoolManager.UnspawnPanrt: '" + go->Name() +
                  "' was not spawned under a parent by any pool; left as it is");
+}
+
+bool PoolManager::Unspawn(const PoolUse& use) {
+    GameObject* go = use.Get();
+    if (go == nullptr) return false;
+    Unspawn(go);
+    return true;
+}
+
+bool PoolManager::UnspawnPanrt(const PoolUse& use) {
+    GameObject* go = use.Get();
+    if (go == nullptr) return false;
+    UnspawnPanrt(go);
+    return true;
 }
 
 void PoolManager::UnspawnAll() {

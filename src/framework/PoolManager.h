@@ -7,10 +7,13 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PoolUse.h"
 #include "engine/scene/Transform.h"
 
 // The copies of one template. Copies handed out are active, free ones inactive; the pool never destroys
 // a copy and never shrinks. Copies destroyed by someone else (a scene load) are dropped when met.
+// Every spawn raises the copy's use count before "OnSpawn", so whatever a use schedules for later can
+// hold engine::PoolUse::Of(copy) and act only while that use lasts.
 class TemplatePool {
 public:
     // The template is a detached object (GameObject::CreateDetached) or any scene object; the pool only
@@ -31,6 +34,8 @@ public:
     // "OnUnSpawn", then deactivated (also when it was inactive already).
     void UnSpawn(engine::GameObject* go);
     void UnSpawnPanrt(engine::GameObject* go);
+    // As UnSpawn, but only while `use` is the copy's current use; true when it was returned.
+    bool UnSpawn(const engine::PoolUse& use);
     // Returns every active copy: those of m_objecs first, then those of m_newObj.
     void UnspawnAll();
     bool Contain(const engine::GameObject* go) const;
@@ -63,6 +68,10 @@ public:
     // left as it is.
     void Unspawn(engine::GameObject* go);
     void UnspawnPanrt(engine::GameObject* go);
+    // As Unspawn and UnspawnPanrt, but only while `use` is the object's current use (a delayed return
+    // made for a use that has ended does nothing); true when it was returned.
+    bool Unspawn(const engine::PoolUse& use);
+    bool UnspawnPanrt(const engine::PoolUse& use);
     void UnspawnAll();
     // Forgets every pool; the copies stay in the scene as they are.
     void Clear();

@@ -7,7 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/PoolUse.h"
+#include "engine/scene/World.h"
+#include "framework/CoroutineHelper.h"
 #include "framework/PoolObject.h"
 
 using namespace engine;
@@ -19,11 +23,15 @@ class CountingNotices : public PoolObject {
     LANEKEEP_COMPONENT(CountingNotices)
 
 public:
-    void OnSpawn() override { ++spawns; }
+    void OnSpawn() override {
+        ++spawns;
+        useAtSpawn = GetGameObject()->UseCount();
+    }
     void OnUnSpawn() override { ++unspawns; }
 
     int spawns = 0;
     int unspawns = 0;
+    uint32_t useAtSpawn = 0;
 };
 
 int Spawns(GameObject* go) {
@@ -207,4 +215,88 @@ TEST_F(Pools, ASceneObjectCanBeTheTemplate) {
     EXPECT_NE(copy, original);
     EXPECT_EQ(Spawns(copy), 1);
     EXPECT_EQ(Spawns(original), 0);
+}
+
+TEST_F(Pools, EverySpawnBeginsANewUseOfTheCopy) {
+    GameObject* parent = GameObject::Create("Flights");
+    GameObject* copy = pools().Spawn(coin_.get());
+    EXPECT_EQ(copy->UseCount(), 1u);
+    EXPECT_EQ(copy->GetComponent<CountingNotices>()->useAtSpawn, 1u) << "\"OnSpawn\" sees the new use";
+    const PoolUse first = PoolUse::Of(copy);
+    EXPECT_TRUE(first.IsCurrent());
+    EXPECT_EQ(first.Get(), copy);
+
+    pools().Unspawn(copy);
+    EXPECT_TRUE(first.IsCurrent()) << "a return ends nothing until the copy is handed out again";
+    ASSERT_EQ(pools().Spawn(coin_.get()), copy);
+    EXPECT_FALSE(first.IsCurrent());
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_TRUE(PoolUse::Of(copy).IsCurrent());
+    EXPECT_EQ(PoolUse::Of(copy).Count(), 2u);
+
+    GameObject* placed = pools().panrtSpawn(coin_.get(), parent->GetTransform());
+    EXPECT_EQ(placed->UseCount(), 1u) << "spawning under a parent counts too";
+    EXPECT_EQ(Instantiate(copy)->UseCount(), 0u) << "a plain copy starts unused";
+
+    const PoolUse gone = PoolUse::Of(placed);
+    Object::DestroyImmediate(placed);
+    EXPECT_FALSE(gone.IsCurrent());
+    EXPECT_FALSE(PoolUse().IsCurrent());
+    EXPECT_FALSE(PoolUse::Of(nullptr));
+}
+
+TEST_F(Pools, AReturnMadeForAnEndedUseLeavesTheNextUseAlone) {
+    GameObject* parent = GameObject::Create("Flights");
+    GameObject* copy = pools().Spawn(coin_.get());
+    GameObject* placed = pools().panrtSpawn(coin_.get(), parent->GetTransform());
+    const PoolUse old = PoolUse::Of(copy);
+    const PoolUse oldPlaced = PoolUse::Of(placed);
+    pools().Unspawn(copy);
+    pools().UnspawnPanrt(placed);
+    ASSERT_EQ(pools().Spawn(coin_.get()), copy);
+    ASSERT_EQ(pools().panrtSpawn(coin_.get(), parent->GetTransform()), placed);
+
+    EXPECT_FALSE(pools().Unspawn(old));
+    EXPECT_FALSE(pools().UnspawnPanrt(oldPlaced));
+    EXPECT_FALSE(pools().FindPool("Coin")->UnSpawn(old));
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_TRUE(placed->ActiveSelf());
+    EXPECT_EQ(Unspawns(copy), 1);
+
+    EXPECT_TRUE(pools().Unspawn(PoolUse::Of(copy)));
+    EXPECT_TRUE(pools().UnspawnPanrt(PoolUse::Of(placed)));
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_FALSE(placed->ActiveSelf());
+}
+
+// A fallen unit's steps: a dissolve after 1 s and its return after 3 s, each made for that use. The
+// copy is returned early (a restart) and handed to a new user before either step is due.
+TEST_F(Pools, DelayedStepsOfAReturnedCopyNeverTouchItsNewUser) {
+    Time::SetTimeScale(1.0f);
+    struct Case {
+        const char* what;
+        bool interrupted;
+    };
+    for (const Case& c : {Case{"left alone", false}, Case{"returned and reused mid-delay", true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* copy = pools().Spawn(coin_.get());
+        copy->SetTag("Untagged");
+        const PoolUse use = PoolUse::Of(copy);
+        CoroutineHelper* delays = CoroutineHelper::Instance();
+        delays->DelayRunByTime(1.0f, [use] {
+            if (GameObject* go = use.Get()) go->SetTag("Dissolved");
+        });
+        delays->DelayRunByTime(3.0f, [use] { PoolManager::Instance()->Unspawn(use); });
+
+        World::Current().RunFrames(30);
+        if (c.interrupted) {
+            pools().Unspawn(copy);
+            ASSERT_EQ(pools().Spawn(coin_.get()), copy) << "the same copy, a new use";
+        }
+        World::Current().RunFrames(4 * 60);
+        EXPECT_EQ(copy->Tag(), c.interrupted ? "Untagged" : "Dissolved");
+        EXPECT_EQ(copy->ActiveSelf(), c.interrupted);
+        if (copy->ActiveSelf()) pools().Unspawn(copy);
+    }
+    CoroutineHelper::Instance()->Stop();
 }

@@ -2,12 +2,14 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace engine {
 
 void RegisterNavComponents() {
     ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent");
+    ComponentRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
 }
 
 void InstallNavigation() {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The nav module's component types for scene and prefab files: NavMeshAgent.
+// The nav module's component types for scene and prefab files: NavMeshAgent and NavMeshObstacle.
 void RegisterNavComponents();
 
 // Attaches the navigation system to the world's Navigation stage (after the trigger callbacks, before

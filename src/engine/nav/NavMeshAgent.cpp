@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/nav/NavigationSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Transform.h"
 
@@ -11,10 +12,24 @@ namespace engine {
 
 namespace {
 
+using Point = NavFootprint::Point;
+
+// Rounds of pushing a step's end out of what it overlaps (several blockers may push it back and forth).
+constexpr int32_t kSeparationRounds = 4;
+
 float GroundDistance(const Vector3& a, const Vector3& b) {
     const float dx = b.x - a.x;
     const float dz = b.z - a.z;
     return std::sqrt(dx * dx + dz * dz);
+}
+
+float Dot(Point a, Point b) {
+    return a.x * b.x + a.z * b.z;
+}
+
+// The direction a quarter turn clockwise seen from above: the right of someone facing `d`.
+Point RightOf(Point d) {
+    return {d.z, -d.x};
 }
 
 }  // namespace
@@ -26,7 +41,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       radius_(other.radius_),
       stoppingDistance_(other.stoppingDistance_),
       updateRotation_(other.updateRotation_),
-      isStopped_(other.isStopped_) {}
+      isStopped_(other.isStopped_),
+      obstacleAvoidance_(other.obstacleAvoidance_) {}
 
 NavMeshAgent::~NavMeshAgent() {
     if (systemIndex_ >= 0) NavigationSystem::Instance().Remove(this);
@@ -91,6 +107,20 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::Step(float deltaTime) {
+    StepAmong(deltaTime, {}, {});
+}
+
+NavFootprint NavMeshAgent::Footprint() const {
+    const Vector3 position = GetTransform()->Position();
+    NavFootprint footprint;
+    footprint.owner = GetGameObject()->GetInstanceID();
+    footprint.centre = {position.x, position.z};
+    footprint.radius = radius_;
+    return footprint;
+}
+
+void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& agents,
+                             const std::vector<NavFootprint>& obstacles) {
     if (!IsOnNavMesh()) return;
     velocity_ = Vector3::Zero();
     if (!hasPath_ || isStopped_ || deltaTime <= 0.0f) return;
@@ -100,22 +130,85 @@ void NavMeshAgent::Step(float deltaTime) {
     const float reach = distance - stoppingDistance_;
     if (reach <= 0.0f) {
         currentSpeed_ = 0.0f;
+        avoiding_ = 0;
         return;
     }
     currentSpeed_ =
         acceleration_ > 0.0f ? std::min(speed_, currentSpeed_ + acceleration_ * deltaTime) : speed_;
     const float step = std::min(currentSpeed_ * deltaTime, reach);
     if (step <= 0.0f) return;
-    const Vector3 direction{(destination_.x - position.x) / distance, 0.0f,
-                            (destination_.z - position.z) / distance};
-    // Landing on the destination itself rather than on position + direction * distance keeps arrival exact.
-    const Vector3 next = step >= distance ? Vector3{destination_.x, position.y, destination_.z}
-                                          : Vector3{position.x + direction.x * step, position.y,
-                                                    position.z + direction.z * step};
-    transform->SetPosition(next);
-    velocity_ = direction * (step / deltaTime);
-    if (updateRotation_) transform->SetRotation(Quaternion::LookRotation(direction));
-    if (step >= reach) currentSpeed_ = 0.0f;
+
+    // What stands on the ground now: the obstacles and every other agent.
+    static thread_local std::vector<NavFootprint> blockers;
+    blockers.clear();
+    if (obstacleAvoidance_) {
+        blockers.insert(blockers.end(), obstacles.begin(), obstacles.end());
+        for (const NavMeshAgent* other : agents) {
+            if (other != this && other->IsOnNavMesh()) blockers.push_back(other->Footprint());
+        }
+    }
+
+    const Point from{position.x, position.z};
+    const Point goal{destination_.x, destination_.z};
+    const Point direction{(goal.x - from.x) / distance, (goal.z - from.z) / distance};
+    // Straight on, where the step would end. What that end would overlap is in the way, and the one it
+    // overlaps most decides the way round.
+    const Point straight =
+        step >= distance ? goal : Point{from.x + direction.x * step, from.z + direction.z * step};
+    const NavFootprint* ahead = nullptr;
+    Point aheadNormal;
+    float aheadGap = -1e-5f;
+    for (const NavFootprint& blocker : blockers) {
+        Point normal;
+        const float gap = blocker.Distance(straight, normal) - radius_;
+        if (gap < aheadGap) {
+            ahead = &blocker;
+            aheadGap = gap;
+        }
+    }
+    if (ahead != nullptr) ahead->Distance(from, aheadNormal);
+    Point next;
+    if (ahead == nullptr) {
+        avoiding_ = 0;
+        // Landing on the destination itself rather than on position + direction * distance keeps
+        // arrival exact.
+        next = straight;
+    } else {
+        Point unused;
+        if (ahead->Distance(goal, unused) < radius_ - 1e-5f) {
+            // The destination is covered: wait against what covers it.
+            currentSpeed_ = 0.0f;
+            return;
+        }
+        const Point edge = RightOf(aheadNormal);
+        if (avoiding_ != ahead->owner) {
+            avoiding_ = ahead->owner;
+            const float toward = Dot(direction, edge);
+            avoidSide_ = std::abs(toward) > 1e-3f ? (toward > 0.0f ? 1.0f : -1.0f)
+                                                  : (Dot(RightOf(direction), edge) > 0.0f ? 1.0f : -1.0f);
+        }
+        next = {from.x + edge.x * avoidSide_ * step, from.z + edge.z * avoidSide_ * step};
+    }
+    // A step never ends inside anything.
+    for (int32_t round = 0; round < kSeparationRounds; ++round) {
+        bool pushed = false;
+        for (const NavFootprint& blocker : blockers) {
+            Point normal;
+            const float gap = blocker.Distance(next, normal) - radius_;
+            if (gap >= -1e-5f) continue;
+            next = {next.x - normal.x * gap, next.z - normal.z * gap};
+            pushed = true;
+        }
+        if (!pushed) break;
+    }
+
+    transform->SetPosition({next.x, position.y, next.z});
+    const Vector3 motion{next.x - from.x, 0.0f, next.z - from.z};
+    const float moved = motion.Magnitude();
+    velocity_ = motion * (1.0f / deltaTime);
+    if (updateRotation_ && moved > 1e-6f)
+        transform->SetRotation(Quaternion::LookRotation(motion * (1.0f / moved)));
+    if (ahead == nullptr && step >= reach) currentSpeed_ = 0.0f;
 }
 
 void NavMeshAgent::OnEnable() {
@@ -134,6 +227,7 @@ void NavMeshAgent::LoadFields(const nlohmann::json& fields, const LoadContext& c
     if (ReadField(fields, "radius", value, context)) SetRadius(value);
     if (ReadField(fields, "stoppingDistance", value, context)) SetStoppingDistance(value);
     ReadField(fields, "updateRotation", updateRotation_, context);
+    ReadField(fields, "obstacleAvoidance", obstacleAvoidance_, context);
     bool enabled = Enabled();
     if (ReadField(fields, "enabled", enabled, context)) SetEnabled(enabled);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Vector3.h"
+#include "engine/nav/NavFootprint.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -16,6 +18,13 @@ namespace engine {
 // While disabled (or on an inactive object) the agent is off the ground: it does not move, and
 // SetDestination, Warp and changes of its path are ignored. Disabling drops the path; turning the
 // agent back on leaves it standing until it is sent somewhere.
+//
+// Agents keep their radii apart and clear of enabled NavMeshObstacles: a walking agent that meets one
+// (its next step would end inside it) walks round it along its edge, keeping the side it
+// chose first (the side its destination lies on, or its own right when dead ahead) until the way is
+// clear, and a step never ends inside another agent or an obstacle. An agent whose destination is
+// covered by what it meets waits against it. Where nothing is in the way it walks straight and lands
+// exactly on its destination. Only walking agents move: one standing still is walked round, not pushed.
 class NavMeshAgent final : public Script {
     LANEKEEP_COMPONENT(NavMeshAgent)
 
@@ -32,8 +41,7 @@ public:
     // once. It stops dead on arrival (no braking curve), which keeps arrival exact.
     float Acceleration() const { return acceleration_; }
     void SetAcceleration(float acceleration);
-    // Half the width the agent takes up; kept for the ground's users (the agent itself does not steer
-    // around others).
+    // Half the width the agent takes up: other agents and obstacles are kept this far away.
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     // The agent stops once it is this close to its destination; 0 settles exactly on it.
@@ -42,6 +50,10 @@ public:
     // Turns the object to face where it walks.
     bool UpdateRotation() const { return updateRotation_; }
     void SetUpdateRotation(bool update) { updateRotation_ = update; }
+    // Steers round other agents and obstacles (on by default); off, it walks straight through them,
+    // while the others still keep clear of it.
+    bool ObstacleAvoidance() const { return obstacleAvoidance_; }
+    void SetObstacleAvoidance(bool avoid) { obstacleAvoidance_ = avoid; }
     // Holds the agent where it is without dropping its path.
     bool IsStopped() const { return isStopped_; }
     void SetIsStopped(bool stopped);
@@ -63,12 +75,19 @@ public:
     bool Warp(const Vector3& position);
     void ResetPath();
 
-    // One step of `deltaTime` seconds; the NavigationSystem calls it. Does nothing off the ground.
+    // One step of `deltaTime` seconds as if alone on the ground. Does nothing off the ground.
     void Step(float deltaTime);
+    // One step among `agents` (every agent on the ground; this one is skipped) and `obstacles`; the
+    // NavigationSystem calls it for each agent in turn.
+    void StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& agents,
+                   const std::vector<NavFootprint>& obstacles);
+    // Where it stands on the ground now: a disc of its radius.
+    NavFootprint Footprint() const;
 
     void OnEnable() override;
     void OnDisable() override;
-    // "speed", "acceleration", "radius", "stoppingDistance", "updateRotation", "enabled".
+    // "speed", "acceleration", "radius", "stoppingDistance", "updateRotation", "obstacleAvoidance",
+    // "enabled".
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 
 private:
@@ -80,11 +99,14 @@ private:
     float stoppingDistance_ = 0.0f;
     bool updateRotation_ = true;
     bool isStopped_ = false;
+    bool obstacleAvoidance_ = true;
 
     bool hasPath_ = false;
     Vector3 destination_;
     Vector3 velocity_;
     float currentSpeed_ = 0.0f;
+    int32_t avoiding_ = 0;      // instance id of what it walks round now (0: nothing)
+    float avoidSide_ = 1.0f;    // +1 round by the blocker's right, -1 by its left
     int32_t systemIndex_ = -1;  // place in the NavigationSystem's list while enabled
 };
 

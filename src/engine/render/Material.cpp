@@ -224,10 +224,14 @@ const std::shared_ptr<Material>& RendererMaterials::Shared(size_t index) const {
 }
 
 Material* RendererMaterials::Get(size_t index) {
+    return Instance(index).get();
+}
+
+std::shared_ptr<Material> RendererMaterials::Instance(size_t index) {
     if (index >= slots_.size()) return nullptr;
     Slot& slot = slots_[index];
     if (!slot.instance && slot.shared) slot.instance = slot.shared->Instantiate();
-    return slot.instance.get();
+    return slot.instance;
 }
 
 const Material* RendererMaterials::ForDrawing(size_t index) const {

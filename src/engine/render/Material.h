@@ -98,6 +98,9 @@ public:
     const std::shared_ptr<Material>& Shared(size_t index = 0) const;
     // This renderer's own copy, made from the shared one on first use; null for an empty slot.
     Material* Get(size_t index = 0);
+    // The same own copy as a shared handle, for whoever changes it over time (a dissolve routine) and
+    // must keep it while it runs; null for an empty slot.
+    std::shared_ptr<Material> Instance(size_t index = 0);
     // What to draw with: the own copy when there is one, else the shared material.
     const Material* ForDrawing(size_t index = 0) const;
     bool HasInstance(size_t index = 0) const;

@@ -46,6 +46,10 @@ public:
     // them and stops their routines.
     void SetActive(bool active);
     bool IsDestroyPending() const { return destroyPending_; }
+    // How many times a pool has handed this object out; each spawn raises it (PoolUse). A copy starts
+    // at 0.
+    uint32_t UseCount() const { return useCount_; }
+    void RaiseUseCount() { ++useCount_; }
 
     template <class T>
     T* AddComponent() {
@@ -167,6 +171,7 @@ private:
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";
     int32_t layer_ = 0;
+    uint32_t useCount_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool destroying_ = false;

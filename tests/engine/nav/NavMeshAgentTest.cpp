@@ -184,15 +184,18 @@ TEST(NavComponents, AnAgentReadFromAPrefabKeepsItsSettings) {
     auto* agent = dynamic_cast<NavMeshAgent*>(made.get());
     ASSERT_NE(agent, nullptr);
     agent->LoadFields(nlohmann::json::parse(R"({"speed": 5, "stoppingDistance": 0.2, "acceleration": -3,
-                                                "updateRotation": false, "enabled": false})"),
+                                                "updateRotation": false, "obstacleAvoidance": false,
+                                                "enabled": false})"),
                       LoadContext{"unit.json", "Unit"});
     EXPECT_EQ(agent->Speed(), 5.0f);
     EXPECT_EQ(agent->StoppingDistance(), 0.2f);
     EXPECT_EQ(agent->Acceleration(), 0.0f);
     EXPECT_FALSE(agent->UpdateRotation());
+    EXPECT_FALSE(agent->ObstacleAvoidance());
     EXPECT_FALSE(agent->Enabled());
     const auto copy = agent->Clone();
     EXPECT_EQ(dynamic_cast<NavMeshAgent*>(copy.get())->Speed(), 5.0f);
+    EXPECT_FALSE(dynamic_cast<NavMeshAgent*>(copy.get())->ObstacleAvoidance());
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ TEST(RendererMaterials, GivesEachRendererItsOwnCopyOnceItAsksToChangeOne) {
     EXPECT_FLOAT_EQ(b.ForDrawing()->GetFloat("_Die_off"), 0.0f);
     EXPECT_FLOAT_EQ(shared->GetFloat("_Die_off"), 0.0f);
     EXPECT_EQ(a.Get(), a.Get());
+    EXPECT_EQ(a.Instance().get(), a.Get()) << "the shared handle is the same own copy";
+    const std::shared_ptr<Material> own = b.Instance();
+    EXPECT_EQ(own.get(), b.ForDrawing()) << "made on first use";
+    EXPECT_EQ(RendererMaterials().Instance(), nullptr);
 
     // A cloned renderer starts from the original's values but changes apart from it.
     RendererMaterials clone = a;

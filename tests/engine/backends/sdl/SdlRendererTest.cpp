@@ -8,7 +8,12 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "support/RenderCompare.h"
 
 using namespace engine;
@@ -205,4 +210,61 @@ TEST_F(SdlRendererTest, ATextureLargerThanTheRendererTakesIsDrawnDownscaled) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, "larger than the renderer takes"));
     Draw(list);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "one line, not one a frame";
+}
+
+// A sprite renderer dissolving by its own material: the window's picture and the headless one show the
+// same holes at every step, and a step is uploaded once.
+TEST_F(SdlRendererTest, ADissolvingSpriteShowsTheSameHolesBothWays) {
+    Screen::SetSize(kWidth, kHeight);
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(2.4f);  // 10 pixels a unit
+    const auto texture = Checker(32, 32, {40, 220, 60, 255}, {40, 220, 60, 255});
+    auto* sprite = GameObject::Create("Unit")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(std::make_shared<Sprite>("unit", texture, Rect{0, 0, 32, 32}, Vector2{0.5f, 0.5f}));
+    sprite->SetSize({5.0f, 4.0f});
+    sprite->Materials().SetShared(std::make_shared<Material>("unit_dissolve", "Dissolve"));
+    constexpr size_t kSpritePixels = 50 * 40;
+
+    size_t lastHoles = 0;
+    for (const float dieOff : {0.0f, 0.3f, 0.6f}) {
+        SCOPED_TRACE(testing::Message() << "_Die_off " << dieOff);
+        sprite->Materials().Get()->SetFloat("_Die_off", dieOff);
+        DrawList list;
+        DrawWorldSprites(list);
+        ASSERT_EQ(list.Quads().size(), 1u);
+        const std::shared_ptr<Texture2D> window = Draw(list);
+        const std::shared_ptr<Texture2D> headless = Rasterized(list);
+        const rendertest::Difference d = rendertest::Compare(*window, *headless);
+        EXPECT_LE(d.meanChannel, 0.5) << d.Describe();
+        EXPECT_LE(d.farPixelShare, 0.001) << d.Describe();
+
+        // Holes, not a fade: black shows through while the rest keeps the sprite's full green, and the
+        // holes grow with the dissolve.
+        size_t holes = 0;
+        size_t whole = 0;
+        for (int32_t y = 4; y < 44; ++y) {
+            for (int32_t x = 7; x < 57; ++x) {
+                const Color32 c = rendertest::PixelAt(*headless, x, y);
+                holes += (c.r == 0 && c.g == 0 && c.b == 0) ? 1 : 0;
+                whole +=
+                    (std::abs(c.r - 40) <= 4 && std::abs(c.g - 220) <= 4 && std::abs(c.b - 60) <= 4) ? 1 : 0;
+            }
+        }
+        if (dieOff == 0.0f) {
+            EXPECT_EQ(holes, 0u);
+            EXPECT_EQ(whole, kSpritePixels);
+        } else {
+            EXPECT_GT(holes, lastHoles);
+            EXPECT_GT(holes, kSpritePixels / 20);
+            EXPECT_GT(whole, kSpritePixels / 20) << "what is left is not faded";
+        }
+        lastHoles = holes;
+
+        Draw(list);
+        EXPECT_EQ(gpu_->LastStats().uploads, 0u) << "the step's picture is kept";
+    }
 }
