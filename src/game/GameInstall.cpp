@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
 #include "board/SliderJudge.h"
@@ -107,6 +109,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SliderJudgeItem>("SliderJudgeItem");
     ComponentRegistry::Register<SlideJudgeRecycle>("SlideJudgeRecycle");
     ComponentRegistry::Register<CompositeShopItem>("CompositeShopItem");
+    ComponentRegistry::Register<MonsterTag>("MonsterTag");
+    ComponentRegistry::Register<TriggerEnter>("TriggerEnter");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

@@ -43,6 +43,8 @@ public:
     void StartCompoundGameVideoName();
     void GameLevelKey(int32_t level, int32_t cardLevel, const std::string& coinCount);
     void mChatCallBreak(const std::string& chatName) { mChatName = chatName; }
+    // A haptic feedback request of a style number; desktops have no vibration motor, so it does nothing.
+    static void ImpactFeedBack(int32_t /*style*/) {}
 
     // Delivers a network-time reply (the time service's worker hands it to the main thread).
     void ReceiveNetworkTime(int64_t milliseconds);
