@@ -20,6 +20,10 @@ public:
     // The two last digits of the level number on which monsters are eased and streaks are not counted.
     int32_t rangNumOne = 0;
     int32_t rangNumTwo = 0;
+    // The level's time limit counts down.
+    bool IsCountDownTime = false;
+    // The level's time limit has run out.
+    bool Is_LimtTime = false;
 
 private:
     // A stopwatch on the real-time clock: its start and, once stopped, its stop.

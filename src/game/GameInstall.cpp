@@ -6,6 +6,7 @@
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/units/AnimationEvent.h"
 #include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CompositeShopItem>("CompositeShopItem");
     ComponentRegistry::Register<MonsterTag>("MonsterTag");
     ComponentRegistry::Register<TriggerEnter>("TriggerEnter");
+    ComponentRegistry::Register<AnimationEvent>("AnimationEvent");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

@@ -8,4 +8,7 @@ public:
     // Creates the grey-screen object and reads its shader values; called once when the root object first
     // runs.
     void IntiGreyInfo();
+
+    // Set to fade the battle view to grey.
+    bool IsGreyScreen = false;
 };
