@@ -203,6 +203,8 @@ void Play::Build(ArmyType armyType, std::shared_ptr<PlayType> play, float scale)
     IsRondomMoveBeak = true;
 
     effdiaoxueGame = Ref<GameObject>(FindChild(obj, "effdiaoxue"));
+    // A drop left showing by the object's last use would never hide: its timer belonged to that use.
+    SetActive(effdiaoxueGame.Get(), false);
     mMaterial = BodyMaterial(obj);
     if (mMaterial) mMaterial->SetFloat(kDieOff, 0.0f);
     StopDissolve(obj);
@@ -261,8 +263,9 @@ void Play::SetMessage(float moveSpeed, float attackSpeed, float attack, float at
         // An elite unit takes its own factor in place of the super-soldier one.
         mHP = mMaxHP = 5.0f * hp;
         mAttack = 5.0f * attack;
-        SetActive(FindChild(mObj.Get(), "eff_jingyingguai"), true);
     }
+    // Shown for an elite; hidden otherwise, so a model that carried an elite before shows no glow.
+    SetActive(FindChild(mObj.Get(), "eff_jingyingguai"), isBigArym);
     mCreatHaveCount = creatHaveCount;
     attackNoBreakRang = attackRang;
     if (TriggerEnter* trigger = GetTrigger()) trigger->playSetMessage(Self());
