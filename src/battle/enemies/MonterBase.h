@@ -30,6 +30,8 @@ public:
     }
     engine::Animator* GetAnimator() const { return CachedAnimator.Get(); }
     MonterType* GetMonterType() const { return monterType.get(); }
+    // Sets the play state that the monster's behaviour reads each frame.
+    void SetGetPlayStateType(PlayStateType state) { stateType = state; }
 
     int32_t id = 0;
     MonterArmyType type = MonterArmyType::eArmySword_1;
