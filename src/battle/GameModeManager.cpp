@@ -118,7 +118,7 @@ std::shared_ptr<PrefabAsset> GameModeManager::FindTemplate(const std::string& ke
         prefab = loader->GetResource<PrefabAsset>(keyPath, name);
     }
     if (prefab && prefab->Template() != nullptr) return prefab;
-    ReportMissing("model", keyPath, name);
+    ReportMissing("template", keyPath, name);
     return nullptr;
 }
 
