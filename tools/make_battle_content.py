@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes the battlefield's placeholder bundles "single/prefab/<name>": the four scene sets (scene, both
 barricade rows, headquarters, enemy base, oil field) and the arrow towers of both sides for the nine
-tower skins, and adds them to the manifest. Each bundle carries its own pictures, so none depends on
-another. Run from anywhere; it rewrites these bundles and the manifest's entries for them."""
+tower skins; every unit and boss model the battle can ask for, the bomber and the appearance effect; the
+sound player's three audio templates and its sounds "single/sound/<name>" (synthesised placeholders); and
+adds them to the manifest. Each bundle carries its own pictures, so none depends on another. Run from
+anywhere; it rewrites these bundles and the manifest's entries for them."""
 import json
 import os
+import zlib
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'assets')
 PREFIX = 'single/prefab/'
+SOUND_PREFIX = 'single/sound/'
 
 # The player's side is blue, the monsters' side red, everywhere.
 ARMY = ("#3A7BD5", "#1E3F73")
@@ -287,12 +291,291 @@ def add_model_root():
     write(path, scene)
 
 
-def update_manifest(names):
+# ---- unit models, bosses, effects and the sound player's templates and clips
+
+# The animator flags of every unit model (GameManager::AnimatorName), each the name of its state.
+FLAGS = ["Idle", "Move", "Move1", "Attack", "Attack1", "Attack2", "Attack3", "Attack4", "Dead", "Dead1",
+         "Dead2", "Dead3", "Win", "Win1", "Win2", "Win3", "JiTui", "JiFei", "Super0", "Super1", "Super2"]
+ATTACKS = ["Attack", "Attack1", "Attack2", "Attack3", "Attack4", "Super0", "Super1", "Super2"]
+DEATHS = ["Dead", "Dead1", "Dead2", "Dead3"]
+KNOCKS = ["JiTui", "JiFei"]
+# Army types by their model word: the board's symbol and a shape of their own.
+ARMY_TYPES = [("sword", "\u2694", "roundrect"), ("shooter", "\u27b6", "diamond"), ("master", "\u2726", "circle"),
+              ("mill", "\u2692", "hexagon")]
+PLAYER_LEVELS = 9
+MONSTER_LEVELS = 6
+BOSSES = [("monster_01_yuanren_boss", "B1"), ("monster_01_jianshi_boss", "B2"), ("monster_01_penghuo_boss", "B3")]
+UNIT_SIZE = 1.4  # the billboard's width and height
+MODE_Y = 0.8  # its centre above the ground
+# Clip events of the attack clips by side: (event, fraction of the clip).
+PLAYER_ATTACK_EVENTS = [("Shout", 0.4), ("NewShout", 0.95)]
+MONSTER_ATTACK_EVENTS = [("EventStart", 0.02), ("ShoutMonter", 0.4), ("NewMonterShout", 0.9),
+                         ("MonterAttackEnd", 0.95)]
+DISSOLVE = "unit_dissolve"
+
+
+def mode_pose(y, times, ys=None, zs=None, scales=None):
+    """Tracks for the child "mode" standing at height y: its local position (0, y, z) and its scale at each
+    key time."""
+    ys = ys or [y] * len(times)
+    zs = zs or [0] * len(times)
+    scales = scales or [1] * len(times)
+    return [
+        {"path": "mode", "property": "position", "keys": [[t, [0, y, z]] for t, y, z in zip(times, ys, zs)]},
+        {"path": "mode", "property": "scale", "keys": [[t, sc] for t, sc in zip(times, scales)]},
+    ]
+
+
+def timed(events, length):
+    return [{"time": round(length * at, 3), "function": name} for name, at in events]
+
+
+def unit_controller(player, bomber=False, y=MODE_Y):
+    """The 21 flags and their states: a flag set plays its state, cleared it goes back to "Idle". Attack
+    clips carry the side's attack events, death clips "Dead" and "PlayMontrDead", knock clips
+    "PlayMonterJitui"."""
+    attack_events = PLAYER_ATTACK_EVENTS if player else MONSTER_ATTACK_EVENTS
+    lunge = 0.45  # forward: a walking model turns to face where it goes
+    states = []
+    for flag in FLAGS:
+        if flag == "Idle":
+            states.append({"name": flag, "length": 1.0, "loop": True,
+                           "tracks": mode_pose(y, [0, 0.5, 1.0], scales=[1, 1.04, 1])})
+        elif flag in ("Move", "Move1"):
+            states.append({"name": flag, "length": 0.4, "loop": True,
+                           "tracks": mode_pose(y, [0, 0.2, 0.4], ys=[y, y + 0.18, y])})
+        elif flag in ATTACKS:
+            k = ATTACKS.index(flag)
+            length = [0.6, 0.5, 0.55, 0.6, 0.6, 1.25, 0.6, 0.8][k]
+            grow = 1.35 if flag.startswith("Super") else 1.2
+            states.append({"name": flag, "length": length, "loop": True,
+                           "tracks": mode_pose(y, [0, round(length * 0.4, 3), length],
+                                               ys=[y, y + 0.1 * (k % 3), y],
+                                               zs=[0, lunge, 0], scales=[1, grow, 1]),
+                           "events": timed(attack_events, length)})
+        elif flag in DEATHS:
+            length = 0.8
+            events = [("Dead", 0.1), ("PlayMontrDead", 1.0)]
+            if bomber:
+                events.append(("GameFlase", 1.0))
+            # The body sinks and falls back, away from its enemy, so that it dissolves in view.
+            fall = {"Dead": (0.7, -1.2), "Dead1": (0.6, -1.0), "Dead2": (0.65, -0.6), "Dead3": (0.75, -1.4)}[flag]
+            states.append({"name": flag, "length": length, "tracks": [
+                {"path": "mode", "property": "position",
+                 "keys": [[0, [0, y, 0]], [length, [0, round(y * fall[0], 3), fall[1]]]]},
+                {"path": "mode", "property": "scale", "keys": [[0, 1], [length, [1.1, 0.75, 1]]]}],
+                "events": timed(events, length)})
+        elif flag.startswith("Win"):
+            states.append({"name": flag, "length": 0.6, "loop": True,
+                           "tracks": mode_pose(y, [0, 0.3, 0.6], ys=[y, y + 0.5, y])})
+        elif flag in KNOCKS:
+            length = 0.5
+            up = 0.8 if flag == "JiFei" else 0.1
+            states.append({"name": flag, "length": length, "tracks": mode_pose(
+                y, [0, 0.25, length], ys=[y, y + up, y], zs=[0, -lunge * 0.5, 0]),
+                "events": timed([("PlayMonterJitui", 1.0)], length)})
+    transitions = []
+    for flag in FLAGS:
+        transitions.append({"from": "Any", "to": flag, "canTransitionToSelf": False,
+                            "conditions": [{"parameter": flag, "mode": "If"}]})
+    for flag in FLAGS[1:]:
+        transitions.append({"from": flag, "to": "Idle", "conditions": [{"parameter": flag, "mode": "IfNot"}]})
+    return {"parameters": [{"name": f, "type": "bool", "default": False} for f in FLAGS],
+            "states": states, "transitions": transitions}
+
+
+def effect_children(b, player):
+    """The effects every unit model carries, hidden: blood drop, death, elite mark, counter hints."""
+    drop = b.shape("effdiaoxue", shape="diamond", width=48, height=64, fill="#E02020", outline="#700000",
+                   outlineWidth=4)
+    dead = b.shape("eff_dead", shape="star", width=128, height=128, fill="#FFFFFFB0", outline="#A0A0A0",
+                   outlineWidth=4)
+    elite = b.shape("eff_jingyingguai", shape="circle", width=128, height=128, fill="#00000000",
+                    outline="#FFD700", outlineWidth=10)
+    zhong = b.shape("eff_kezhi_zhong", shape="roundrect", width=160, height=80, fill="#F5C542", outline="#8A4B0C",
+                    outlineWidth=5, cornerRadius=24, label="\u514b\u5236", labelColor="#6B2A00", labelSize=40)
+    ying = b.shape("eff_kezhi_ying", shape="roundrect", width=192, height=80, fill="#F5C542", outline="#8A4B0C",
+                   outlineWidth=5, cornerRadius=24, label="Counter!", labelColor="#6B2A00", labelSize=34)
+    return [
+        node("effdiaoxue", (0, 1.9, 0), [sprite(drop, (0.35, 0.45), order=3)], active=False),
+        node("eff_dead", (0, 0.5, 0), [sprite(dead, (1.2, 1.2), order=0)], active=False),
+        node("eff_jingyingguai", (0, 0.05, 0), [sprite(elite, (1.4, 1.4), billboard=False, order=0)],
+             active=False, rotation=(90, 0, 0)),
+        node("eff_kezhi_zhong", (0, 1.9, 0), [sprite(zhong, (1.4, 0.7), order=4)], active=False),
+        node("eff_kezhi_ying", (0, 1.9, 0), [sprite(ying, (1.6, 0.7), order=4)], active=False),
+    ]
+
+
+# The battle sets the acceleration of its units (20) itself; the home skirmish walks at full speed at once.
+def unit_components(b, player, bomber=False, speed=5, radius=0.12, y=MODE_Y):
+    anim = b.controller("unit", unit_controller(player, bomber, y))
+    return [
+        {"type": "NavMeshAgent", "speed": speed, "radius": radius, "stoppingDistance": 0,
+         "updateRotation": True},
+        {"type": "Animator", "controller": anim},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 5, "maxDistance": 60,
+         "rolloff": "Linear"},
+        {"type": "TriggerEnter"},
+        {"type": "AnimationEvent"},
+        {"type": "MonsterTag"},
+    ]
+
+
+def dissolve_material(b):
+    b.assets.append({"name": DISSOLVE, "type": "material", "file": DISSOLVE + ".json"})
+    b.files[DISSOLVE + ".json"] = {"shader": "Dissolve", "floats": {"_Die_off": 0},
+                                   "colors": {"_EdgeColor": "#FFB040FF"}}
+
+
+def mode_height(size):
+    return round(MODE_Y * size[1] / UNIT_SIZE, 3)
+
+
+def model_body(b, picture, size, order=1):
+    """Children 0 and 1: the billboard "mode" drawn with its dissolve material, and its shadow; then the
+    weapon bone."""
+    shadow = b.shape("shadow", shape="circle", width=96, height=48, fill="#00000070", outline="#00000000")
+    dissolve_material(b)
+    mode_sprite = sprite(picture, size, order=order)
+    mode_sprite["material"] = DISSOLVE
+    return [
+        node("mode", (0, mode_height(size), 0), [mode_sprite]),
+        node("shadow", (0, 0.02, 0), [sprite(shadow, (size[0] * 0.8, size[0] * 0.38), billboard=False)],
+             rotation=(90, 0, 0)),
+        node("Bip01", (0, 0.9, 0), None, [node("Bip01 Prop1", (0.3, 0, 0), None, [node("R_weapon", (0.2, 0, 0.3))])]),
+    ]
+
+
+def unit_model(name, player, word, symbol, form, level):
+    fill, outline = ARMY if player else MONSTER
+    b = Bundle(name)
+    # The side by colour, the type by shape and symbol, the level by the number and a thicker ring.
+    picture = b.shape("model", shape=form, width=128, height=128, fill=fill, outline=outline,
+                      outlineWidth=5 + level, cornerRadius=20, label="%s%d" % (symbol, level),
+                      labelColor="#FFFFFF", labelSize=50)
+    children = model_body(b, picture, (UNIT_SIZE, UNIT_SIZE)) + effect_children(b, player)
+    if word in ("sword", "shooter"):
+        glow = b.shape("eff_super", shape="star", width=128, height=128, fill="#FFF2A0A0", outline="#FFC000",
+                       outlineWidth=5)
+        for k in ((0, 1, 2) if word == "sword" else (2,)):
+            children.append(node("eff_super_%d" % k, (0, MODE_Y, 0), [sprite(glow, (1.8, 1.8), order=0)],
+                                 active=False))
+    b.save(node(name, (0, 0, 0), unit_components(b, player), children))
+
+
+def bomber_model(name):
+    fill, outline = ARMY
+    b = Bundle(name)
+    picture = b.shape("model", shape="circle", width=128, height=128, fill=fill, outline=outline, outlineWidth=6,
+                      label="B!", labelColor="#FFFFFF", labelSize=56)
+    bomb = b.shape("bomb", shape="circle", width=64, height=64, fill="#303030", outline="#FF8020", outlineWidth=6)
+    children = model_body(b, picture, (UNIT_SIZE, UNIT_SIZE)) + effect_children(b, True)
+    children.append(node("Bip001", (0, 0.9, 0)))
+    children.append(node("Role_zhdan", (0.45, 0.6, 0), [sprite(bomb, (0.5, 0.5), order=2)]))
+    b.save(node(name, (0, 0, 0), unit_components(b, True, bomber=True), children))
+
+
+def boss_model(name, label):
+    fill, outline = MONSTER
+    b = Bundle(name)
+    picture = b.shape("model", shape="star", width=192, height=192, fill=fill, outline="#FFD700", outlineWidth=10,
+                      label=label, labelColor="#FFFFFF", labelSize=64)
+    children = model_body(b, picture, (3.0, 3.0)) + effect_children(b, False)
+    b.save(node(name, (0, 0, 0), unit_components(b, False, speed=3, radius=0.5, y=mode_height((3.0, 3.0))),
+                children))
+
+
+def appearance_effect(name):
+    b = Bundle(name)
+    ring = b.shape("ring", shape="circle", width=128, height=128, fill="#FFFFFF40", outline="#80E0FF",
+                   outlineWidth=10)
+    pulse = b.controller("pulse", {"parameters": [], "states": [
+        {"name": "Show", "length": 0.6, "loop": True,
+         "tracks": [{"path": "ring", "property": "scale", "keys": [[0, 0.6], [0.3, 1.2], [0.6, 0.6]]}]}]})
+    b.save(node(name, (0, 0, 0), [{"type": "Animator", "controller": pulse}],
+                [node("ring", (0, 0.05, 0), [sprite(ring, (2.0, 2.0), billboard=False, order=0)],
+                      rotation=(90, 0, 0))]))
+
+
+def audio_template(name, spatial, loop):
+    source = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "spatialBlend": spatial}
+    if spatial:
+        source.update({"minDistance": 5, "maxDistance": 60, "rolloff": "Linear"})
+    Bundle(name).save(node(name, (0, 0, 0), [source]))
+
+
+# The sounds of the game as placeholders: (wave, pitch in Hz, seconds) by kind of sound.
+SOUND_KINDS = [
+    ("onclick", ("sine", 880, 0.08)),
+    ("baozha", ("noise", 110, 0.7)),  # explosions
+    ("dead", ("noise", 220, 0.45)),
+    ("xiaoshi", ("triangle", 330, 0.6)),
+    ("jizhong", ("square", 180, 0.12)),
+    ("shengli", ("square", 523, 1.2)),
+    ("shibai", ("triangle", 196, 1.2)),
+    ("paobu", ("noise", 300, 0.4)),
+    ("zoulu", ("noise", 150, 0.5)),
+    ("jinbi", ("sine", 1320, 0.3)),
+    ("sound_", ("triangle", 440, 0.6)),  # voices
+]
+SOUNDS = [
+    "onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi", "soure_shuijingchuxian",
+    "soure_wofangwuzi", "soure_jizhong", "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan",
+    "soure_zhadanrenbenpao", "soure_qiaojishuijing", "soure_daohuiji", "soure_zhangaiwubaozha",
+    "soure_xiangqianpaobu", "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_fanhuipaobu",
+    "soure_fanhuipaobu1", "soure_fanhuipaobu2", "soure_pengzhuang", "soure_leidianmofa", "soure_huoyanmufa",
+    "soure_gongjiansheji", "soure_daorenjinqi", "soure_bosszoulu", "soure_bosszoulu1", "soure_bosschuixiong",
+    "soure_bosslaixi", "soure_bosspugong", "soure_bosszhongji", "soure_xiaoxintouxi", "soure_shengli",
+    "soure_shibai", "soure_shaoliangjinbi", "soure_daliangjinbi", "soure_kapaizuhe", "soure_kapaichuxian",
+    "soure_kapaishengji", "soure_bingzhongshengji", "sound_dashu1", "sound_dashu2", "sound_qingnian1",
+    "sound_qingnian2", "sound_shaonian1", "sound_shaonian2", "sound_shaonv1", "sound_shaonv2", "sound_yeye",
+    "sound_zhengtai1", "sound_zhengtai2",
+]
+
+
+def sound(name):
+    wave, pitch, length = next((k for word, k in SOUND_KINDS if word in name), ("sine", 660, 0.35))
+    # Sounds of one kind differ a little in pitch, by a fixed function of the name.
+    pitch = round(pitch * (1 + (zlib.crc32(name.encode()) % 9) / 24.0), 1)
+    folder = os.path.join(ASSETS, SOUND_PREFIX + name)
+    write(os.path.join(folder, "bundle.json"), {"assets": [
+        {"name": name, "type": "audio", "wave": wave, "pitch": pitch, "length": length, "volume": 0.5,
+         "fade": 0.01}]})
+
+
+def unit_content():
+    """Every model GameModeManager::GetObj and GetBoss can name, the bomber, the appearance effect, the
+    audio templates and the sounds; returns the prefab names and the sound names."""
+    names = []
+    for player, prefix, levels in ((True, "play_", PLAYER_LEVELS), (False, "monter_", MONSTER_LEVELS)):
+        for word, symbol, form in ARMY_TYPES:
+            for level in range(1, (1 if word == "mill" else levels) + 1):
+                name = "%s%s%d" % (prefix, word, level)
+                unit_model(name, player, word, symbol, form, level)
+                names.append(name)
+    for name, label in BOSSES:
+        boss_model(name, label)
+        names.append(name)
+    bomber_model("play_zhadanren")
+    names.append("play_zhadanren")
+    appearance_effect("eff_chuxian")
+    names.append("eff_chuxian")
+    for name, spatial, loop in (("audio", 1, False), ("audio2d", 0, False), ("audio_xuanhuan", 0, True)):
+        audio_template(name, spatial, loop)
+        names.append(name)
+    for name in SOUNDS:
+        sound(name)
+    return names, SOUNDS
+
+
+def update_manifest(names, sounds=()):
     path = os.path.join(ASSETS, 'StreamingAssets', 'manifest.json')
     with open(path) as f:
         manifest = json.load(f)
     for name in names:
         manifest["bundles"][PREFIX + name] = []
+    for name in sounds:
+        manifest["bundles"][SOUND_PREFIX + name] = []
     manifest["bundles"]["multi/kui_gamepanel"] = ["multi/normalaltas", "multi/ui_common"]
     write(path, manifest)
 
@@ -317,9 +600,11 @@ def main():
         for skin in range(TOWER_SKINS):
             arrow_tower(side, skin)
             names.append("eff_jianta_%s_%d" % (side, skin))
+    units, sounds = unit_content()
+    names += units
     hud_panel()
     add_model_root()
-    update_manifest(names)
+    update_manifest(names, sounds)
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "framework/BaseManager.h"
 
@@ -304,7 +305,8 @@ public:
     int32_t kuangBingNum = 5;
     int32_t kuang_bingNum = 6;
     static inline int32_t clickNum = 0;
-    std::vector<std::weak_ptr<engine::AudioSource>> audioGameList;
+    // The battle's looping sources, prepared at its start (GameModeManager::PlayAudioXuHuan).
+    std::vector<engine::Ref<engine::AudioSource>> audioGameList;
 
     // True while the home-screen skirmish show runs; the skirmish fighters do nothing while it is false.
     bool Is_CompoundPanel = false;

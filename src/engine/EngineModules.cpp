@@ -65,6 +65,7 @@ void InstallModules() {
 
     Image::SetSpriteResolver(FindInLoadingBundle<Sprite>);
     SpriteRenderer::SetSpriteResolver(FindInLoadingBundle<Sprite>);
+    SpriteRenderer::SetMaterialResolver(FindInLoadingBundle<Material>);
     Animator::SetControllerResolver(FindInLoadingBundle<AnimatorController>);
     RegisterUiProperties();
 

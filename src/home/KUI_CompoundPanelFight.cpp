@@ -93,6 +93,8 @@ void KUI_CompoundPanel::EnterShowStartPanelShowFight() {
     Later(*this, kShowStartDelay, [](KUI_CompoundPanel& panel) {
         // Cleared while the blind-box panel is open.
         if (!panel.isShowAttackAnim) return;
+        // The strip's pictures and the coin drops; the fighters are the battle's own models.
+        ABManagerDepend::m_Instance()->LoadAssetBundle(GameModeManager::kModelBundle, true, true);
         panel.CheckShowStartPanelShowFight();
         SetBattlefieldActive(true);
     });
@@ -129,7 +131,10 @@ void KUI_CompoundPanel::CreateArmyById() {
 }
 
 void KUI_CompoundPanel::CreateArmy(int32_t modeId, bool isPlayer) {
-    GameObject* model = GameModeManager::m_Instance()->GetObj(modeId, isPlayer, 0, false);
+    // The battle's own models, at the level of the chosen skin (a player's) or of the first monsters.
+    const GameObject* modelTemplate = GameModeManager::m_Instance()->GetObj(modeId, isPlayer, 0, false);
+    if (modelTemplate == nullptr) return;
+    GameObject* model = PoolManager::Instance()->Spawn(modelTemplate);
     if (model == nullptr) return;
     auto fighter = std::make_shared<AttackAnimBase>(modeId, isPlayer, model);
     Battle()->AttackAnimBaseList.push_back(fighter);

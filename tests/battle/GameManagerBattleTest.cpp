@@ -7,6 +7,7 @@
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "engine/anim/Animator.h"
+#include "framework/PoolManager.h"
 
 using namespace engine;
 
@@ -66,7 +67,8 @@ TEST_F(GameManagerLayout, AnEmptySideLeavesItsSlotListEmpty) {
 class GameManagerAnimation : public BattleFixture {
 protected:
     std::shared_ptr<PlayBase> ModelUnit(ArmyType type, const char* state) {
-        GameObject* model = GameModeManager::m_Instance()->GetObj(0, true, 0, false);
+        GameObject* model =
+            PoolManager::Instance()->Spawn(GameModeManager::m_Instance()->GetObj(0, true, 0, false));
         EXPECT_NE(model, nullptr);
         auto unit = std::make_shared<PlayBase>(model);
         unit->type = type;

@@ -8,16 +8,33 @@
 #include "board/CoinUnit.h"
 #include "board/UIStringCounter.h"
 #include "data/PlayerDate.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/LocalizationManager.h"
+#include "framework/PoolManager.h"
 
 using namespace engine;
 
 namespace {
+
+// The sound `name` plays on one of the sound player's pooled sources.
+bool SoundPlays(const std::string& name) {
+    for (const char* pool : {"audio", "audio2d"}) {
+        const TemplatePool* found = PoolManager::Instance()->FindPool(pool);
+        if (found == nullptr) continue;
+        for (const Ref<GameObject>& copy : found->m_objecs) {
+            const AudioSource* source =
+                copy && copy->ActiveSelf() ? copy->GetComponent<AudioSource>() : nullptr;
+            if (source != nullptr && source->Clip() && source->Clip()->Name() == name) return true;
+        }
+    }
+    return false;
+}
 
 class NewCompositeItemTest : public BoardFixture {
 protected:
@@ -177,7 +194,7 @@ TEST_F(NewCompositeItemTest, ASpawnedCardIsSavedAtOnceAndPopsIn) {
     EXPECT_EQ(CellText(0), "0_3");
     EXPECT_FALSE(Cell(0)->isUsing);
     EXPECT_EQ(Cell(0)->GetTransform()->LocalScale().x, 0.0f);
-    EXPECT_TRUE(Log().Has("soure_kapaichuxian"));
+    EXPECT_TRUE(SoundPlays("soure_kapaichuxian"));
     RunSeconds(0.25);
     EXPECT_EQ(Cell(0)->GetTransform()->LocalScale().x, 1.0f);
     EXPECT_EQ(CellText(0), "0_3");
@@ -204,8 +221,8 @@ TEST_F(NewCompositeItemFlight, ARisingFlightRaisesTheArmyAndEmptiesTheCellOnArri
     EXPECT_TRUE(Cell(0)->isUsing);
     EXPECT_TRUE(Tile(NewCompositeType::Guner)->isItemFlyTo);
     EXPECT_EQ(Slot(0)->GetTransform()->GetSiblingIndex(), kCells - 1);
-    EXPECT_TRUE(Log().Has("sound_shaonian2"));
-    EXPECT_TRUE(Log().Has("soure_kapaishengji"));
+    EXPECT_TRUE(SoundPlays("sound_shaonian2"));
+    EXPECT_TRUE(SoundPlays("soure_kapaishengji"));
 
     RunSeconds(0.6);
     EXPECT_EQ(CellText(0), "4_0");

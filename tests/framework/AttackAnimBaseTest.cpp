@@ -19,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/CoroutineHelper.h"
 #include "framework/LocalizationManager.h"
+#include "framework/PoolManager.h"
 #include "framework/Utils.h"
 #include "support/HeadlessWorld.h"
 
@@ -37,7 +38,8 @@ protected:
     }
 
     std::shared_ptr<AttackAnimBase> Spawn(int32_t type, bool isPlayer) {
-        GameObject* model = GameModeManager::m_Instance()->GetObj(type, isPlayer, 0, false);
+        GameObject* model =
+            PoolManager::Instance()->Spawn(GameModeManager::m_Instance()->GetObj(type, isPlayer, 0, false));
         EXPECT_NE(model, nullptr);
         auto fighter = std::make_shared<AttackAnimBase>(type, isPlayer, model);
         ModeLogicManager::m_Instance()->AttackAnimBaseList.push_back(fighter);

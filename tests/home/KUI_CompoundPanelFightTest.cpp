@@ -273,7 +273,8 @@ TEST_F(HomeFightShowTest, AFighterFreedOffStageIsNotTakenForTheNewcomerInItsPlac
     home->CreateArmyById();  // two on stage; the older retires in 3 s
     FighterSlots slots;
     const auto make = [&slots] {
-        GameObject* model = GameModeManager::m_Instance()->GetObj(1, false, 0, false);
+        GameObject* model =
+            PoolManager::Instance()->Spawn(GameModeManager::m_Instance()->GetObj(1, false, 0, false));
         return std::allocate_shared<AttackAnimBase>(SlotAllocator<AttackAnimBase>(slots), 1, false, model);
     };
     // The older fighter leaves the stage and is freed before its retire is due.

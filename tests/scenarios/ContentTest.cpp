@@ -3,15 +3,27 @@
 // sprites and animation states in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "battle/GameManager.h"
+#include "battle/GameModeManager.h"
 #include "battle/SceneModeManager.h"
+#include "battle/enemies/MonsterTag.h"
+#include "battle/units/AnimationEvent.h"
+#include "battle/units/TriggerEnter.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "support/HeadlessWorld.h"
@@ -184,4 +196,145 @@ TEST_F(ContentTest, TheMainSceneHasTheRootOfTheSceneSets) {
     ASSERT_NE(root, nullptr);
     EXPECT_NE(SceneModeManager::m_Instance()->Instance("scene0"), nullptr);
     EXPECT_TRUE(SceneModeManager::m_Instance()->Instance("scene0")->ActiveInHierarchy());
+}
+
+namespace {
+
+// Every model name the battle's model lookup can produce: each army type on both sides, every skin and
+// monster level, big or not, and the three bosses.
+std::set<std::string> EveryModelName() {
+    GameModeManager* models = GameModeManager::m_Instance();
+    std::set<std::string> names;
+    for (int32_t id = 0; id < 4; ++id) {
+        for (const bool big : {false, true}) {
+            for (int32_t skin = 0; skin <= 8; ++skin) {
+                models->mCurArmyLevel.fill(skin);
+                names.insert(models->ModelName(id, true, 0, big));
+            }
+            for (int32_t level = 0; level <= 100; ++level)
+                names.insert(models->ModelName(id, false, level, big));
+        }
+    }
+    models->mCurArmyLevel.fill(0);
+    for (const std::string& boss : models->bossNameString)
+        names.insert(boss);
+    return names;
+}
+
+// The events that the clips of the states `states` carry, all together.
+std::set<std::string> EventsOf(const AnimatorController& controller, const std::vector<std::string>& states) {
+    std::set<std::string> events;
+    for (const AnimatorState& state : controller.Layers().at(0).states) {
+        if (std::find(states.begin(), states.end(), state.name) == states.end()) continue;
+        for (const AnimatorEvent& event : state.events)
+            events.insert(event.function);
+    }
+    return events;
+}
+
+// The attack clips raise the side's attack events, the death clips the death events, the knock clips
+// their end: what the clip-event receiver turns into calls on the behaviours.
+void ExpectClipEvents(const std::string& name, const AnimatorController& controller, bool player) {
+    const std::vector<std::string> attacks = {"Attack",  "Attack1", "Attack2", "Attack3",
+                                              "Attack4", "Super0",  "Super1",  "Super2"};
+    const std::set<std::string> attackEvents =
+        player ? std::set<std::string>{"Shout", "NewShout"}
+               : std::set<std::string>{"ShoutMonter", "NewMonterShout", "MonterAttackEnd", "EventStart"};
+    for (const std::string& attack : attacks) {
+        const std::set<std::string> events = EventsOf(controller, {attack});
+        for (const std::string& event : attackEvents)
+            EXPECT_EQ(events.count(event), 1u) << name << ": " << attack << " lacks " << event;
+    }
+    for (const char* death : {"Dead", "Dead1", "Dead2", "Dead3"}) {
+        const std::set<std::string> events = EventsOf(controller, {death});
+        EXPECT_EQ(events.count("Dead"), 1u) << name << ": " << death;
+        EXPECT_EQ(events.count("PlayMontrDead"), 1u) << name << ": " << death;
+    }
+    for (const char* knock : {"JiTui", "JiFei"})
+        EXPECT_EQ(EventsOf(controller, {knock}).count("PlayMonterJitui"), 1u) << name << ": " << knock;
+}
+
+}  // namespace
+
+TEST_F(ContentTest, EveryUnitModelTheBattleCanNameHasWhatTheUnitsRead) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    std::set<std::string> names = EveryModelName();
+    // 27 player and 18 monster models of the three fighting types, two miners, three bosses.
+    EXPECT_EQ(names.size(), 50u);
+    names.insert("play_zhadanren");
+    const std::vector<std::string>& flags = GameManager::m_Instance()->AnimatorName;
+    ASSERT_EQ(flags.size(), 21u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string key = "single/prefab/" + name;
+        loader->LoadAssetBundleWithKeyPath(key, false);
+        const auto prefab = loader->GetResource<PrefabAsset>(key, name);
+        ASSERT_NE(prefab, nullptr) << key;
+        GameObject* copy = Instantiate(prefab->Template());
+        Transform* root = copy->GetTransform();
+        const Animator* anim = copy->GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        ASSERT_NE(anim->Controller(), nullptr);
+        for (const std::string& flag : flags) {
+            EXPECT_TRUE(anim->HasParameter(flag)) << flag;
+            EXPECT_TRUE(anim->HasState(0, flag)) << flag;
+        }
+        const bool player = name.rfind("play_", 0) == 0;
+        ExpectClipEvents(name, *anim->Controller(), player);
+        EXPECT_NE(copy->GetComponent<NavMeshAgent>(), nullptr);
+        EXPECT_NE(copy->GetComponent<AudioSource>(), nullptr);
+        EXPECT_NE(copy->GetComponent<TriggerEnter>(), nullptr);
+        EXPECT_NE(copy->GetComponent<AnimationEvent>(), nullptr);
+        EXPECT_NE(copy->GetComponent<MonsterTag>(), nullptr);
+        std::vector<std::string> paths = {"mode",
+                                          "effdiaoxue",
+                                          "eff_dead",
+                                          "eff_jingyingguai",
+                                          "eff_kezhi_zhong",
+                                          "eff_kezhi_ying",
+                                          "Bip01/Bip01 Prop1/R_weapon"};
+        if (name == "play_zhadanren") paths.insert(paths.end(), {"Bip001", "Role_zhdan"});
+        for (const std::string& path : paths)
+            EXPECT_NE(root->Find(path), nullptr) << path;
+        // The skirmish keeps children 0 and 1 when it places a model and hides the rest.
+        ASSERT_GE(root->ChildCount(), 2);
+        EXPECT_EQ(root->GetChild(0)->GetGameObject()->Name(), "mode");
+        for (const char* effect :
+             {"effdiaoxue", "eff_dead", "eff_jingyingguai", "eff_kezhi_zhong", "eff_kezhi_ying"})
+            EXPECT_FALSE(root->Find(effect)->GetGameObject()->ActiveSelf()) << effect << " starts hidden";
+        Transform* mode = root->Find("mode");
+        ASSERT_NE(mode, nullptr);
+        const auto* sprite = mode->GetGameObject()->GetComponent<SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->Billboard());
+        EXPECT_NE(sprite->GetSprite(), nullptr);
+        ASSERT_NE(sprite->Materials().Shared(), nullptr) << "the dissolve material";
+        EXPECT_TRUE(sprite->Materials().Shared()->HasProperty("_Die_off"));
+        EXPECT_EQ(sprite->Materials().Shared()->GetFloat("_Die_off"), 0.0f);
+        Object::DestroyImmediate(copy);
+    }
+}
+
+TEST_F(ContentTest, TheSoundPlayerHasItsThreeAudioTemplatesAndEverySound) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    GameModeManager* player = GameModeManager::m_Instance();
+    for (const GameObject* audio : {player->Audio(), player->Audio2d(), player->Audioxuanhuan()}) {
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->GetComponents<AudioSource>().size(), 1u) << audio->Name();
+    }
+    EXPECT_GT(player->Audio()->GetComponent<AudioSource>()->SpatialBlend(), 0.0f) << "positional";
+    EXPECT_EQ(player->Audio2d()->GetComponent<AudioSource>()->SpatialBlend(), 0.0f);
+    EXPECT_EQ(player->Audioxuanhuan()->GetComponent<AudioSource>()->SpatialBlend(), 0.0f);
+    LogCapture log;
+    for (const char* name : {"onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi",
+                             "soure_shuijingchuxian", "soure_wofangwuzi", "sound_shaonv2", "soure_jizhong",
+                             "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan",
+                             "soure_kapaizuhe", "soure_daliangjinbi", "soure_shaoliangjinbi"}) {
+        const std::shared_ptr<AudioClip> clip = player->mAudioClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 0.0f) << name;
+    }
+    EXPECT_EQ(Warnings(log), "");
 }

@@ -26,6 +26,11 @@ ResolverSlot& Resolver() {
     return slot;
 }
 
+SpriteRenderer::MaterialResolver& MaterialResolverSlot() {
+    static SpriteRenderer::MaterialResolver resolver;
+    return resolver;
+}
+
 std::vector<SpriteRenderer*>& Registry() {
     static std::vector<SpriteRenderer*> renderers;
     return renderers;
@@ -36,6 +41,10 @@ std::vector<SpriteRenderer*>& Registry() {
 void SpriteRenderer::SetSpriteResolver(SpriteResolver resolver) {
     Resolver().resolver = std::move(resolver);
     ++Resolver().generation;
+}
+
+void SpriteRenderer::SetMaterialResolver(MaterialResolver resolver) {
+    MaterialResolverSlot() = std::move(resolver);
 }
 
 SpriteRenderer::SpriteRenderer() {
@@ -182,6 +191,14 @@ void SpriteRenderer::LoadFields(const nlohmann::json& fields, const LoadContext&
     }
     ReadField(fields, "sortingOrder", sortingOrder_, context);
     ReadField(fields, "billboard", billboard_, context);
+    if (ReadField(fields, "material", name, context)) {
+        std::shared_ptr<Material> material = MaterialResolverSlot() ? MaterialResolverSlot()(name) : nullptr;
+        if (material) {
+            materials_.SetShared(std::move(material));
+        } else {
+            WarnField(context, "material", "the name of a material of the bundle");
+        }
+    }
 }
 
 void DrawWorldSprites(DrawList& list) {

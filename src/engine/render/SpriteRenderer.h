@@ -30,6 +30,10 @@ public:
     // Turns a sprite name from a scene or prefab file into the sprite (the content module installs it).
     using SpriteResolver = std::function<std::shared_ptr<Sprite>(const std::string& name)>;
     static void SetSpriteResolver(SpriteResolver resolver);
+    // Turns a material name from a prefab file ("material": "unit_dissolve") into the shared material it
+    // draws with (the content module installs it).
+    using MaterialResolver = std::function<std::shared_ptr<Material>(const std::string& name)>;
+    static void SetMaterialResolver(MaterialResolver resolver);
 
     SpriteRenderer();
     SpriteRenderer(const SpriteRenderer& other);

@@ -8,6 +8,7 @@
 #include "battle/GameModeManager.h"
 #include "battle/units/PlayBase.h"
 #include "engine/anim/Animator.h"
+#include "framework/PoolManager.h"
 
 using namespace engine;
 
@@ -17,7 +18,8 @@ namespace {
 class CharacterTest : public BattleFixture {
 protected:
     std::shared_ptr<PlayBase> ModelUnit() {
-        GameObject* model = GameModeManager::m_Instance()->GetObj(1, true, 0, false);
+        GameObject* model =
+            PoolManager::Instance()->Spawn(GameModeManager::m_Instance()->GetObj(1, true, 0, false));
         EXPECT_NE(model, nullptr);
         return std::make_shared<PlayBase>(model);
     }
