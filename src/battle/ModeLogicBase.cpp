@@ -150,15 +150,6 @@ void ModeLogicBase::MonterBaseListShort() {
     SortByType(monterBaseList);
 }
 
-void ModeLogicBase::CreateArmy(ArmyType armyType, bool /*IsStart*/) {
-    Log::Debug("ModeLogicBase: no spawner for army type " + std::to_string(static_cast<int32_t>(armyType)));
-}
-
-void ModeLogicBase::CreateOurBigArmy(ArmyType armyType, bool /*isTouch*/) {
-    Log::Debug("ModeLogicBase: no spawner for super soldiers of type " +
-               std::to_string(static_cast<int32_t>(armyType)));
-}
-
 void ModeLogicBase::MoterCreateArmy(MonterArmyType armyType) {
     Log::Debug("ModeLogicBase: no spawner for monster type " +
                std::to_string(static_cast<int32_t>(armyType)));

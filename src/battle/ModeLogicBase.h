@@ -14,8 +14,10 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+class ArmyInfo;
 class FieldBase;
 class MonterBase;
+class Play;
 class MonterGuardTower;
 class PlayBase;
 class PlayGuardTower;
@@ -25,7 +27,7 @@ class ResistBase;
 // start-up and keeps it for the run, so every field outlives a battle; the battle start resets what it
 // must. The mode owns both live unit lists (kept in ascending army-type order), both bases and the
 // barricades; everything else refers to them weakly.
-class ModeLogicBase {
+class ModeLogicBase : public std::enable_shared_from_this<ModeLogicBase> {
 public:
     using ObjectArray = ModeLogicManager::ObjectArray;
 
@@ -55,12 +57,23 @@ public:
     virtual void ChangeArmyState(ArmyStateType /*armyStateType*/) {}
     virtual void cleanGame() {}
     virtual void PlayendlessLevel() {}
-    // The spawners; not built yet, so they log and make nothing.
+    // An ordinary soldier of army type 0 to 3, while the fight is on: its stats from the unit table at
+    // the board's army level (raised after a revive or by the super start), the formation laid out
+    // anew, placed behind the headquarters or, under the super start or the guided opening, in its slot.
     virtual void CreateArmy(ArmyType armyType, bool IsStart);
+    // A super soldier (sword, archer or mage): the big model, five times the stats, no population.
     virtual void CreateOurBigArmy(ArmyType armyType, bool isTouch);
+    // The monster spawner; not built yet, so it logs and makes nothing.
     virtual void MoterCreateArmy(MonterArmyType armyType);
     virtual void MonterInstans() {}
     virtual engine::Vector3 GetPlayGuardPos() { return engine::Vector3::Zero(); }
+
+    // A bomber with the archer's stats at the higher of the archer's level and the monster grade; it
+    // shares the id of the last unit made. The position is not used.
+    void CreateZhaDanRen(const engine::Vector3& pos);
+    // The opening batch of a super-start battle: the rampage effect, and 1.5 s later 12 to 15 soldiers
+    // by the unlocked army types; then the super start is over.
+    void TrudgeInstans();
 
     // The arrow-tower template names from the chosen tower skin (0 to 8); clears IsReset.
     void InitName();
@@ -152,6 +165,17 @@ public:
     static constexpr int32_t kMaxTowerSkin = 8;
 
 private:
+    // A unit of the template on a pooled copy, appended to playBaseList; null when the template is
+    // missing. advanceId gives the unit a new running id.
+    std::shared_ptr<Play> SpawnUnit(const engine::GameObject* model, ArmyType armyType, float scale,
+                                    bool advanceId);
+    // The player's formation laid out anew: the list sorted by type, each unit on its index's slot.
+    void LayOutPlayers();
+    // A spawn's unit level: the board's level of the row's type, +2 after a revive, else +2 to 4 under
+    // the super start from level 16 on.
+    float SpawnLevel(const ArmyInfo& row) const;
+    void GiveStats(Play& unit, const ArmyInfo& row, float level, float moveSpeed, int32_t weight, bool big);
+
     // Builds the barricades of one row into resistBaseList and appends its slots to `slots`; returns
     // how many it built.
     int32_t BuildFenceRow(engine::GameObject* row, std::vector<engine::Vector3>& slots);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/PlayerDate.h"
+#include "engine/core/NumberText.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PanelWidgets.h"
@@ -46,6 +48,12 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
 void KUI_GamePanel::ShowHint(GameHint hint) {
     Record("ShowHint(" + std::to_string(static_cast<int32_t>(hint)) + ")");
     hints.push_back(hint);
+}
+
+void KUI_GamePanel::DebugInfo(const char* text, float level, float maxHp, float attack) {
+    if (!PlayerDate::mIsShowInfo) return;
+    Record(std::string(text) + "(" + engine::ToText(level) + ", " + engine::ToText(maxHp) + ", " +
+           engine::ToText(attack) + ")");
 }
 
 void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType type) {

@@ -51,6 +51,26 @@ public:
     void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
     void UpdateTxt_HeroCount() { Record("UpdateTxt_HeroCount"); }
     void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
+    // The debug information texts of a new sword, archer or mage (and of a super one): its level, maximum
+    // HP and attack. They show only in the debug mode.
+    void UpdateArmy1(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmy1", level, maxHp, attack);
+    }
+    void UpdateArmy2(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmy2", level, maxHp, attack);
+    }
+    void UpdateArmy3(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmy3", level, maxHp, attack);
+    }
+    void UpdateArmySuper1(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmySuper1", level, maxHp, attack);
+    }
+    void UpdateArmySuper2(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmySuper2", level, maxHp, attack);
+    }
+    void UpdateArmySuper3(float level, float maxHp, float attack) {
+        DebugInfo("UpdateArmySuper3", level, maxHp, attack);
+    }
     // Shows the battle gold; isPlayAnim would count up to it.
     void UpdateTxt_GoldCount(int32_t GoldCount, bool isPlayAnim);
 
@@ -79,4 +99,6 @@ public:
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
+    // Records a debug text call while the debug flag is set; nothing otherwise.
+    void DebugInfo(const char* text, float level, float maxHp, float attack);
 };
