@@ -80,7 +80,7 @@ void SetActiveChild(GameObject* root, const char* path, bool active) {
 
 // The HUD's debug texts of a new unit, 0.3 s after its spawn; they show only in the debug mode.
 void ShowDebugTexts(const std::shared_ptr<Play>& unit, float level, bool big) {
-    CoroutineHelper::m_Instance()->DelayRunByTime(kDebugTextDelay, [unit, level, big] {
+    CoroutineHelper::Instance()->DelayRunByTime(kDebugTextDelay, [unit, level, big] {
         KUI_GamePanel* hud = KUI_GamePanel::Current();
         if (hud == nullptr) return;
         using Text = void (KUI_GamePanel::*)(float, float, float);
@@ -234,7 +234,7 @@ void ModeLogicBase::TrudgeInstans() {
             effect = PoolUse::Of(instance);
         }
     }
-    CoroutineHelper::m_Instance()->DelayRunByTime(kOpeningBatchDelay, [self = weak_from_this(), effect] {
+    CoroutineHelper::Instance()->DelayRunByTime(kOpeningBatchDelay, [self = weak_from_this(), effect] {
         const std::shared_ptr<ModeLogicBase> mode = self.lock();
         if (!mode) return;
         ModeLogicManager* manager = ModeLogicManager::m_Instance();
@@ -257,8 +257,8 @@ void ModeLogicBase::TrudgeInstans() {
         }
         manager->IsGoballistic = false;
         // The effect goes back to its pool unless a restart has already returned it and it serves again.
-        CoroutineHelper::m_Instance()->DelayRunByTime(kRampageEffectLife,
-                                                      [effect] { PoolManager::Instance()->Unspawn(effect); });
+        CoroutineHelper::Instance()->DelayRunByTime(kRampageEffectLife,
+                                                    [effect] { PoolManager::Instance()->Unspawn(effect); });
         if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->UpdateTxt_HeroCount();
     });
 }
