@@ -21,7 +21,12 @@ public:
     explicit MonterBase(engine::GameObject* obj) : Character(obj) {}
 
     virtual void Run(float /*SecTime*/) {}
-    virtual void Blood(float /*num*/, PlayBase* /*attacker*/) {}
+    // Takes num damage from the attacking player unit (null for tower arrows): ignored at 0 HP or less,
+    // once the battle is decided and while the behaviour is in its super state; otherwise the HP drops
+    // by num, the damage counts toward the battle's total and the mode notes a hit on the monsters.
+    virtual void Blood(float num, PlayBase* attacker);
+    // The same hit without the attacker's rates (the bomber's blast).
+    void ZhaDanBlood(float num) { Blood(num, nullptr); }
     virtual void MonterDead() {}
     virtual void ZhadanRenDead() {}
 
@@ -30,6 +35,9 @@ public:
     }
     engine::Animator* GetAnimator() const { return CachedAnimator.Get(); }
     MonterType* GetMonterType() const { return monterType.get(); }
+    // The player units whose target is this monster; 0 for leaders, bosses and the bomb thrower, whom any
+    // number may attack.
+    int32_t GetNum() const;
 
     int32_t id = 0;
     MonterArmyType type = MonterArmyType::eArmySword_1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 // The base of every fighting actor of a battle: the player's units, the monsters and the arrow towers.
 // It binds the actor to its pooled scene object (which the pool owns; the actor only refers to it),
 // caches the object's animator and that animator's parameter list, and sets the animator's bool flags.
-class Character {
+// Actors live in shared ownership (the battle's lists), so delayed calls can hold them weakly.
+class Character : public std::enable_shared_from_this<Character> {
 public:
     using Parameters = std::vector<engine::AnimatorControllerParameter>;
 

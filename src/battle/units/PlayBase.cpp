@@ -3,6 +3,7 @@
 #include "battle/ModeLogicBase.h"
 #include "battle/enemies/MonterBase.h"
 #include "battle/units/PlayType.h"
+#include "battle/units/TriggerEnter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "framework/Extension.h"
@@ -13,6 +14,10 @@ PlayBase::PlayBase(GameObject* obj) : Character(obj) {}
 
 NavMeshAgent* PlayBase::GetNavMeshAgent() const {
     return mObj ? mObj->GetComponent<NavMeshAgent>() : nullptr;
+}
+
+TriggerEnter* PlayBase::GetTrigger() const {
+    return mObj ? mObj->GetComponent<TriggerEnter>() : nullptr;
 }
 
 AudioSource* PlayBase::GetAudio() const {

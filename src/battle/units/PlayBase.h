@@ -20,6 +20,7 @@ class MonterGuardTower;
 class PlayGuardTower;
 class PlayType;
 class ResistBase;
+class TriggerEnter;
 
 // The base of a player unit: every field the battle reads or writes on a unit, its seven virtual
 // operations (empty here; the player unit overrides them) and a few queries. The battle mode's
@@ -37,6 +38,8 @@ public:
     virtual void ZhaDanRenDead() {}
 
     engine::NavMeshAgent* GetNavMeshAgent() const;
+    // The hit box of the unit's object.
+    TriggerEnter* GetTrigger() const;
     engine::AudioSource* GetAudio() const;
     // The descendant "eff_dead", found on first use.
     engine::GameObject* mEffDead();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "battle/units/PlayType.h"
+
+// The bomber's behaviour.
+class PlayType5 : public PlayType {};
