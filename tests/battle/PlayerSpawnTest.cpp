@@ -178,7 +178,9 @@ TEST_F(PlayerSpawnTest, EverySpawnPutsEveryUnitOnTheSlotOfItsListIndex) {
     ASSERT_GE(slots.size(), list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i]->mEndPos, slots[i]) << i;
-        if (i > 0) EXPECT_LE(static_cast<int32_t>(list[i - 1]->type), static_cast<int32_t>(list[i]->type));
+        if (i > 0) {
+            EXPECT_LE(static_cast<int32_t>(list[i - 1]->type), static_cast<int32_t>(list[i]->type));
+        }
     }
 }
 
