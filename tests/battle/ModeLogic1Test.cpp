@@ -15,6 +15,7 @@
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "battle/units/FieldBase.h"
+#include "battle/units/JianTaBase.h"
 #include "battle/units/PlayGuardTower.h"
 #include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
@@ -381,6 +382,60 @@ TEST_F(ModeLogic1Test, PauseStopsTheUnitsAndResumeWakesThemAndTheirBehaviours) {
     EXPECT_TRUE(Battle().isGaming);
     EXPECT_EQ(monsterAgent->Speed(), 2.5f);
     EXPECT_EQ(behaviour->pauseTypeCuts, 1);
+}
+
+TEST_F(ModeLogic1Test, SpecialArmiesComeOnTheirSecondAndWaitOutTheReliveWait) {
+    for (const auto& row : LevelMessage::m_Instance()->mLevelCountList) {
+        if (row->LevelID != PlayerDate::GetCurLevel()) continue;
+        row->speArmyList = {std::make_shared<SpeArmy>(SpeArmy{0, 0, 2.0f}),
+                            std::make_shared<SpeArmy>(SpeArmy{1, 0, 3.0f})};
+    }
+    Start();
+    ASSERT_NE(M().mCurCreateSpeArmy, nullptr);
+    RunSeconds(1.9);
+    EXPECT_EQ(M().mCurCreateSpeIndex, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(M().mCurCreateSpeIndex, 1);
+    EXPECT_EQ(M().mCurCreateSpeArmy->mModeId, 1);
+    // The second row falls due during a relive wait and comes on the first tick after it.
+    M().isReliveWait = true;
+    RunSeconds(3.5);
+    EXPECT_EQ(M().mCurCreateSpeIndex, 1);
+    M().isReliveWait = false;
+    RunFrames(1);
+    EXPECT_EQ(M().mCurCreateSpeIndex, 2);
+    EXPECT_EQ(M().mCurCreateSpeArmy, nullptr) << "past the list's end";
+}
+
+TEST_F(ModeLogic1Test, FirstBloodRaisesEachSidesTowersOnceUnderTheGuard) {
+    Start();
+    ASSERT_EQ(Battle().monterjian.size(), 2u);
+    ASSERT_EQ(Battle().playjian.size(), 2u);
+    auto hide = [](const auto& towers) {
+        for (const auto& tower : towers)
+            tower->GetObj()->SetActive(false);
+    };
+    auto up = [](const auto& towers) {
+        return std::all_of(towers.begin(), towers.end(),
+                           [](const auto& t) { return t->GetObj()->ActiveSelf(); });
+    };
+    hide(Battle().monterjian);
+    hide(Battle().playjian);
+    M().Ismonter_blood = true;
+    M().Isplay_bloofd = true;
+    Battle().monterStateType = MonterStateType::eAttack;
+    Battle().armyStateType = ArmyStateType::eAttack;
+    M().Update(0.01f);
+    EXPECT_FALSE(up(Battle().monterjian) || up(Battle().playjian)) << "not under the attack stance or order";
+    Battle().monterStateType = MonterStateType::eGuard;
+    Battle().armyStateType = ArmyStateType::eGuard;
+    M().Update(0.01f);
+    EXPECT_TRUE(up(Battle().monterjian) && up(Battle().playjian));
+    EXPECT_TRUE(Battle().Ismonter_blood && Battle().Isplay_bloofd);
+    hide(Battle().monterjian);
+    hide(Battle().playjian);
+    M().Update(0.01f);
+    EXPECT_FALSE(up(Battle().monterjian) || up(Battle().playjian)) << "once per battle";
 }
 
 class ModeLogic1Relive : public ModeLogic1Test {
