@@ -162,20 +162,23 @@ Vector3 ModeLogic_1::GetPlayGuardPos() {
     return playTower ? playTower->mHpShowPoint() : Vector3::Zero();
 }
 
-const GameObject* ModeLogic_1::Template(const char* name, std::shared_ptr<PrefabAsset>& cache) {
-    if (cache) return cache->Template();
+const GameObject* ModeLogic_1::Template(const char* name, TemplateSlot& slot) {
+    if (slot.prefab) return slot.prefab->Template();
+    // A missing template is looked up and logged once per run.
+    if (slot.looked) return nullptr;
+    slot.looked = true;
     ABManagerDepend* loader = ABManagerDepend::m_Instance();
     const std::string key = std::string("single/prefab/") + name;
-    cache = loader->GetResource<PrefabAsset>(key, name);
-    if (!cache) {
+    slot.prefab = loader->GetResource<PrefabAsset>(key, name);
+    if (!slot.prefab) {
         loader->LoadAssetBundleWithKeyPath(key, false);
-        cache = loader->GetResource<PrefabAsset>(key, name);
+        slot.prefab = loader->GetResource<PrefabAsset>(key, name);
     }
-    if (!cache) {
+    if (!slot.prefab) {
         Log::Error("ModeLogic_1: " + key + " has no template '" + name + "'");
         return nullptr;
     }
-    return cache->Template();
+    return slot.prefab->Template();
 }
 
 // ---- The battle start
@@ -285,8 +288,7 @@ void ModeLogic_1::StartGame(const ObjectArray& paras) {
 
 void ModeLogic_1::CreateHeiDong() {
     const float depth = GameManager::m_Instance()->monterGuDingNum;
-    auto make = [this](Ref<GameObject>& marker, const char* name, std::shared_ptr<PrefabAsset>& cache,
-                       const Vector3& at) {
+    auto make = [this](Ref<GameObject>& marker, const char* name, TemplateSlot& cache, const Vector3& at) {
         if (marker) return;
         const GameObject* prefab = Template(name, cache);
         if (prefab == nullptr) return;

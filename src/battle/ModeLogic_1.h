@@ -104,10 +104,15 @@ private:
     void HideBarricadeRows();
     // Every unit's object back to its pool, moved to z and deactivated; both lists emptied.
     void ReturnUnits(float playerZ, float monsterZ);
-    // The template `name` of its own bundle, loaded on demand; null (logged) when missing.
-    const engine::GameObject* Template(const char* name, std::shared_ptr<engine::PrefabAsset>& cache);
+    // A template of its own bundle, kept once found.
+    struct TemplateSlot {
+        std::shared_ptr<engine::PrefabAsset> prefab;
+        bool looked = false;
+    };
+    // The template `name` of its own bundle, loaded on demand; null (logged the first time) when missing.
+    const engine::GameObject* Template(const char* name, TemplateSlot& slot);
 
-    std::shared_ptr<engine::PrefabAsset> heiDongPrefab_, heiDong2Prefab_, hongXinPrefab_, oilFieldPrefab_;
+    TemplateSlot heiDongPrefab_, heiDong2Prefab_, hongXinPrefab_, oilFieldPrefab_;
     // A missing scroll content is logged once per run.
     bool contentMissingLogged_ = false;
 };
