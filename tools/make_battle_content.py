@@ -164,7 +164,11 @@ def base(name, side, set_name):
     shield = b.shape("shield", shape="circle", width=160, height=160, fill="#7FD3FF55", outline="#7FD3FF",
                      outlineWidth=6)
     boom = b.shape("boom", shape="star", width=160, height=160, fill="#FFB030", outline="#A04010", outlineWidth=6)
-    b.save(node(name, (0, 0, 0), None, [
+    # The hit box the shots and monsters find the base by, and the obstacle the base switches on while
+    # someone stands close (off until then, so nobody is pushed at a battle start).
+    components = [{"type": "TriggerEnter"},
+                  {"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
+    b.save(node(name, (0, 0, 0), components, [
         node("mode", (0, 1.5, 0), [sprite(model, (2.5, 3.0), order=2)]),
         node("eff_hudun", (0, 1.5, 0), [sprite(shield, (3.6, 3.6), order=3)], active=False),
         node("effdead", (0, 1.5, 0), [sprite(boom, (3.4, 3.4), order=4)], active=False),

@@ -200,8 +200,8 @@ void ModeLogicBase::CreateEnemyCrystal() {
         Log::Warning("ModeLogicBase: no scene set entered; the bases have no scene object");
     monsterTower =
         std::make_shared<MonterGuardTower>(enemyBase, static_cast<float>(counter->GetShuijingHP()), 10.0f);
-    playTower = std::make_shared<PlayGuardTower>(headquarters, static_cast<float>(counter->GetShuijingHP()),
-                                                 10.0f, Vector3{0.0f, 0.0f, 15.8f});
+    playTower = PlayGuardTower::Create(headquarters, static_cast<float>(counter->GetShuijingHP()), 10.0f,
+                                       Vector3{0.0f, 0.0f, 15.8f});
     monsterTower->HideHpShow();
     playTower->HideHpShow();
     ShowEnemyCrystal();

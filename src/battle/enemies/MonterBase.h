@@ -38,6 +38,8 @@ public:
     // The player units whose target is this monster; 0 for leaders, bosses and the bomb thrower, whom any
     // number may attack.
     int32_t GetNum() const;
+    // Sets the play state that the monster's behaviour reads each frame.
+    void SetGetPlayStateType(PlayStateType state) { stateType = state; }
 
     int32_t id = 0;
     MonterArmyType type = MonterArmyType::eArmySword_1;

@@ -151,6 +151,13 @@ protected:
         return unit;
     }
 
+    // A live monster (100 HP) of `type` at depth z, listed last in monterBaseList.
+    std::shared_ptr<Monter> Foe(MonterArmyType type, float z) {
+        std::shared_ptr<Monter> monter = AddMonster(type, z);
+        monter->Hp = monter->mMaxHp = 100.0f;
+        return monter;
+    }
+
     static RecordingBehaviour& Recorder(const PlayBase& unit) {
         return *dynamic_cast<RecordingBehaviour*>(unit.GetPlayType());
     }
