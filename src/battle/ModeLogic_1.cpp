@@ -486,6 +486,8 @@ void ModeLogic_1::Update(float SecTime) {
     Controller* controller = Controller::m_Instance();
 
     WalkByIndex(resistBaseList, [SecTime](ResistBase& barricade) { barricade.Run(SecTime); });
+    if (monsterTower) monsterTower->Run(SecTime);
+    if (playTower) playTower->Run(SecTime);
     WalkByIndex(playBaseList, [SecTime](PlayBase& unit) { unit.Run(SecTime); });
     WalkByIndex(monterBaseList, [SecTime](MonterBase& monter) { monter.Run(SecTime); });
     WalkByIndex(controller->playjian, [SecTime](JianTaBase& tower) { tower.Run(SecTime); });
@@ -591,15 +593,14 @@ void ModeLogic_1::MonsterPacing(float SecTime) {
 }
 
 void ModeLogic_1::GoldTicks(float SecTime) {
-    Controller* controller = Controller::m_Instance();
     playGoldTime += SecTime;
     monterGoldTime += SecTime;
-    if (playTower && playGoldTime >= playTower->mGoldTime) {
-        controller->AddGold(playTower->mGoldNum, true);
+    if (playTower && playGoldTime >= playTower->GetmGoidTime()) {
+        playTower->AddGoid(playTower->GetMGoldNum());
         playGoldTime = 0.0f;
     }
-    if (monsterTower && monterGoldTime >= monsterTower->mGoldTime) {
-        controller->MonterAddGold(monsterTower->mGoldNum);
+    if (monsterTower && monterGoldTime >= monsterTower->GetmGoidTime()) {
+        monsterTower->AddGoid(monsterTower->GetMGoldNum());
         monterGoldTime = 0.0f;
     }
 }
@@ -719,7 +720,7 @@ void ModeLogic_1::ReliveGame(const ObjectArray& paras) {
     Controller* controller = Controller::m_Instance();
     controller->Isfuhuo = true;
 
-    if (playTower) playTower->Hp = playTower->mMaxHP;
+    if (playTower) playTower->SetGetHp(playTower->GetMaxHP());
     IsRelive = true;
     reliveTime = 0.0f;
     controller->IsRelive = false;
@@ -834,6 +835,8 @@ void ModeLogic_1::ResetGame(const ObjectArray& paras) {
     // The old battle's delayed calls (the counter-attack schedule, the bonus units, the opening batch)
     // must not land in the new one.
     CoroutineHelper::Instance()->Stop();
+    // That includes a pending re-choice of the enemy's formation, which would have cleared this flag.
+    Controller::m_Instance()->Is_zhuanHuan = true;
     ModeLogicBase::ResetGame(paras);
     HideBarricadeRows();
     ReturnUnits(kParkPlayerZ, kParkMonsterResetZ);

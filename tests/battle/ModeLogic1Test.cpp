@@ -585,6 +585,18 @@ TEST_F(ModeLogic1Test, ARestartStopsTheOldBattlesDelayedCallsAndKeepsTheMarkers)
     EXPECT_TRUE(Log().Has("重新开始"));
 }
 
+TEST_F(ModeLogic1Test, ARestartDuringAPendingFormationReChoiceLetsTheNextOrderReChooseAgain) {
+    Start();
+    Battle().ChangeArmyState(ArmyStateType::eAttack);
+    ASSERT_FALSE(Battle().Is_zhuanHuan) << "a re-choice is pending";
+    Battle().ResetGame();
+    EXPECT_TRUE(Battle().Is_zhuanHuan);
+    Battle().ChangeArmyState(ArmyStateType::eAttack);
+    EXPECT_FALSE(Battle().Is_zhuanHuan);
+    RunSeconds(2.1);
+    EXPECT_TRUE(Battle().Is_zhuanHuan) << "the new re-choice has run";
+}
+
 TEST_F(ModeLogic1Test, EndAndExitLeaveEmptyListsAndEveryPooledObjectReturned) {
     const std::unique_ptr<GameObject> model = GameObject::CreateDetached("pooled_unit");
     // Units and monsters on pooled copies, as the spawners make them.
