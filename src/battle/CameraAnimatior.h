@@ -13,6 +13,8 @@ class CameraAnimatior : public Monsigle<CameraAnimatior> {
 public:
     // Locks the camera against dragging.
     void CameraCanNotMove() { IsMainCamreaMove = false; }
+    // Unlocks the camera for dragging.
+    void CameraCouldMove() { IsMainCamreaMove = true; }
 
     bool IsQiXiMove = false;
     bool IsTuXiMove = false;

@@ -17,6 +17,25 @@ public:
     // On a level that is a multiple of 10 the eased digits become 1 and 2; otherwise nothing changes.
     void GetRangNum();
 
+    // The battle's calls into the director. Each does nothing until the director's rules are built.
+    // Resets the director for a new battle.
+    void ClearInfo() {}
+    // The director's per-frame checks, in the order the battle tick runs them.
+    void TimeCallMethond(float /*SecTime*/) {}
+    void PassFps(float /*SecTime*/) {}
+    void ShowNewSoliderInfo(float /*SecTime*/) {}
+    void SetGameContent(float /*SecTime*/) {}
+    void GetLevelFailedPeople() {}
+    // The enemy's first move on a defence level, on a wave or boss level, and its attack.
+    void DefenseAttack() {}
+    void WaveType() {}
+    void EnemyInto(bool /*isStart*/) {}
+    // The director has given the battle up; a revive clears it.
+    bool IsOver = false;
+    // The surprise-attack requests: a raid on the towers, and an attack row.
+    bool IsRaid = false;
+    bool IsRaidInterdict = false;
+
     // The two last digits of the level number on which monsters are eased and streaks are not counted.
     int32_t rangNumOne = 0;
     int32_t rangNumTwo = 0;

@@ -65,6 +65,7 @@ public:
     virtual void CreateOurBigArmy(ArmyType armyType, bool isTouch);
     // The monster spawner; not built yet, so it logs and makes nothing.
     virtual void MoterCreateArmy(MonterArmyType armyType);
+    // The enemy's purchase decision; buys nothing so far.
     virtual void MonterInstans() {}
     virtual engine::Vector3 GetPlayGuardPos() { return engine::Vector3::Zero(); }
 
@@ -74,6 +75,11 @@ public:
     // The opening batch of a super-start battle: the rampage effect, and 1.5 s later 12 to 15 soldiers
     // by the unlocked army types; then the super start is over.
     void TrudgeInstans();
+    // The monster spawners that the battle tick calls. Until they are built they make nothing: the raid
+    // check turns no request into a raid, and no leader or boss is spawned.
+    void MonsterQiXiCreatArmy() {}
+    void MonterLingTouCreatArmy(MonterArmyType /*armyType*/, const engine::Vector3& /*endPos*/) {}
+    void InstansBoss(BossType /*type*/, const engine::Vector3& /*endPos*/) {}
 
     // The arrow-tower template names from the chosen tower skin (0 to 8); clears IsReset.
     void InitName();

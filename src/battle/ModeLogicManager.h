@@ -205,6 +205,9 @@ public:
     void MonterSpecialAttack();
     void SurroundAttack();
     void PlayZhaDanBeak();
+    // The random voice line's clock, started at a battle start, and its per-tick check; nothing so far.
+    void PlayAudioStart() {}
+    void eArmyMill_audio() {}
 
     // The effect templates, each looked up in its own bundle "single/prefab/<name>" (loaded on demand)
     // and kept; null (logged) when the bundle lacks it.

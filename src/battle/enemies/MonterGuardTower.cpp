@@ -1,6 +1,7 @@
 #include "battle/enemies/MonterGuardTower.h"
 
 #include "battle/GameManager.h"
+#include "battle/ModeLogicManager.h"
 #include "framework/Extension.h"
 
 using namespace engine;
@@ -12,4 +13,9 @@ MonterGuardTower::MonterGuardTower(GameObject* go, float hp, float time) : Guard
 
 void MonterGuardTower::ShowEffDef(bool isShow) {
     if (GameObject* shield = Child("eff_hudun")) shield->SetActive(isShow);
+}
+
+void MonterGuardTower::AddGoid(int32_t num) {
+    GuardTowerBase::AddGoid(num);
+    ModeLogicManager::m_Instance()->MonterAddGold(num);
 }

@@ -12,4 +12,6 @@ public:
 
     // Shows or hides its shield effect.
     void ShowEffDef(bool isShow);
+    // Adds num to the enemy's budget.
+    void AddGoid(int32_t num) override;
 };

@@ -3,6 +3,7 @@
 #include "battle/ModeLogicBase.h"
 #include "battle/enemies/MonterBase.h"
 #include "battle/units/PlayBase.h"
+#include "framework/Extension.h"
 
 using namespace engine;
 
@@ -16,6 +17,12 @@ int32_t Targeting(const List& list, const ResistBase* resist) {
         if (fighter->playResist.lock().get() == resist) ++count;
     }
     return count;
+}
+
+GameObject* Child(GameObject* root, const char* path) {
+    if (root == nullptr) return nullptr;
+    Transform* found = Extension::ExtFindChild(root, path);
+    return found != nullptr ? found->GetGameObject() : nullptr;
 }
 
 }  // namespace
@@ -39,4 +46,11 @@ float ResistBase::GetCount(bool IsPlay) const {
 int32_t ResistBase::GetNum() {
     playNum = static_cast<int32_t>(GetCount(true) + GetCount(false));
     return playNum;
+}
+
+GameModeHpShow* ResistBase::HpShow() {
+    if (!hpShow_)
+        hpShow_ = std::make_unique<GameModeHpShow>(Child(mObj.Get(), "HpShow"),
+                                                   Child(mObj.Get(), "HpShow/hpProgress"));
+    return hpShow_.get();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "battle/interface/GameModeHpShow.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +24,10 @@ public:
     float GetCount(bool IsPlay) const;
     // The player units and monsters whose barricade target this is; kept in playNum.
     int32_t GetNum();
+    // The battle tick calls it every frame; a barricade has nothing to do by itself.
+    void Run(float /*SecTime*/) {}
+    // The HP bar ("HpShow", with "HpShow/hpProgress"), made on first use.
+    GameModeHpShow* HpShow();
 
     engine::Ref<engine::GameObject> mObj;
     engine::Ref<engine::GameObject> mEff;
@@ -29,4 +35,7 @@ public:
     float mMaxHp = 0.0f;
     int32_t type = 0;
     int32_t playNum = 0;
+
+private:
+    std::unique_ptr<GameModeHpShow> hpShow_;
 };
