@@ -10,14 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-float LargestAxis(const Vector3& scale) {
-    return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-}
-
-}  // namespace
-
 Collider::Collider(const Collider& other)
     : Script(other), center_(other.center_), isTrigger_(other.isTrigger_) {}
 
@@ -27,11 +19,37 @@ Collider::~Collider() {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     const GameObject* owner = GetGameObject();
-    return owner != nullptr ? owner->GetComponentInParent<Rigidbody>() : nullptr;
+    if (owner == nullptr) return nullptr;
+    const Transform* parent = GetTransform()->Parent();
+    if (bodyGeneration_ != Rigidbody::Generation() || bodyParent_ != parent) {
+        body_ = owner->GetComponentInParent<Rigidbody>();
+        bodyParent_ = parent;
+        bodyGeneration_ = Rigidbody::Generation();
+    }
+    return body_.Get();
+}
+
+float Collider::Placement::LargestScale() const {
+    return std::max({scale.x, scale.y, scale.z});
+}
+
+Collider::Placement Collider::Place() const {
+    const Matrix4x4 toWorld = GetTransform()->LocalToWorldMatrix();
+    Placement placement;
+    placement.centre = toWorld.MultiplyPoint3x4(center_);
+    const Vector3 units[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 column = toWorld.MultiplyVector(units[i]);
+        const float length = column.Magnitude();
+        placement.scale[i] = length;
+        placement.axes[i] = length > 1e-12f ? column / length : units[i];
+    }
+    return placement;
 }
 
 void Collider::OnEnable() {
     hasLastCentre_ = false;
+    bodyGeneration_ = 0;
     PhysicsSystem::Instance().Add(this);
 }
 
@@ -51,9 +69,8 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 WorldShape SphereCollider::ToWorld() const {
-    const Transform* transform = GetTransform();
-    return WorldShape::Sphere(transform->TransformPoint(Center()),
-                              radius_ * LargestAxis(transform->LossyScale()));
+    const Placement placement = Place();
+    return WorldShape::Sphere(placement.centre, radius_ * placement.LargestScale());
 }
 
 void SphereCollider::LoadFields(const nlohmann::json& fields, const LoadContext& context) {
@@ -67,14 +84,8 @@ void BoxCollider::SetSize(const Vector3& size) {
 }
 
 WorldShape BoxCollider::ToWorld() const {
-    const Transform* transform = GetTransform();
-    const Quaternion rotation = transform->Rotation();
-    const Vector3 scale = transform->LossyScale();
-    const Vector3 axes[3] = {rotation * Vector3::Right(), rotation * Vector3::Up(),
-                             rotation * Vector3::Forward()};
-    const Vector3 half{0.5f * size_.x * std::abs(scale.x), 0.5f * size_.y * std::abs(scale.y),
-                       0.5f * size_.z * std::abs(scale.z)};
-    return WorldShape::Box(transform->TransformPoint(Center()), axes, half);
+    const Placement placement = Place();
+    return WorldShape::Box(placement.centre, placement.axes, Vector3::Scale(size_, placement.scale) * 0.5f);
 }
 
 void BoxCollider::LoadFields(const nlohmann::json& fields, const LoadContext& context) {
@@ -92,15 +103,11 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 WorldShape CapsuleCollider::ToWorld() const {
-    const Transform* transform = GetTransform();
-    const Vector3 scale = transform->LossyScale();
+    const Placement placement = Place();
     const auto axis = static_cast<int>(direction_);
-    Vector3 local;
-    local[axis] = 1.0f;
-    const float radius = radius_ * LargestAxis(scale);
-    const float halfCore = std::max(0.5f * height_ * std::abs(scale[axis]) - radius, 0.0f);
-    return WorldShape::Capsule(transform->TransformPoint(Center()),
-                               transform->TransformDirection(local) * halfCore, radius);
+    const float radius = radius_ * placement.LargestScale();
+    const float halfCore = std::max(0.5f * height_ * placement.scale[axis] - radius, 0.0f);
+    return WorldShape::Capsule(placement.centre, placement.axes[axis] * halfCore, radius);
 }
 
 void CapsuleCollider::LoadFields(const nlohmann::json& fields, const LoadContext& context) {
@@ -117,6 +124,18 @@ void CapsuleCollider::LoadFields(const nlohmann::json& fields, const LoadContext
             WarnField(context, "direction", "0 (x), 1 (y) or 2 (z)");
         }
     }
+}
+
+Rigidbody::Rigidbody() {
+    ++generation_;
+}
+
+Rigidbody::Rigidbody(const Rigidbody& other) : Component(other), isKinematic_(other.isKinematic_) {
+    ++generation_;
+}
+
+Rigidbody::~Rigidbody() {
+    ++generation_;
 }
 
 void Rigidbody::LoadFields(const nlohmann::json& fields, const LoadContext& context) {

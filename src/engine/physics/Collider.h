@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Shapes.h"
 #include "engine/scene/Script.h"
@@ -15,6 +16,9 @@ class Rigidbody;
 // the engine has no collision response, so two solid colliders never report anything.
 // The shape follows the object's transform: its position and turn, and its scale, where radii take the
 // largest scale axis (a sensible stand-in for a non-uniformly scaled sphere or capsule).
+// The body is looked up on the object and its ancestors and kept until a body is made or destroyed
+// anywhere, the collider's object changes parent, or the collider is enabled again; an ancestor that
+// changes parent under an enabled collider is not noticed until then.
 class Collider : public Script {
 public:
     Collider() = default;
@@ -32,6 +36,18 @@ public:
     // The shape in world space now.
     virtual WorldShape ToWorld() const = 0;
 
+protected:
+    // The object's world axes with the scale along each, and the shape's centre, from one walk up the
+    // hierarchy.
+    struct Placement {
+        Vector3 centre;
+        Vector3 axes[3];  // unit length
+        Vector3 scale;    // along each axis
+        float LargestScale() const;
+    };
+    Placement Place() const;
+
+public:
     void OnEnable() override;
     void OnDisable() override;
     // "isTrigger", "center", "enabled"; shapes add their own.
@@ -47,6 +63,10 @@ private:
     // when the collider was enabled since, so a pooled shot taken out far away sweeps nothing.
     Vector3 lastCentre_;
     bool hasLastCentre_ = false;
+    // The body as last looked up, with what the lookup depended on (see the class comment).
+    mutable Ref<Rigidbody> body_;
+    mutable const Transform* bodyParent_ = nullptr;
+    mutable uint64_t bodyGeneration_ = 0;  // 0: not looked up
 };
 
 // A ball of `radius` around the centre.
@@ -113,12 +133,20 @@ class Rigidbody final : public Component {
     LANEKEEP_COMPONENT(Rigidbody)
 
 public:
+    Rigidbody();
+    Rigidbody(const Rigidbody& other);
+    ~Rigidbody() override;
+
+    // Counts the bodies made and destroyed, so colliders know when to look theirs up again.
+    static uint64_t Generation() { return generation_; }
+
     bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic) { isKinematic_ = kinematic; }
     // "isKinematic"; other members ("useGravity", "mass") are ignored, since nothing falls.
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 
 private:
+    static inline uint64_t generation_ = 1;
     bool isKinematic_ = true;
 };
 

@@ -33,8 +33,15 @@ public:
         const Vector3 motion = to - from;
         const Aabb here = ball.Bounds();
         const Aabb bounds = here.Merged(here.Moved(-motion));
-        for (const Entry& entry : physics_.entries_) {
-            if (entry.bounds.min.x > bounds.max.x) break;  // sorted by low x: none further on can touch
+        // Sorted by the low end: none that starts before `start` reaches the particle, and none that
+        // starts after its high end.
+        const std::vector<SweepKey>& sweep = physics_.sweep_;
+        const float start = bounds.min[physics_.axis_] - physics_.longestExtent_;
+        const float reach = bounds.max[physics_.axis_];
+        auto key = std::lower_bound(sweep.begin(), sweep.end(), start,
+                                    [](const SweepKey& k, float low) { return k.low < low; });
+        for (; key != sweep.end() && key->low <= reach; ++key) {
+            const Entry& entry = physics_.entries_[key->index];
             if (entry.objectId == ownObjectId_ || !entry.bounds.Overlaps(bounds)) continue;
             if (!InMask(system_->collidesWith, entry.layer)) continue;
             if (!Overlaps(ball, entry.shape, motion)) continue;
@@ -161,8 +168,28 @@ void PhysicsSystem::CollectColliders() {
         entry.trigger = collider.IsTrigger();
         entries_.push_back(entry);
     });
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return a.bounds.min.x != b.bounds.min.x ? a.bounds.min.x < b.bounds.min.x : a.id < b.id;
+    // Sweep along the axis the colliders spread farthest on (a battle's lane runs along z), so the fewest
+    // pairs overlap on it by chance.
+    Vector3 sum;
+    Vector3 sumOfSquares;
+    for (const Entry& entry : entries_) {
+        const Vector3 middle = (entry.bounds.min + entry.bounds.max) * 0.5f;
+        sum += middle;
+        sumOfSquares += Vector3::Scale(middle, middle);
+    }
+    const float count = entries_.empty() ? 1.0f : static_cast<float>(entries_.size());
+    const Vector3 spread = sumOfSquares / count - Vector3::Scale(sum / count, sum / count);
+    axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    sweep_.clear();
+    longestExtent_ = 0.0f;
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const Entry& entry = entries_[k];
+        longestExtent_ = std::max(longestExtent_, entry.bounds.max[axis_] - entry.bounds.min[axis_]);
+        sweep_.push_back(
+            SweepKey{entry.bounds.min[axis_], entry.bounds.max[axis_], entry.id, static_cast<uint32_t>(k)});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepKey& a, const SweepKey& b) {
+        return a.low != b.low ? a.low < b.low : a.id < b.id;
     });
 }
 
@@ -174,13 +201,14 @@ bool PhysicsSystem::PairQualifies(const Entry& a, const Entry& b) const {
     return LayersCollide(a.layer, b.layer);
 }
 
-// Sort and sweep along x: a pair can touch only when the later one's low x is within the earlier one's
-// high x.
+// Sort and sweep: a pair can touch only when the later one's low end along the axis is within the earlier
+// one's high end.
 void PhysicsSystem::FindPairs(std::vector<Contact>& found) const {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& a = entries_[i];
-        for (size_t j = i + 1; j < entries_.size() && entries_[j].bounds.min.x <= a.bounds.max.x; ++j) {
-            const Entry& b = entries_[j];
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+        const Entry& a = entries_[sweep_[i].index];
+        const float reach = sweep_[i].high;
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].low <= reach; ++j) {
+            const Entry& b = entries_[sweep_[j].index];
             if (!a.bounds.Overlaps(b.bounds) || !PairQualifies(a, b)) continue;
             if (!Overlaps(a.shape, b.shape, a.motion - b.motion)) continue;
             const bool aLow = a.id < b.id;

@@ -26,12 +26,13 @@ class Rigidbody;
 //          nothing: there is no collision response. So a trigger hit box meets a shot with a kinematic
 //          body, and a ground trigger without a body meets shots too, but two bodiless hit boxes never do.
 // How:     each step takes every collider's world shape, swept from its last-step centre when it has a
-//          body; sorts their bounds along x and sweeps for overlapping pairs; tests each candidate pair
-//          exactly; sorts the pairs by the colliders' instance ids and diffs them with last step's list:
-//          enter (new), stay (both), exit (gone). Events go out in that pair order, to the lower id's
-//          object first. A pair whose collider was destroyed since is dropped without an exit (there is
-//          nothing left to name); one whose collider was disabled or deactivated gets its exit. Events of
-//          a collider that a callback disabled or destroyed earlier in the same delivery are skipped.
+//          body; sorts their bounds along the axis they spread farthest on and sweeps for overlapping pairs;
+//          tests each candidate pair exactly; sorts the pairs by the colliders' instance ids and diffs them
+//          with last step's list: enter (new), stay (both), exit (gone). Events go out in that pair order, to
+//          the lower id's object first. A pair whose collider was destroyed since is dropped without an exit
+//          (there is nothing left to name); one whose collider was disabled or deactivated gets its exit.
+//          Events of a collider that a callback disabled or destroyed earlier in the same delivery are
+//          skipped.
 // Particles: every enabled particle system advances in the same stage, after the contacts are found
 //          and before they are delivered; its touches go out after the trigger events, by the system's
 //          and then the touched object's instance id.
@@ -121,7 +122,17 @@ private:
     uint32_t ignore_[32] = {};       // bit b of row a: layers a and b do not collide
     std::vector<Contact> contacts_;  // by pair of instance ids
     // Reused by every step.
-    std::vector<Entry> entries_;  // by the bounds' low x
+    // The entries' extents along the sweep axis, sorted by their low end (then id) for the sweep.
+    struct SweepKey {
+        float low = 0.0f;
+        float high = 0.0f;
+        int32_t id = 0;
+        uint32_t index = 0;  // in entries_
+    };
+    std::vector<Entry> entries_;  // in enable order
+    std::vector<SweepKey> sweep_;
+    int axis_ = 0;                // the sweep axis of this step: 0 x, 1 y, 2 z
+    float longestExtent_ = 0.0f;  // of the entries along it
     std::vector<Contact> found_;
     std::vector<Event> events_;
     std::vector<ParticleTouch> touches_;

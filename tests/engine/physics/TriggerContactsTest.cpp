@@ -323,3 +323,21 @@ TEST_F(TriggerContactsTest, OverlapSphereFindsTheEnabledCollidersItTouchesOnTheM
     (void)near;
     (void)edge;
 }
+
+TEST_F(TriggerContactsTest, ABodyAddedLaterOrAMoveUnderABodyCountsFromTheNextStep) {
+    // Spread along x, so the step sweeps along x.
+    HitBox("Near", {0, 0, 0});
+    HitBox("Far", {8, 0, 0});
+    GameObject* ball = Shot("Ball", {0, 0, 0}, 0.1f, false);
+    GameObject* part = Shot("Part", {8, 0, 0}, 0.1f, false);
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->GetTransform()->SetPosition({8, 0, 0});
+    carrier->AddComponent<Rigidbody>();
+    EXPECT_EQ(Frame(), Trace{});
+
+    ball->AddComponent<Rigidbody>();
+    EXPECT_EQ(Frame(), (Trace{"Near enter Ball", "Ball enter Near"}));
+    // No body was made or destroyed this time: the move alone must be noticed.
+    part->GetTransform()->SetParent(carrier->GetTransform());
+    EXPECT_EQ(Frame(), (Trace{"Near stay Ball", "Ball stay Near", "Far enter Part", "Part enter Far"}));
+}
