@@ -16,11 +16,11 @@ namespace engine {
 // again); disabled, it stops and forgets its particles. The physics step advances every enabled system
 // once a frame, before it delivers contacts.
 // With `collision` on, a particle is a ball of half its size that ends where it touches a collider of a
-// layer in `collidesWith` (triggers included; not the system's own object), swept along its move so a
-// fast one does not pass through. Each frame, every object touched reports OnParticleCollision once to
-// the scripts of the system's object (with the object touched) and to the scripts of the object touched
-// (with the system's object).
-// Drawn as small squares of `startColor` facing the camera (when `render` is on).
+// layer in `collidesWith` (triggers included; not those of the system's object or of the objects above it,
+// such as the shot that carries it), swept along its move so a fast one does not pass through. Each frame,
+// every object touched reports OnParticleCollision once to the scripts of the system's object (with the
+// object touched) and to the scripts of the object touched (with the system's object). Drawn as small squares
+// of `startColor` facing the camera (when `render` is on).
 class ParticleSystem final : public Script {
     LANEKEEP_COMPONENT(ParticleSystem)
 

@@ -7,10 +7,14 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 namespace {
+
+// An endless ray is cut here: far beyond any battlefield, near enough for single precision.
+constexpr float kLongestRay = 1e5f;
 
 bool InMask(uint32_t mask, int32_t layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1u) != 0;
@@ -25,7 +29,9 @@ public:
 
     void Begin(ParticleSystem& system) {
         system_ = &system;
-        ownObjectId_ = system.GetGameObject()->GetInstanceID();
+        carriers_.clear();
+        for (const Transform* t = system.GetTransform(); t != nullptr; t = t->Parent())
+            carriers_.push_back(t->GetGameObject()->GetInstanceID());
     }
 
     bool Touches(const Vector3& from, const Vector3& to, float radius) override {
@@ -42,7 +48,8 @@ public:
                                     [](const SweepKey& k, float low) { return k.low < low; });
         for (; key != sweep.end() && key->low <= reach; ++key) {
             const Entry& entry = physics_.entries_[key->index];
-            if (entry.objectId == ownObjectId_ || !entry.bounds.Overlaps(bounds)) continue;
+            if (!entry.bounds.Overlaps(bounds)) continue;
+            if (std::find(carriers_.begin(), carriers_.end(), entry.objectId) != carriers_.end()) continue;
             if (!InMask(system_->collidesWith, entry.layer)) continue;
             if (!Overlaps(ball, entry.shape, motion)) continue;
             physics_.touches_.push_back(ParticleTouch{system_->GetInstanceID(), entry.objectId, Ref(system_),
@@ -55,7 +62,8 @@ public:
 private:
     PhysicsSystem& physics_;
     ParticleSystem* system_ = nullptr;
-    int32_t ownObjectId_ = 0;
+    // The system's object and those above it (the shot that carries the emitter): never touched.
+    std::vector<int32_t> carriers_;
 };
 
 PhysicsSystem& PhysicsSystem::Instance() {
@@ -303,6 +311,31 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return found;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask) {
+    const float length = direction.Magnitude();
+    if (length < 1e-12f || !(maxDistance >= 0.0f)) return false;
+    maxDistance = std::min(maxDistance, kLongestRay);
+    const Vector3 to = origin + direction / length * maxDistance;
+    Collider* nearest = nullptr;
+    float nearestAt = 2.0f;
+    PhysicsSystem::Instance().colliders_.ForEach([&](Collider& collider) {
+        if (!collider.IsActiveAndEnabled() || !InMask(layerMask, collider.GetGameObject()->Layer())) return;
+        const std::optional<float> at = FirstTouch(origin, to, collider.ToWorld());
+        // Ties go to the lower instance id, whatever the enable order.
+        if (at &&
+            (*at < nearestAt || (*at == nearestAt && collider.GetInstanceID() < nearest->GetInstanceID()))) {
+            nearest = &collider;
+            nearestAt = *at;
+        }
+    });
+    if (nearest == nullptr) return false;
+    hit.collider = nearest;
+    hit.distance = nearestAt * maxDistance;
+    hit.point = origin + direction / length * hit.distance;
+    return true;
 }
 
 }  // namespace engine

@@ -29,9 +29,10 @@ class Rigidbody;
 //          body; sorts their bounds along the axis they spread farthest on and sweeps for overlapping pairs;
 //          tests each candidate pair exactly; sorts the pairs by the colliders' instance ids and diffs them
 //          with last step's list: enter (new), stay (both), exit (gone). Events go out in that pair order, to
-//          the lower id's object first. A pair whose collider was destroyed since is dropped without an exit
-//          (there is nothing left to name); one whose collider was disabled or deactivated gets its exit.
-//          Events of a collider that a callback disabled or destroyed earlier in the same delivery are
+//          the lower id's side first, each to the active and enabled scripts on the collider's own object
+//          (not to a body's object above it). A pair whose collider was destroyed since is dropped without an
+//          exit (there is nothing left to name); one whose collider was disabled or deactivated gets its
+//          exit. Events of a collider that a callback disabled or destroyed earlier in the same delivery are
 //          skipped.
 // Particles: every enabled particle system advances in the same stage, after the contacts are found
 //          and before they are delivered; its touches go out after the trigger events, by the system's
@@ -139,10 +140,24 @@ private:
     std::vector<Ref<Script>> receivers_;
 };
 
+// Where a ray first touched a collider.
+struct RaycastHit {
+    Collider* collider = nullptr;  // good for the current call only
+    Vector3 point;
+    float distance = 0.0f;
+};
+
 // The queries scripts make of the physics world, on the colliders as they stand now.
 class Physics {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    // The nearest enabled collider on an active object, triggers included, on a layer in `layerMask`,
+    // that the ray from `origin` along `direction` touches within `maxDistance` (at most 100000); a ray
+    // that starts inside one hits it at distance 0. False (and `hit` untouched) when none does or the
+    // direction is zero.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                        uint32_t layerMask = kAllLayers);
 
     // Every enabled collider on an active object, triggers included, on a layer in `layerMask`
     // (layers outside 0..31 always pass), that touches the ball; by instance id.

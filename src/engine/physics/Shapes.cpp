@@ -244,6 +244,55 @@ float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const WorldShape
     return best;
 }
 
+// The distance from a point to the shape's core is convex along a segment, so the touching part of the
+// segment is one stretch: its least distance (ternary search) says whether there is one, and a bisection
+// between the start and that point finds where it begins.
+std::optional<float> FirstTouch(const Vector3& from, const Vector3& to, const WorldShape& shape) {
+    const float reach = shape.radius + kContactSlop;
+    const float limit = reach * reach;
+    const auto distance = [&](float t) {
+        const Vector3 p = from + (to - from) * t;
+        switch (shape.core) {
+            case WorldShape::Core::Point:
+                return (p - shape.centre).SqrMagnitude();
+            case WorldShape::Core::Segment:
+                return SqrDistancePointSegment(p, EndA(shape), EndB(shape));
+            case WorldShape::Core::Box:
+                return SqrDistancePointBox(p, shape);
+        }
+        return 0.0f;
+    };
+    if (distance(0.0f) <= limit) return 0.0f;
+    float lo = 0.0f;
+    float hi = 1.0f;
+    float inside = -1.0f;
+    for (int i = 0; i < 60 && inside < 0.0f; ++i) {
+        const float m1 = lo + (hi - lo) / 3.0f;
+        const float m2 = hi - (hi - lo) / 3.0f;
+        const float f1 = distance(m1);
+        const float f2 = distance(m2);
+        if (f1 <= limit) {
+            inside = m1;
+        } else if (f2 <= limit) {
+            inside = m2;
+        } else if (f1 < f2) {
+            hi = m2;
+        } else {
+            lo = m1;
+        }
+    }
+    if (inside < 0.0f) {
+        if (distance(1.0f) > limit) return std::nullopt;
+        inside = 1.0f;
+    }
+    float outside = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        const float middle = 0.5f * (outside + inside);
+        (distance(middle) <= limit ? inside : outside) = middle;
+    }
+    return inside;
+}
+
 bool Overlaps(const WorldShape& a, const WorldShape& b, const Vector3& motion) {
     using Core = WorldShape::Core;
     const float reach = a.radius + b.radius + kContactSlop;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Vector3.h"
 
@@ -50,6 +51,10 @@ inline constexpr float kContactSlop = 1e-5f;
 // ends where `a` is now; a zero motion tests the two as they stand. The swept test is exact for the
 // turn the shapes have now (a mover's turn during the step is not swept).
 bool Overlaps(const WorldShape& a, const WorldShape& b, const Vector3& motion = Vector3::Zero());
+
+// How far along the segment from `from` to `to` (0 at `from`, 1 at `to`) it first touches the shape; none
+// when it misses. Starting inside gives 0.
+std::optional<float> FirstTouch(const Vector3& from, const Vector3& to, const WorldShape& shape);
 
 // Squared distances between cores, for the narrow phase and its tests.
 float SqrDistancePointSegment(const Vector3& p, const Vector3& a, const Vector3& b);

@@ -172,12 +172,14 @@ TEST_F(ParticleSystemTest, ReportsEachTouchedObjectToBothSidesOncePerFrame) {
     EXPECT_EQ(trace.size(), 2u);
 }
 
-TEST_F(ParticleSystemTest, FastParticlesSweepThroughThinCollidersAndSkipMaskedLayersAndTheirOwnObject) {
+TEST_F(ParticleSystemTest, FastParticlesSweepThroughThinCollidersAndSkipMaskedLayersAndTheirCarriers) {
     Target("Near", {0, 0, 2}, {4, 4, 0.05f})->SetLayer(5);
     Target("Far", {0, 0, 7}, {4, 4, 0.05f});
-    // The emitter stands inside its own box, which never counts.
+    // The emitter stands inside its own box and the box of the shot that carries it; neither counts.
     ParticleSystem* system = Spray("Spray", {0, 0, 0}, 1, 300.0f);  // 5 a frame
     system->GetGameObject()->AddComponent<BoxCollider>()->SetTrigger(true);
+    GameObject* carrier = Target("Carrier", {0, 0, 0}, {1, 1, 1});
+    system->GetTransform()->SetParent(carrier->GetTransform());
     system->collidesWith = ~(1u << 5);
     RunFrames(3);
     EXPECT_EQ(trace, (Trace{"Spray touches Far", "Far touches Spray"}));

@@ -341,3 +341,35 @@ TEST_F(TriggerContactsTest, ABodyAddedLaterOrAMoveUnderABodyCountsFromTheNextSte
     part->GetTransform()->SetParent(carrier->GetTransform());
     EXPECT_EQ(Frame(), (Trace{"Near stay Ball", "Ball stay Near", "Far enter Part", "Part enter Far"}));
 }
+
+TEST_F(TriggerContactsTest, RaycastFindsTheNearestColliderOnTheMaskedLayersAndWhereItTouches) {
+    HitBox("Box", {0, 0, 5});                       // near face at 4.5
+    Shot("Ball", {0, 0, 3}, 0.5f)->SetLayer(2);     // near surface at 2.5
+    GameObject* pill = GameObject::Create("Pill");  // lying across the ray, surface at 7.75
+    pill->GetTransform()->SetPosition({0, 0, 8});
+    pill->AddComponent<CapsuleCollider>()->SetRadius(0.25f);
+    pill->GetComponent<CapsuleCollider>()->SetDirection(CapsuleCollider::Direction::X);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100.0f));
+    EXPECT_EQ(hit.collider->GetGameObject()->Name(), "Ball");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ~(1u << 2)));
+    EXPECT_EQ(hit.collider->GetGameObject()->Name(), "Box");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 6}, {0, 0, 1}, hit, Mathf::kInfinity));
+    EXPECT_EQ(hit.collider->GetGameObject()->Name(), "Pill");
+    EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 1, 0}, hit, 1.0f)) << "from inside the box";
+    EXPECT_EQ(hit.distance, 0.0f);
+
+    hit = {};
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 2.4f)) << "short of the ball";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit, 100.0f)) << "pointing away";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit, 100.0f)) << "no direction";
+    EXPECT_EQ(hit.collider, nullptr);
+}
