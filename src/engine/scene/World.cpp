@@ -47,7 +47,7 @@ void World::Step(double unscaledSeconds, double realSeconds) {
     MainThread::RunPending();           // replies and callbacks handed over by worker threads
     RunSystem(FrameStage::Input);       // pointer events reach their targets before any Update
     StartNewScripts();                  // enabled since the last frame
-    RunSystem(FrameStage::Triggers);    // callbacks after the sweep, never inside it
+    RunSystem(FrameStage::Triggers);    // contacts and particles; callbacks after the sweep, never inside it
     RunSystem(FrameStage::Navigation);  // agents move before the scripts read their positions
     UpdateScripts();
     routines_.ResumeDue();             // delayed calls run after the objects' own Update
