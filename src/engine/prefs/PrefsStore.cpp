@@ -1,6 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -241,6 +243,10 @@ struct Batch {
 
     // Folds in changes made after these.
     void Absorb(Batch&& newer) {
+        if (newer.Empty()) {
+            lastSeq = std::max(lastSeq, newer.lastSeq);
+            return;
+        }
         if (newer.deleteAll || Empty()) {
             const uint64_t seq = std::max(lastSeq, newer.lastSeq);
             *this = std::move(newer);
@@ -801,6 +807,11 @@ bool PrefsStore::Writer::ApplyPending() {
 }
 
 void PrefsStore::Writer::Run() {
+#ifdef SCHED_BATCH
+    // A batch thread does not preempt the game thread when it wakes up on the same processor.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         WaitForWork(lock);
