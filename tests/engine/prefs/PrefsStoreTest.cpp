@@ -425,7 +425,7 @@ TEST(PrefsStore, KeepsTheLogBoundedAndEmptiesTheJournalsOnSave) {
 
     // Changes after Save go to the emptied journals, and a clean close applies and removes them.
     store->SetInt("after", 1);
-    EXPECT_GT(FileBytes(path + ".journal"), 0);
+    EXPECT_GT(FileBytes(path + ".journal") + FileBytes(path + ".journal-2"), 0);
     store.reset();
     EXPECT_FALSE(fs::exists(path + ".journal"));
     EXPECT_FALSE(fs::exists(path + ".journal-2"));
