@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "battle/CameraAnimatior.h"
+#include "battle/CameraMove.h"
+#include "battle/ShakeCamera.h"
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -100,6 +103,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UDragEnhanceView>("UDragEnhanceView");
     ComponentRegistry::Register<EmojiText::EmojiText>("EmojiText");
     ComponentRegistry::Register<MiddleScrollRect>("MiddleScrollRect");
+    ComponentRegistry::Register<CameraMove>("CameraMove");
+    ComponentRegistry::Register<CameraAnimatior>("CameraAnimatior");
+    ComponentRegistry::Register<ShakeCamera>("ShakeCamera");
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
     ComponentRegistry::Register<CurveMono>("CurveMono");
