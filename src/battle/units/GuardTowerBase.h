@@ -28,6 +28,8 @@ public:
     // Hides the HP bar ("HpShow", with "HpShow/hpProgress").
     void HideHpShow();
     GameModeHpShow* HpShow();
+    // Takes num damage (empty until the bases' damage intake lands).
+    virtual void Blool(float /*num*/) {}
 
     engine::Ref<engine::GameObject> GuardTowerGame;
     float Hp = 0.0f;

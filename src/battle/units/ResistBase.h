@@ -22,6 +22,8 @@ public:
     float GetCount(bool IsPlay) const;
     // The player units and monsters whose barricade target this is; kept in playNum.
     int32_t GetNum();
+    // Takes num damage (empty until the barricades' damage intake lands).
+    void Blood(float /*num*/) {}
 
     engine::Ref<engine::GameObject> mObj;
     engine::Ref<engine::GameObject> mEff;
