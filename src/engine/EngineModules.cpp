@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorProperties.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -60,8 +61,10 @@ void InstallModules() {
     RegisterAnimComponents();
     RegisterRenderComponents();
     RegisterNavComponents();
+    RegisterPhysicsComponents();
     RegisterAnimAssetLoaders();
     InstallNavigation();
+    InstallPhysics();
 
     Image::SetSpriteResolver(FindInLoadingBundle<Sprite>);
     SpriteRenderer::SetSpriteResolver(FindInLoadingBundle<Sprite>);
