@@ -7,6 +7,7 @@
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/units/AnimationEvent.h"
+#include "battle/units/JianMove.h"
 #include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MonsterTag>("MonsterTag");
     ComponentRegistry::Register<TriggerEnter>("TriggerEnter");
     ComponentRegistry::Register<AnimationEvent>("AnimationEvent");
+    ComponentRegistry::Register<JianMove>("JianMove");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
