@@ -177,14 +177,20 @@ def base(name, side, set_name):
     ]))
 
 
-def fence_bar(b):
-    """A barricade's bar: one unit wide, so that the fill shrinks toward its left end as the bar's code
-    moves it. The fill is white; the barricade tints it in its side's colour."""
-    back = b.shape("fence_hp_back", shape="rect", width=64, height=8, fill="#202020", outline="#000000",
+def small_bar(b, fill, width, y):
+    """The bar of a barricade or an arrow tower: `width` wide, `y` above its object, hidden. The code
+    shrinks its fill toward the left end."""
+    back = b.shape("small_hp_back", shape="rect", width=64, height=8, fill="#202020", outline="#000000",
                    outlineWidth=2)
-    front = b.shape("fence_hp_fill", shape="rect", width=64, height=8, fill="#FFFFFF", outline="#FFFFFF")
-    return node("HpShow", (0, 0.95, 0), [sprite(back, (1.0, 0.12), order=6)], [
-        node("hpProgress", (0, 0, 0), [sprite(front, (1.0, 0.12), order=7)])], active=False)
+    front = b.shape("small_hp_fill", shape="rect", width=64, height=8, fill=fill, outline=fill)
+    return node("HpShow", (0, y, 0), [sprite(back, (width, 0.12), order=6)], [
+        node("hpProgress", (0, 0, 0), [sprite(front, (width, 0.12), order=7)])], active=False)
+
+
+def fence_bar(b):
+    """A barricade's bar: one unit wide, as the bar's code expects, with a white fill that the barricade
+    tints in its side's colour."""
+    return small_bar(b, "#FFFFFF", 1.0, 0.95)
 
 
 def fence_row(name, side):
@@ -256,7 +262,7 @@ def arrow_tower(side, skin):
     rise = b.controller("jianta_anim", rise_controller())
     children = [
         node("effdead", (0, 1.2, 0), [sprite(boom, (2.2, 2.2), order=4)], active=False),
-        hp_bar(b, "#3FBF4F" if side == "army" else "#E04040"),
+        small_bar(b, "#3FBF4F" if side == "army" else "#E04040", 1.4, 3.05),
         node("jianta", (0, 1.2, 0), [sprite(model, (1.3, 2.2), order=2)]),
     ]
     if side == "army":
