@@ -264,7 +264,7 @@ void JianTaBase::ShowFill(float r) {
 
 void JianTaBase::Dead() {
     // The list may hold the last other owner of this tower.
-    const std::shared_ptr<Character> keep = shared_from_this();
+    const std::shared_ptr<Character> keep = weak_from_this().lock();
     Is_show = true;
     SetActive(gongjian, false);
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
