@@ -14,6 +14,7 @@
 #include "battle/units/Skill.h"
 #include "battle/units/SkillMessage.h"
 #include "battle/units/TriggerBow.h"
+#include "battle/units/JianMove.h"
 #include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -127,6 +128,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TriggerBow>("TriggerBow");
     ComponentRegistry::Register<SkillMessage>("SkillMessage");
     ComponentRegistry::Register<Skill>("Skill");
+    ComponentRegistry::Register<JianMove>("JianMove");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
