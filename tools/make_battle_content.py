@@ -502,6 +502,8 @@ def unit_components(b, player, bomber=False, speed=5, radius=0.12, y=MODE_Y):
         {"type": "Animator", "controller": anim},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 5, "maxDistance": 60,
          "rolloff": "Linear"},
+        # The hit box: shots and swings (which carry kinematic bodies) touch this trigger.
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.7, 1.4, 0.7], "center": [0, 0.7, 0]},
         {"type": "TriggerEnter"},
         {"type": "AnimationEvent"},
         {"type": "MonsterTag"},

@@ -49,8 +49,6 @@ public:
     void ShowUp();
     // Does nothing: a raised tower stays.
     void ShowDown() {}
-    // The tower's frame: nothing so far (no aim, no shots).
-    void Run(float /*SecTime*/) {}
     // Shows or hides the shield of a player tower; a destroyed tower's shield stays hidden.
     void ShowEffDef(bool isShow);
     // The bow's shots: an arrow at the current target, from the bow's place; nothing without a target.
