@@ -85,6 +85,10 @@ public:
     // source pixels it covers), pass 1 and pass 2 blur along x and along y with a 7-tap Gaussian whose
     // taps lie "_DownSampleValue" pixels apart (0: a plain copy).
     static ImageShader SeparableBlurShader();
+    // The grey screen: each pixel moves towards its luminance by "_LuminosityAmount" (0 keeps the
+    // colour, 1 is full grey; clamped to 0..1) and is then divided by "_Darken" (1 leaves it as it is,
+    // 2 halves it; below 1 counts as 1). One pass; source and target may be the same image.
+    static ImageShader GreyShader();
 
     // Copies source into target, stretched bilinearly when the sizes differ.
     static void Blit(const Texture2D& source, Texture2D& target);
