@@ -31,7 +31,7 @@ TEST_F(MinerContentTest, TheMainSceneCarriesTheOpeningProductionOfMiners) {
     EXPECT_FALSE(log.Has(LogLevel::Warning, "StartCreateOre"));
 }
 
-TEST_F(MinerContentTest, BothMinerModelsSwingWithTheirEventsAndTheMinersSoundsPlay) {
+TEST_F(MinerContentTest, BothMinerModelsHaveTheirAnimationFlagsAndTheMinersSoundsPlay) {
     ABManagerDepend* loader = ABManagerDepend::m_Instance();
     loader->Init({});
     for (const char* name : {"play_mill1", "monter_mill1"}) {
@@ -40,11 +40,13 @@ TEST_F(MinerContentTest, BothMinerModelsSwingWithTheirEventsAndTheMinersSoundsPl
         loader->LoadAssetBundleWithKeyPath(key, false);
         const auto prefab = loader->GetResource<PrefabAsset>(key, name);
         ASSERT_NE(prefab, nullptr);
-        const Animator* anim = prefab->Template()->GetComponent<Animator>();
+        GameObject* copy = Instantiate(prefab->Template());
+        const Animator* anim = copy->GetComponent<Animator>();
         ASSERT_NE(anim, nullptr);
         ASSERT_NE(anim->Controller(), nullptr);
         for (const char* flag : {"Move", "Attack", "Win", "Win2", "JiFei", "JiTui"})
             EXPECT_TRUE(anim->HasParameter(flag)) << flag;
+        Object::DestroyImmediate(copy);
     }
     GameModeManager* player = GameModeManager::m_Instance();
     for (const char* sound : {"soure_qiaojishuijing", "sound_dashu1", "soure_shaoliangjinbi"}) {

@@ -170,6 +170,19 @@ TEST_F(MinerTest, AMiningRoundTripHitsTheFieldWithTheLoadAndPaysItAtTheHeadquart
     }
 }
 
+TEST_F(MinerTest, TheAttackClipsShoutAndNewShoutReachTheMiner) {
+    auto field = Field(0.0f, 23.0f);
+    auto unit = Miner(20.0f);
+    StartMining(*unit, *field);
+    AnimationEvent* events = unit->GetObj()->GetComponent<AnimationEvent>();
+    for (int i = 0; i < 4; ++i) {
+        events->Shout();
+        events->NewShout();
+    }
+    EXPECT_EQ(B(*unit).GoldNum, 40);
+    EXPECT_EQ(unit->stateType, PlayStateType::charge);
+}
+
 TEST_F(MinerTest, AnAttackBelowOneLoadsNothingSoTheMinerKeepsMining) {
     auto field = Field(0.0f, 23.0f);
     auto unit = Miner(20.0f, 0.5f);
