@@ -413,6 +413,9 @@ PLAYER_ATTACK_EVENTS = [("Shout", 0.4), ("NewShout", 0.95)]
 MONSTER_ATTACK_EVENTS = [("EventStart", 0.02), ("ShoutMonter", 0.4), ("NewMonterShout", 0.9),
                          ("MonterAttackEnd", 0.95)]
 DISSOLVE = "unit_dissolve"
+# Monster templates stand behind the enemy lines, where a dead monster's copy waits in its pool, so that a
+# monster made without a place of its own (a raider) enters from there whether its copy is new or reused.
+MONSTER_TEMPLATE_POS = (0, 0, 80)
 
 
 def mode_pose(y, times, ys=None, zs=None, scales=None):
@@ -563,7 +566,7 @@ def unit_model(name, player, word, symbol, form, level):
         for k in ((0, 1, 2) if word == "sword" else (2,)):
             children.append(node("eff_super_%d" % k, (0, MODE_Y, 0), [sprite(glow, (1.8, 1.8), order=0)],
                                  active=False))
-    b.save(node(name, (0, 0, 0), unit_components(b, player), children))
+    b.save(node(name, (0, 0, 0) if player else MONSTER_TEMPLATE_POS, unit_components(b, player), children))
 
 
 def bomber_model(name):
@@ -584,8 +587,8 @@ def boss_model(name, label):
     picture = b.shape("model", shape="star", width=192, height=192, fill=fill, outline="#FFD700", outlineWidth=10,
                       label=label, labelColor="#FFFFFF", labelSize=64)
     children = model_body(b, picture, (3.0, 3.0)) + effect_children(b, False)
-    b.save(node(name, (0, 0, 0), unit_components(b, False, speed=3, radius=0.5, y=mode_height((3.0, 3.0))),
-                children))
+    b.save(node(name, MONSTER_TEMPLATE_POS,
+                unit_components(b, False, speed=3, radius=0.5, y=mode_height((3.0, 3.0))), children))
 
 
 def appearance_effect(name):

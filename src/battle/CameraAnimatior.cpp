@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "battle/CameraMove.h"
+#include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "engine/core/Log.h"
@@ -27,13 +28,14 @@ ModeLogicManager* Battle() {
     return ModeLogicManager::m_Instance();
 }
 
-// The raid and the strike groups come from the battle mode's spawners, which are not built yet.
+// The raid and the strike groups come from the battle mode's spawners; without a battle mode nothing
+// comes.
 void LaunchRaid() {
-    Log::Debug("CameraAnimatior: raid group not launched");
+    if (ModeLogicBase* mode = Battle()->mCurMode.get()) mode->LaunchRaid();
 }
 
 void LaunchStrike() {
-    Log::Debug("CameraAnimatior: strike group not launched");
+    if (ModeLogicBase* mode = Battle()->mCurMode.get()) mode->LaunchStrike();
 }
 
 // The endless week has closed or a new one has begun: the record of the closed week is cleared.

@@ -148,11 +148,11 @@ void ModeLogicBase::PlayBaseListShort() {
 
 void ModeLogicBase::MonterBaseListShort() {
     SortByType(monterBaseList);
-}
-
-void ModeLogicBase::MoterCreateArmy(MonterArmyType armyType) {
-    Log::Debug("ModeLogicBase: no spawner for monster type " +
-               std::to_string(static_cast<int32_t>(armyType)));
+    const std::vector<Vector3>& slots = GameManager::m_Instance()->monterPosList;
+    for (size_t i = 0; i < monterBaseList.size(); ++i) {
+        if (i < slots.size()) monterBaseList[i]->mEndPos = slots[i];
+        monterBaseList[i]->SetIdex = static_cast<int32_t>(i);
+    }
 }
 
 void ModeLogicBase::InitName() {

@@ -15,6 +15,7 @@ class GameObject;
 }  // namespace engine
 
 class ArmyInfo;
+class Monter;
 class FieldBase;
 class MonterBase;
 class Play;
@@ -52,6 +53,8 @@ public:
     virtual void UpdateUiLevel() {}
     // Sorts playBaseList by army type; exchanged units swap their end positions and charge.
     virtual void PlayBaseListShort();
+    // Sorts monterBaseList the same way, then gives each monster the formation slot of its list index
+    // (GameManager.monterPosList, as far as it reaches) and its index.
     virtual void MonterBaseListShort();
     virtual void NextLevel() {}
     virtual void ChangeArmyState(ArmyStateType /*armyStateType*/) {}
@@ -63,10 +66,15 @@ public:
     virtual void CreateArmy(ArmyType armyType, bool IsStart);
     // A super soldier (sword, archer or mage): the big model, five times the stats, no population.
     virtual void CreateOurBigArmy(ArmyType armyType, bool isTouch);
-    // The monster spawner; not built yet, so it logs and makes nothing.
+    // One ordinary monster of type 0 to 3 (another type is logged and makes nothing): on an elite level
+    // some swords, shooters and mages take the model of a level 15 higher; it enters by the level type
+    // (in front of the enemy base when it answers a call for help), the formation is laid out anew and
+    // every monster takes the slot of its list index. It does not test whether the fight goes on.
     virtual void MoterCreateArmy(MonterArmyType armyType);
-    // The enemy's purchase decision; buys nothing so far.
-    virtual void MonterInstans() {}
+    // The enemy's purchase decision: the next entry of the level's attack list, the seconds until it
+    // comes (InstansTime) and, when the budget allows and the level type buys at all, the purchase
+    // (IsMonter). An entry of no monster type is logged with its level, skipped and buys nothing.
+    virtual void MonterInstans();
     virtual engine::Vector3 GetPlayGuardPos() { return engine::Vector3::Zero(); }
 
     // A bomber with the archer's stats at the higher of the archer's level and the monster grade; it
@@ -75,11 +83,33 @@ public:
     // The opening batch of a super-start battle: the rampage effect, and 1.5 s later 12 to 15 soldiers
     // by the unlocked army types; then the super start is over.
     void TrudgeInstans();
-    // The monster spawners that the battle tick calls. Until they are built they make nothing: the raid
-    // check turns no request into a raid, and no leader or boss is spawned.
-    void MonsterQiXiCreatArmy() {}
-    void MonterLingTouCreatArmy(MonterArmyType /*armyType*/, const engine::Vector3& /*endPos*/) {}
-    void InstansBoss(BossType /*type*/, const engine::Vector3& /*endPos*/) {}
+    // A monster's stats from its table row at the monster level of GetNewMonsterValue; the other
+    // arguments are not used.
+    void SetMonsterAttributeByID(Monter& monster, const ArmyInfo& armyInfo, float ranNumFloat,
+                                 MonterArmyType armyType, int32_t LevelID);
+    // The monster level (MonsterLevel) by the campaign level, and from it MonsterAttackNum, MonsterHp and
+    // MonsterAttSpeed: level 1 up to campaign level 3 (a miner the player's miner level), a draw of 147
+    // to 151 with a factor of 0.8 to 1.2 on each stat beyond MaxLevel, else the battle's monster level,
+    // on eased level digits a fraction of the player's army level, for a miner at least 0.8 of it.
+    void GetNewMonsterValue(const Monter& monster, const ArmyInfo& armyInfo);
+    // The offset in front of the enemy base of a call-for-help monster.
+    void RandomMonsterNumber();
+    // Turns the enemy director's raid or strike request into its announcement (once per request).
+    void MonsterQiXiCreatArmy();
+    // 0: the raid warning, the camera locked and 1.5 s later Is_StartQixi; 2: Is_AttackRow 1.5 s later.
+    void AttackQiXi(int32_t index);
+    // The groups the camera launches: 2 or 3 raiders, 4 to 8 swords in an attack row, or 2 or 3 swords
+    // at the headquarters; each starts where its template stands.
+    void LaunchRaid();
+    void LaunchStrike();
+    void LaunchAttackTower();
+    // A leader (big and elite) of type 0 to 2 behind the enemy lines that walks to endPos; nothing below
+    // campaign level 4.
+    void MonterLingTouCreatArmy(MonterArmyType armyType, const engine::Vector3& endPos);
+    // The boss of type 0 to 2 with its table's stats at the campaign level, walking to endPos.
+    void InstansBoss(BossType type, const engine::Vector3& endPos);
+    // One bomb thrower with the shooter's row, entering as an ordinary monster.
+    void InstansZhaDanren();
 
     // The arrow-tower template names from the chosen tower skin (0 to 8); clears IsReset.
     void InitName();
@@ -95,6 +125,10 @@ public:
     void CreateEnemyFence();
     void startPlayJianTa();
     void startMonterJianTa();
+
+    // The monsters' formation laid out around (0, 0, guardZ), the list sorted, each monster on the slot of
+    // its list index.
+    void LayOutMonsters(float guardZ);
 
     // Counts over the live lists; miners are army type 3 on both sides.
     int32_t MonterAttackNum() const;
@@ -163,6 +197,8 @@ public:
     float MonsterAttackNum = 0.0f;
     float MonsterHp = 0.0f;
     float MonsterAttSpeed = 0.0f;
+    // The monster level GetNewMonsterValue used last.
+    float MonsterLevel = 0.0f;
     std::vector<MonterArmyType> mCurMonsterTypesList;
     float RandomMonsterPostionX = 0.0f;
     float RandomMonsterPostionZ = 0.0f;
@@ -181,6 +217,16 @@ private:
     // the super start from level 16 on.
     float SpawnLevel(const ArmyInfo& row) const;
     void GiveStats(Play& unit, const ArmyInfo& row, float level, float moveSpeed, int32_t weight, bool big);
+
+    // A monster of the template on a pooled copy with its behaviour, appended to monterBaseList (and
+    // jinyingList when big); null when the template or the behaviour is missing.
+    std::shared_ptr<Monter> SpawnMonster(const engine::GameObject* model, MonterArmyType type, int32_t id,
+                                         float scale);
+    // A group of swords for the camera's surprise attacks; raid and tuxi set the flags.
+    void LaunchSwords(int32_t count, bool raid, bool tuxi);
+    // Attack-list entries logged as holding no monster type, for the level they were logged on.
+    std::vector<int32_t> loggedBadEntries_;
+    int32_t loggedBadLevel_ = -1;
 
     // Builds the barricades of one row into resistBaseList and appends its slots to `slots`; returns
     // how many it built.

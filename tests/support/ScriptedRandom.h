@@ -25,3 +25,9 @@ private:
     std::vector<uint64_t> raws_;
     size_t next_ = 0;
 };
+
+// The raw value that makes Random::Range(min, min + n) return min + k.
+inline uint64_t RawFor(uint64_t k, uint64_t n) {
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<uint64_t>((static_cast<Wide>(k) << 64) / n) + 1;
+}

@@ -4,6 +4,7 @@
 #include "battle/enemies/MonterType.h"
 #include "battle/units/PlayBase.h"
 #include "battle/units/TriggerEnter.h"
+#include "engine/nav/NavMeshAgent.h"
 
 void MonterBase::Blood(float num, PlayBase* /*attacker*/) {
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
@@ -12,6 +13,10 @@ void MonterBase::Blood(float num, PlayBase* /*attacker*/) {
     Hp -= num;
     battle->harmEnd += static_cast<int32_t>(num);
     if (ModeLogicBase* mode = battle->mCurMode.get()) mode->Ismonter_blood = true;
+}
+
+engine::NavMeshAgent* MonterBase::GetNavMeshAgent() const {
+    return mObj ? mObj->GetComponent<engine::NavMeshAgent>() : nullptr;
 }
 
 TriggerEnter* MonterBase::GetTrigger() const {
@@ -27,8 +32,4 @@ int32_t MonterBase::GetNum() const {
         if (unit->mMonterBase.lock().get() == this) ++count;
     }
     return count;
-}
-
-void MonterType::OnStateTimeOut() {
-    if (MonterBase* monter = GetMonterBase()) monter->stateType = PlayStateType::charge;
 }

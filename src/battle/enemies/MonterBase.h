@@ -7,8 +7,13 @@
 #include "battle/units/Character.h"
 #include "engine/core/Vector3.h"
 
+namespace engine {
+class NavMeshAgent;
+}  // namespace engine
+
 class FieldBase;
 class JianTaBase;
+class MonterGuardTower;
 class MonterType;
 class PlayBase;
 class PlayGuardTower;
@@ -22,6 +27,8 @@ public:
     explicit MonterBase(engine::GameObject* obj) : Character(obj) {}
 
     virtual void Run(float /*SecTime*/) {}
+    // One frame of the death animation.
+    virtual void Dead() {}
     // Takes num damage from the attacking player unit (null for tower arrows): ignored at 0 HP or less,
     // once the battle is decided and while the behaviour is in its super state; otherwise the HP drops
     // by num, the damage counts toward the battle's total and the mode notes a hit on the monsters.
@@ -34,13 +41,22 @@ public:
     engine::Vector3 GetPos() const {
         return mObj ? mObj->GetTransform()->Position() : engine::Vector3::Zero();
     }
+    engine::Transform* GetTrs() const { return mObj ? mObj->GetTransform() : nullptr; }
     engine::Animator* GetAnimator() const { return CachedAnimator.Get(); }
+    // The navigation agent on the monster's object, or null.
+    engine::NavMeshAgent* GetNavMeshAgent() const;
     // The hit box on the monster's object, or null.
     TriggerEnter* GetTrigger() const;
     MonterType* GetMonterType() const { return monterType.get(); }
     // The player units whose target is this monster; 0 for leaders, bosses and the bomb thrower, whom any
     // number may attack.
     int32_t GetNum() const;
+    // Stores the player's headquarters and the enemy base for the monster's targeting.
+    void SetGuard(const std::shared_ptr<PlayGuardTower>& Play,
+                  const std::shared_ptr<MonterGuardTower>& monter) {
+        mPlayGuardTower = Play;
+        mMonterGuardBase = monter;
+    }
     // Sets the play state that the monster's behaviour reads each frame.
     void SetGetPlayStateType(PlayStateType state) { stateType = state; }
 
@@ -60,6 +76,7 @@ public:
     int32_t SetIdex = 0;
     std::weak_ptr<PlayBase> mPlayBase;
     std::weak_ptr<PlayGuardTower> mPlayGuardTower;
+    std::weak_ptr<MonterGuardTower> mMonterGuardBase;
     std::weak_ptr<ResistBase> playResist;
     std::weak_ptr<FieldBase> mField;
     std::shared_ptr<MonterType> monterType;
@@ -71,6 +88,10 @@ public:
     bool IsSaoRao = false;
     bool Is_big = false;
     bool Is_jingying = false;
+    // The miner that builds the enemy's barricades.
+    bool Is_zao = false;
+    // The death style the last hit chose.
+    PlayDeath GetPlayDeath = PlayDeath::DeadPuTong;
     engine::Vector3 BreakV3;
     bool IsJituiAndJifei = false;
     float vertigoTime = 0.0f;
