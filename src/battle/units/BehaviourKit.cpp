@@ -55,6 +55,11 @@ const GameObject* BehaviourKit::Template(const std::string& name, std::shared_pt
     return cache->Template();
 }
 
+void BehaviourKit::ErrorOnce(const std::string& key, const std::string& text) {
+    static std::unordered_set<std::string> logged;
+    if (logged.insert(key).second) Log::Error(text);
+}
+
 void BehaviourKit::ReturnLater(GameObject* copy, float seconds) {
     if (copy == nullptr) return;
     CoroutineHelper::Instance()->DelayRunByTime(

@@ -26,6 +26,9 @@ public:
     static const engine::GameObject* Template(const std::string& name,
                                               std::shared_ptr<engine::PrefabAsset>& cache);
 
+    // Logs `text` as an error the first time `key` comes up.
+    static void ErrorOnce(const std::string& key, const std::string& text);
+
     // Gives `copy` back to its pool `seconds` of game time from now, unless it has been handed out again
     // in the meantime (an effect that went back early and now serves another shot is left alone).
     static void ReturnLater(engine::GameObject* copy, float seconds);

@@ -18,7 +18,6 @@
 #include "board/NewCompositeManager.h"
 #include "data/LevelMessage.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -53,7 +52,8 @@ Radar* SpawnShot(const GameObject* prefab, GameObject*& copy) {
     copy = prefab != nullptr ? PoolManager::Instance()->Spawn(prefab) : nullptr;
     if (copy == nullptr) return nullptr;
     if (Radar* radar = copy->GetComponent<Radar>()) return radar;
-    Log::Error("PlayType2: the template '" + prefab->Name() + "' carries no shot; that attack is skipped");
+    BehaviourKit::ErrorOnce("shot:" + prefab->Name(), "PlayType2: the template '" + prefab->Name() +
+                                                          "' carries no shot; that attack is skipped");
     PoolManager::Instance()->Unspawn(copy);
     copy = nullptr;
     return nullptr;

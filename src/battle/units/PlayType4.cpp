@@ -393,7 +393,8 @@ GameObject* PlayType4::CastZone(const Vector3& at, int32_t kind) {
     if (SkillMessage* zone = copy->GetComponent<SkillMessage>()) {
         zone->SetPlayBase(playBase.lock(), kind);
     } else {
-        Log::Error("PlayType4: the spell effect '" + bowGame->Name() + "' carries no damage zone");
+        BehaviourKit::ErrorOnce("zone:" + bowGame->Name(), "PlayType4: the spell effect '" + bowGame->Name() +
+                                                               "' carries no damage zone");
     }
     GameModeManager::m_Instance()->PlayAudio("soure_leidianmofa", at, true, false, 1.0f);
     return copy;
@@ -473,7 +474,8 @@ void PlayType4::Skill1Blood() {
     const std::shared_ptr<PlayBase> unit = playBase.lock();
     Radar* radar = bow ? bow->GetComponent<Radar>() : nullptr;
     if (radar == nullptr) {
-        Log::Error("PlayType4: the super shot carries no shot component; it does nothing");
+        BehaviourKit::ErrorOnce("shot:" + (bow ? bow->Name() : std::string()),
+                                "PlayType4: the super shot carries no shot component; it does nothing");
         return;
     }
     Vector3 direction{0.0f, 0.0f, -1.0f};

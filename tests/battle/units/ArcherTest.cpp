@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "battle/units/ArmyFixture.h"
+#include "battle/units/PlayType4.h"
 #include "battle/units/Radar.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -511,6 +514,45 @@ TEST_F(ArcherTest, TheWatchdogRunsFirstInEveryTick) {
     archer->Run(0.2f);
     EXPECT_EQ(archer->stateType, PlayStateType::charge) << "stuck for 2 s: charging again";
     EXPECT_FALSE(Bow(*archer).mIsStateTimer);
+}
+
+TEST_F(ArcherTest, AttacksWhoseTemplatesTheContentLacksAreSkippedLoggedOnceByName) {
+    ContentRoot::Set(testing::TempDir());
+    LogCapture log;
+    auto archer = Archer(20.0f);
+    auto second = Archer(21.0f);
+    auto mage = Unit(ArmyType::eArmyMaster_3, 22.0f, std::make_shared<PlayType4>());
+    auto monster = BoxedMonster(MonterArmyType::eArmySword_1, 20.5f);
+    archer->mMonterBase = monster;
+    mage->mMonterBase = monster;
+    for (const int32_t type : {PlayType2::kShotMonster, PlayType2::kVolley, PlayType2::kSuperStun}) {
+        for (PlayBase* unit : {archer.get(), second.get()}) {
+            Bow(*unit).attackType = type;
+            Bow(*unit).EventGamePlay();
+        }
+    }
+    for (const int32_t type : {PlayType4::kSpellMonster, PlayType4::kSuperBlast})
+        for (int i = 0; i < 2; ++i) {
+            dynamic_cast<PlayType4*>(mage->GetPlayType())->attackType = type;
+            mage->GetPlayType()->EventGamePlay();
+        }
+    for (const char* name :
+         {"'bow'", "'bow_army1'", "'eff_super_play2_0'", "'effskill_0'", "'eff_super_play3_0'"}) {
+        int lines = 0;
+        for (const LogRecord& record : log.Records())
+            lines += record.text.find(std::string("template ") + name) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1) << name;
+    }
+    // The archer fights on.
+    archer->mMonterBase = monster;
+    Bow(*archer).Is_Attack = true;
+    archer->stateType = PlayStateType::attack;
+    Bow(*archer).lastPlayStateType = PlayStateType::attack;
+    Random::SetSource(nullptr);
+    archer->Run(0.02f);
+    EXPECT_EQ(Bow(*archer).attackType, PlayType2::kShotMonster);
+    EXPECT_FALSE(Bow(*archer).Is_Attack);
+    EXPECT_TRUE(FlagOn(*archer, "Attack"));
 }
 
 }  // namespace
