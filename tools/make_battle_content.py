@@ -674,6 +674,75 @@ def unit_content():
     return names, SOUNDS
 
 
+# ---- the archers' arrows, volleys and super shots and the mages' spells
+
+# The mage skins that have a spell effect "effskill_<n>": their colours.
+SPELL_COLOURS = ["#8FD3FF", "#B48CFF", "#FF8CC6", "#7CFFB0", "#FFD36B", "#FF7A5C", "#6BE0FF", "#D0FF6B", "#FFFFFF"]
+
+
+def moving_trigger(radius):
+    """A moving trigger: a kinematic body, so that the physics step sweeps it between frames."""
+    return [{"type": "SphereCollider", "isTrigger": True, "radius": radius}, {"type": "Rigidbody", "isKinematic": True}]
+
+
+def archer_mage_content():
+    """The archer's arrow "bow" (tag "playBow", a ballistic shot), its volleys "bow_army1" to "bow_army3"
+    (a shot on the parent, particles tagged "lizi" below it), its super shots "eff_super_play2_0" and
+    "_1"; the mage's spell effects "effskill_0" to "effskill_8" with their damage zones, its super blast
+    "eff_super_play3_0" (which removes itself) and super shots "eff_super_play3_1" and "_2". Returns the
+    prefab names."""
+    names = []
+    fill, outline = ARMY
+    b = Bundle("bow")
+    head = b.shape("arrow", shape="diamond", width=32, height=64, fill="#F4EBD0", outline=outline, outlineWidth=4)
+    arrow = node("bow", (0, 0, 0), [sprite(head, (0.25, 0.5), order=5, color=fill), {"type": "Radar"}]
+                 + moving_trigger(0.2))
+    arrow["tag"] = "playBow"
+    b.save(arrow)
+    names.append("bow")
+    for n in (1, 2, 3):
+        name = "bow_army%d" % n
+        # A burst of arrows flying down the lane along the parent's forward; each ends on what it touches.
+        rain = node("lizi", (0, 0, 0), [{"type": "ParticleSystem", "duration": 1.0, "looping": False,
+                                         "playOnAwake": True, "startLifetime": 1.4, "startSpeed": 9 + n,
+                                         "startSize": 0.2 + 0.05 * n, "startColor": "#F4EBD0",
+                                         "gravityModifier": 0.25, "rateOverTime": 0, "burstCount": 6 + 4 * n,
+                                         "coneAngle": 10 + 2 * n, "simulationSpace": "World", "collision": True}])
+        rain["tag"] = "lizi"
+        Bundle(name).save(node(name, (0, 0, 0), [{"type": "Radar"}], [rain]))
+        names.append(name)
+    for k, colour in ((0, "#7FE8FF"), (1, "#FFE27F")):
+        name = "eff_super_play2_%d" % k
+        b = Bundle(name)
+        bolt = b.shape("bolt", shape="star", width=96, height=96, fill=colour + "C0", outline="#FFFFFF", outlineWidth=5)
+        b.save(node(name, (0, 0, 0), [{"type": "Radar"}] + moving_trigger(0.6),
+                    [node("bolt", (0, 0.5, 0), [sprite(bolt, (1.2, 1.2), order=6)])]))
+        names.append(name)
+    for n, colour in enumerate(SPELL_COLOURS):
+        name = "effskill_%d" % n
+        b = Bundle(name)
+        ring = b.shape("ring", shape="circle", width=128, height=128, fill=colour + "50", outline=colour, outlineWidth=8)
+        spark = b.shape("spark", shape="star", width=96, height=96, fill=colour + "C0", outline="#FFFFFF", outlineWidth=4)
+        b.save(node(name, (0, 0, 0), [{"type": "SkillMessage", "time": 2.0}], [
+            node("ring", (0, 0.05, 0), [sprite(ring, (2.6, 2.6), billboard=False, order=0)], rotation=(90, 0, 0)),
+            node("spark", (0, 0.9, 0), [sprite(spark, (1.0, 1.0), order=6)])]))
+        names.append(name)
+    b = Bundle("eff_super_play3_0")
+    blast = b.shape("blast", shape="circle", width=128, height=128, fill="#B48CFF60", outline="#E0C8FF", outlineWidth=10)
+    b.save(node("eff_super_play3_0", (0, 0, 0), [{"type": "Skill", "time": 1.5, "isPool": True}],
+                [node("blast", (0, 0.05, 0), [sprite(blast, (5.6, 5.6), billboard=False, order=0)],
+                      rotation=(90, 0, 0))]))
+    names.append("eff_super_play3_0")
+    for k, colour in ((1, "#B48CFF"), (2, "#FF8CC6")):
+        name = "eff_super_play3_%d" % k
+        b = Bundle(name)
+        orb = b.shape("orb", shape="circle", width=96, height=96, fill=colour + "C0", outline="#FFFFFF", outlineWidth=5)
+        b.save(node(name, (0, 0, 0), [{"type": "Radar"}] + moving_trigger(0.8),
+                    [node("orb", (0, 0.6, 0), [sprite(orb, (1.4, 1.4), order=6)])]))
+        names.append(name)
+    return names
+
+
 def update_manifest(names, sounds=()):
     path = os.path.join(ASSETS, 'StreamingAssets', 'manifest.json')
     with open(path) as f:
@@ -713,6 +782,7 @@ def main():
     for name, tag, side in TOWER_ARROWS:
         tower_arrow(name, tag, side)
         names.append(name)
+    names += archer_mage_content()
     hud_panel()
     add_model_root()
     add_ore_producer()

@@ -279,6 +279,13 @@ public:
     float mCurPrepareTowerTime = 0.0f;
     float mMaxPrepareTowerTime = 10.0f;
     bool Isfuhuo = false;
+    // The double-attack boost and the four upgrade tiers (sword, archer, miner, mage) that units read at
+    // their set-up; off and 0 until the timed boosts load them.
+    bool DoubleVideo_attack = false;
+    int32_t BianQiangNum1 = 0;
+    int32_t BianQiangNum2 = 0;
+    int32_t BianQiangNum3 = 0;
+    int32_t BianQiangNum4 = 0;
 
     // The upgrade tiers of the sword, archer, miner and mage types and the timed double-attack boost; a
     // unit reads its type's tier and the boost when it is set up.

@@ -128,6 +128,8 @@ public:
     bool Is_win = true;
     bool Is_Attack = false;
     int32_t zizpiqijian = 0;
+    // The stun clock of the sword and the archer.
+    float xuanYunTime = 0.0f;
     std::weak_ptr<JianTaBase> monterJianta;
     std::vector<std::weak_ptr<MonterBase>> dicList;
 

@@ -16,10 +16,7 @@
 // Bases that record the damage they take.
 class RecordingHq : public PlayGuardTower {
 public:
-    RecordingHq(engine::GameObject* go, float hp, float time, const engine::Vector3& pos)
-        : PlayGuardTower(Key{}, go, hp, time) {
-        go->GetTransform()->SetPosition(pos);
-    }
+    RecordingHq(engine::GameObject* go, float hp, float time) : PlayGuardTower(Key{}, go, hp, time) {}
     void Blool(float num) override { hits.push_back(num); }
     std::vector<float> hits;
 };
@@ -99,7 +96,8 @@ protected:
     std::shared_ptr<RecordingHq> Hq(float z = 15.8f) {
         engine::GameObject* obj = engine::GameObject::Create("hq");
         AddHitBox(obj, "playGuard");
-        auto hq = std::make_shared<RecordingHq>(obj, 1000.0f, 5.0f, engine::Vector3{0.0f, 0.0f, z});
+        obj->GetTransform()->SetPosition({0.0f, 0.0f, z});
+        auto hq = std::make_shared<RecordingHq>(obj, 1000.0f, 5.0f);
         obj->GetComponent<TriggerEnter>()->GuardSetMessage(hq);
         Mode().playTower = hq;
         return hq;
