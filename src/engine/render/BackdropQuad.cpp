@@ -34,6 +34,7 @@ void BackdropQuad::OnEnable() {
         return quad != nullptr ? quad->Work() : EffectWork::None;
     };
     hooks.held = [self]() -> std::shared_ptr<const Texture2D> { return self ? self->held_ : nullptr; };
+    hooks.downSample = kDownSample;
     effectId_ = ImageEffects::Add(std::move(hooks));
 }
 

@@ -23,15 +23,18 @@ namespace engine {
 // How:     while enabled on an active object it installs an image effect without a boundary, which
 //          works on the world alone. Its work in a frame: none while the material is at rest (grey 0,
 //          darken 1) or names no shader; Process when the material's values differ from those of the
-//          picture it holds (the world is drawn into an image, read back on a GPU, and changed in
-//          software); else Hold that picture. A fade thus processes one frame per change, and a
-//          finished one costs one full-screen quad, while the world behind holds still as it does
+//          picture it holds (the world is drawn into an image at half the frame's size, read back on a
+//          GPU, and changed in software); else Hold that picture. A fade thus processes one frame per change,
+//          and a finished one costs one full-screen quad, while the world behind holds still as it does
 //          behind a blurred pop-up. Hiding the quad drops the picture.
 class BackdropQuad : public Script {
     LANEKEEP_COMPONENT(BackdropQuad)
 
 public:
     static constexpr std::string_view kGreyShader = "Grey";
+    // The world behind is greyed at half the frame's size each way: a quarter of the pixels to draw,
+    // read back, grey and upload while a fade runs, for a picture that is dimmed anyway.
+    static constexpr int32_t kDownSample = 1;
 
     BackdropQuad();
     // A copy has the same materials (its own copies of them) and holds no picture.

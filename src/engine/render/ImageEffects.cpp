@@ -257,6 +257,7 @@ std::vector<ImageEffects::Pending> ImageEffects::Collect(const std::vector<UiDra
         }
         if (p.work == EffectWork::Process) {
             p.process = hooks.process;
+            p.downSample = std::clamp(hooks.downSample, 0, 4);
             if (!p.process) p.work = EffectWork::None;
         }
         if (p.work == EffectWork::None) continue;
