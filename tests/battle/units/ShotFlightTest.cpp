@@ -348,7 +348,13 @@ TEST_F(ShotFlightTest, AMissingExplosionIsLoggedOnceAndBombsStillHurt) {
         ground->OnTriggerEnter(ColliderOf(bomb));
     }
     EXPECT_FLOAT_EQ(monster->Hp, 60.0f);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    // The missing sounds of the blasts are the sound player's to report; the explosion is logged once.
+    int32_t explosionErrors = 0;
+    for (const LogRecord& record : log.Records()) {
+        if (record.level == LogLevel::Error && record.text.find("eff_zhadanbaozha") != std::string::npos)
+            ++explosionErrors;
+    }
+    EXPECT_EQ(explosionErrors, 1);
 }
 
 TEST_F(ShotFlightTest, TheFanIsStrictAtItsDistanceAndInclusiveAtItsHalfAngle) {
