@@ -57,6 +57,12 @@ protected:
     }
 
     ModeLogic_1& Mode() { return static_cast<ModeLogic_1&>(*battle_->mCurMode); }
+    // The fielded units of that kind (the level's opening miners come by themselves).
+    size_t Fielded(ArmyType type) {
+        const auto& units = Mode().playBaseList;
+        return static_cast<size_t>(std::count_if(units.begin(), units.end(),
+                                                 [type](const auto& unit) { return unit->type == type; }));
+    }
     KUI_GamePanel& Hud() { return *KUI_GamePanel::Current(); }
     static const ArmyInfo& Row(int32_t armyType) { return *ArmyManager::m_Instance()->GetArmyInfo(armyType); }
     bool Open(const char* panel) const { return ABUIManagerDepend::m_Instance()->CheckIsActive(panel); }
@@ -84,15 +90,15 @@ TEST_F(BattleRoadScenario, TheStartButtonEntersTheLevelsSceneSetAndStartsTheBatt
 
 TEST_F(BattleRoadScenario, ARecruitCostsItsPriceAndArrivesAfterItsTrainingTime) {
     StartBattle();
-    const size_t before = Mode().playBaseList.size();
+    const size_t before = Fielded(ArmyType::eArmySword_1);
     const int32_t gold = battle_->goldNum;
     Tap(std::string(kHud) + "Root_Army/Btn_Army0");
     EXPECT_EQ(battle_->goldNum, gold - Row(0).Price);
     EXPECT_EQ(Hud().QueuedHaveCount(), Row(0).CreatHaveCount);
     RunSeconds(Row(0).MaskTime * 0.5);
-    EXPECT_EQ(Mode().playBaseList.size(), before);
+    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before);
     RunSeconds(Row(0).MaskTime * 0.5 + 0.2);
-    EXPECT_EQ(Mode().playBaseList.size(), before + 1);
+    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before + 1);
     EXPECT_EQ(Hud().QueuedHaveCount(), 0);
 }
 
@@ -131,9 +137,9 @@ TEST_F(BattleRoadScenario, ARecruitInTrainingWhenTheBattleIsLeftNeverArrives) {
     Tap(std::string(kHud) + "Btn_Home");
     RunFrames(2);
     StartBattle();
-    const size_t before = Mode().playBaseList.size();
+    const size_t before = Fielded(ArmyType::eArmyMaster_3);
     RunSeconds(Row(2).MaskTime + 0.5);
-    EXPECT_EQ(Mode().playBaseList.size(), before);
+    EXPECT_EQ(Fielded(ArmyType::eArmyMaster_3), before);
 }
 
 TEST_F(BattleRoadScenario, TheOrderButtonsSetTheArmysStance) {
@@ -231,7 +237,9 @@ TEST_F(BattleSessionTest, BattleStartShowsTheBattleItsRecruitsTheDragThePauseAnd
             EXPECT_NEAR(CameraZ(), battle->camera_StartPosZ(), 0.5f);
             opening = battle->mCurMode->playBaseList.size();
         } else if (shot == "battle-recruits.png") {
-            EXPECT_GE(battle->mCurMode->playBaseList.size(), opening + 4) << "the four recruits";
+            EXPECT_GE(battle->mCurMode->playBaseList.size(), opening + 4)
+                << "the four recruits; gold " << battle->goldNum << ", in training "
+                << KUI_GamePanel::Current()->QueuedHaveCount();
         } else if (shot == "battle-midlane.png") {
             EXPECT_GT(CameraZ(), battle->camera_StartPosZ() + 10.0f) << "dragged towards the enemy";
         } else if (shot == "battle-paused.png") {
