@@ -2,8 +2,9 @@
 """Writes the battlefield's placeholder bundles "single/prefab/<name>": the four scene sets (scene, both
 barricade rows, headquarters, enemy base, oil field) and the arrow towers of both sides for the nine
 tower skins; every unit and boss model the battle can ask for, the bomber and the appearance effect; the
-sound player's three audio templates and its sounds "single/sound/<name>" (synthesised placeholders); and
-adds them to the manifest. Each bundle carries its own pictures, so none depends on another. Run from
+sound player's three audio templates and its sounds "single/sound/<name>" (synthesised placeholders); the
+grey screen, the portal and red-line markers and the battle HUD "multi/kui_gamepanel"; and adds them to
+the manifest. Each bundle carries its own pictures, so none depends on another. Run from
 anywhere; it rewrites these bundles and the manifest's entries for them."""
 import json
 import os
@@ -340,28 +341,93 @@ def hit_effects():
     return ["eff", "eff_zhadanbaozha"]
 
 
+def ui_rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def ui_text(name, rect, text="", size=40, color="#FFFFFF", key=None):
+    comps = [rect, {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+                    "raycastTarget": False, "fontStyle": "Bold", "outlineColor": "#00000090",
+                    "outlineDistance": [2, -2], "bestFit": True, "minSize": max(12, size // 2), "maxSize": size}]
+    if key:
+        comps.append({"type": "LocalizitionText", "key": key})
+    return {"name": name, "components": comps}
+
+
+def ui_button(name, sprite, pos, size, key=None, anchor=(0.5, 0.5), children=None, label_y=0, text_size=44):
+    """A button of the common atlas with its label "Text" (a language key), and more children."""
+    label = ui_text("Text", ui_rect((0.5, 0.5), (0.5, 0.5), (0, label_y), (size[0] - 20, 70)), size=text_size,
+                    key=key)
+    return {"name": name, "components": [
+        ui_rect(anchor, anchor, pos, size),
+        {"type": "Image", "sprite": "multi/normalaltas:" + sprite + "sp", "imageType": "Sliced",
+         "color": "#FFFFFF", "raycastTarget": True},
+        {"type": "Button", "transition": "ColorTint"}], "children": [label] + (children or [])}
+
+
+ARMY_KEYS = ("hud_sword", "hud_archer", "hud_mage", "hud_miner")
+
+
 def hud_panel():
-    """The battle HUD "multi/kui_gamepanel": so far its top strip with the battle gold."""
-    def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
-        return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-                "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+    """The battle HUD "multi/kui_gamepanel": the battle gold and the population at the top between the
+    attack and guard orders, the way home top left, the four recruit buttons (name and price) along the
+    bottom edge. The lane between is left free for the camera drag behind the panel."""
+    cards = []
+    for k, key in enumerate(ARMY_KEYS):
+        price = ui_text("Txt_Price", ui_rect((0.5, 0.5), (0.5, 0.5), (0, -35), (200, 56)), "0", 42, "#FFE9A0")
+        cards.append(ui_button("Btn_Army%d" % k, "btn_blue", (-390 + 260 * k, 0), (240, 150), key,
+                               children=[price], label_y=28, text_size=40))
     panel = {"name": "KUI_GamePanel", "components": [
-        rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "CanvasGroup"},
+        ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "CanvasGroup"},
         {"type": "Animator", "controller": "multi/ui_common:panel"}], "children": [
-        {"name": "Top", "components": [rect((0.5, 1), (0.5, 1), (0, -230), (420, 96)),
+        {"name": "Top", "components": [ui_rect((0.5, 1), (0.5, 1), (0, -230), (420, 96)),
                                        {"type": "Image", "color": "#10181FCC", "raycastTarget": False}],
          "children": [
-            {"name": "Img_gold", "components": [rect((0.5, 0.5), (0.5, 0.5), (-150, 0), (72, 72)),
+            {"name": "Img_gold", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (-150, 0), (72, 72)),
                                                 {"type": "Image", "sprite": "multi/normalaltas:coinsp",
                                                  "raycastTarget": False}]},
             {"name": "Txt_GoldCount", "components": [
-                rect((0.5, 0.5), (0.5, 0.5), (40, 0), (280, 80)),
+                ui_rect((0.5, 0.5), (0.5, 0.5), (40, 0), (280, 80)),
                 {"type": "Text", "text": "0", "fontSize": 52, "color": "#FFE9A0", "alignment": "MiddleCenter",
-                 "raycastTarget": False, "fontStyle": "Bold"}]}]}]}
+                 "raycastTarget": False, "fontStyle": "Bold"}]}]},
+        ui_text("Txt_HeroCount", ui_rect((0.5, 1), (0.5, 1), (0, -318), (300, 64)), "0/50", 44),
+        ui_button("Btn_Home", "btn_grey", (-400, -230), (200, 96), "hud_home", anchor=(0.5, 1), text_size=40),
+        ui_button("Btn_Attack", "btn_orange", (-380, -340), (260, 100), "hud_attack", anchor=(0.5, 1)),
+        ui_button("Btn_Guard", "btn_green", (380, -340), (260, 100), "hud_guard", anchor=(0.5, 1)),
+        {"name": "Root_Army", "components": [ui_rect((0.5, 0), (0.5, 0), (0, 95), (1040, 150))],
+         "children": cards}]}
     folder = os.path.join(ASSETS, 'multi', 'kui_gamepanel')
     write(os.path.join(folder, 'KUI_GamePanel.json'), panel)
     write(os.path.join(folder, 'bundle.json'),
           {"assets": [{"name": "KUI_GamePanel", "type": "prefab", "file": "KUI_GamePanel.json"}]})
+
+
+def grey_screen():
+    """The grey screen "grayscreen" (tagged so): its hidden child "Quad" is a grey quad over the whole
+    view, at rest (colour, not darkened) until the battle's fall greys it."""
+    b = Bundle("grayscreen")
+    material = {"shader": "Grey", "floats": {"_LuminosityAmount": 0.0, "_Darken": 1.0}}
+    screen = node("grayscreen", (0, 0, 0), None, [
+        node("Quad", (0, 0, 0), [{"type": "BackdropQuad", "material": material}], active=False)])
+    screen["tag"] = "grayscreen"
+    b.save(screen)
+    return ["grayscreen"]
+
+
+def markers():
+    """The battle's markers beyond the enemy base: the monsters' portal "heidong", its second ring
+    "heidong_2" and the red warning line "eff_xiantiao" across the lane."""
+    b = Bundle("heidong")
+    ring = b.shape("ring", shape="circle", width=128, height=128, fill="#2A1040", outline="#9B4DFF", outlineWidth=10)
+    b.save(node("heidong", (0, 0, 0), None, [node("ring", (0, 0, 0), [sprite(ring, (3.2, 3.2), order=3)])]))
+    b = Bundle("heidong_2")
+    core = b.shape("core", shape="circle", width=128, height=128, fill="#6A2AB060", outline="#E0B0FF", outlineWidth=6)
+    b.save(node("heidong_2", (0, 0, 0), None, [node("core", (0, 0, 0), [sprite(core, (2.2, 2.2), order=4)])]))
+    b = Bundle("eff_xiantiao")
+    line = b.shape("line", shape="rect", width=128, height=16, fill="#E0302A", outline="#FF8070", outlineWidth=2)
+    b.save(node("eff_xiantiao", (0, 0, 0), None, [flat("line", line, (0, 0.05, 0), (10, 0.4), 2)]))
+    return ["heidong", "heidong_2", "eff_xiantiao"]
 
 
 def add_model_root():
@@ -784,6 +850,8 @@ def main():
         names.append(name)
     names += archer_mage_content()
     hud_panel()
+    names += grey_screen()
+    names += markers()
     add_model_root()
     add_ore_producer()
     update_manifest(names, sounds)

@@ -287,14 +287,6 @@ public:
     int32_t BianQiangNum3 = 0;
     int32_t BianQiangNum4 = 0;
 
-    // The upgrade tiers of the sword, archer, miner and mage types and the timed double-attack boost; a
-    // unit reads its type's tier and the boost when it is set up.
-    int32_t BianQiangNum1 = 0;
-    int32_t BianQiangNum2 = 0;
-    int32_t BianQiangNum3 = 0;
-    int32_t BianQiangNum4 = 0;
-    bool DoubleVideo_attack = false;
-
     // Engagement watch and relive flags.
     bool PlayIsGraud = false;
     bool MonterIsGraud = false;

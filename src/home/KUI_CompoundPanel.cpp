@@ -1,5 +1,8 @@
 #include "home/KUI_CompoundPanel.h"
 
+#include "battle/CameraAnimatior.h"
+#include "battle/GameModeManager.h"
+#include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
@@ -25,6 +28,7 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
+#include "home/KUI_InterimPanel.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
 
@@ -238,15 +242,24 @@ void KUI_CompoundPanel::ReSetInfo() {
 }
 
 void KUI_CompoundPanel::StartGame() {
+    // The unit models follow the skins chosen now, before anything of the battle is made.
+    GameModeManager::m_Instance()->OnEnter();
     if (BattleConfig* config = BattleConfig::Instance()) config->OnEnterGame();
     NewCompositeManager::m_Instance()->SelectItemReback();
     if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(false);
+    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
     Log::Info("home: battle start");
+    if (CameraAnimatior* camera = CameraAnimatior::Instance()) {
+        camera->StartMainCamreaAnima(ModeLogicManager::m_Instance()->CurModeType);
+    } else {
+        Log::Warning("home: no battle camera director; the battle does not start");
+    }
 }
 
 void KUI_CompoundPanel::StartNowGame() {
     LevelIncreNumManager::m_Instance()->SetLevelPercent();
-    StartGame();
+    IsStartGame = true;
+    KUI_InterimPanel::StartInterimAnim();
 }
 
 void KUI_CompoundPanel::HideAnim() {
@@ -316,14 +329,11 @@ void KUI_CompoundPanel::OnClickEnglish() {
 }
 
 void KUI_CompoundPanel::OnClickStart() {
-    if (CheckIsLock()) return;
+    if (CheckIsLock() || !IsCanOnClick()) return;
     PlayBtnSound();
     Log::Info("home: start pressed");
-    OpenHintPanel();
-    if (KUI_HintPanel* hint = KUI_HintPanel::Current()) {
-        hint->ShowCompositeFullHint(LocalizationManager::m_Instance()->GetValue("hint_battle_soon"),
-                                    Color{1, 0.9f, 0.4f, 1}, 48);
-    }
+    IsStartGame = false;
+    StartNowGame();
 }
 
 void KUI_CompoundPanel::OpenHintPanel() {

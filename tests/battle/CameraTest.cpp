@@ -18,9 +18,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/BackdropQuad.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/MiddleScrollRect.h"
@@ -439,8 +439,8 @@ protected:
         HeadlessWorld::SetUp();
         GameObject::Create("Main Camera")->AddComponent<CameraMove>();
         GameObject* quad = GameObject::Create("Quad");
-        auto* renderer = quad->AddComponent<SpriteRenderer>();
-        auto material = std::make_shared<Material>("grayscreen", "Grey");
+        auto* renderer = quad->AddComponent<BackdropQuad>();
+        auto material = std::make_shared<Material>("grayscreen", std::string(BackdropQuad::kGreyShader));
         material->SetFloat(GreySetManager::kLuminosity, 0.0f);
         material->SetFloat(GreySetManager::kDarken, 1.0f);
         renderer->Materials().SetShared(material);
@@ -514,9 +514,26 @@ TEST_F(GreyFadeTest, WithoutAQuadTheFadeRunsOnItsValuesAndIsLoggedOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(CameraSceneTest, AMissingGreyScreenTemplateLeavesNoQuadAndSaysSo) {
-    if (GreySetManager::m_Instance()->QuadObj) GTEST_SKIP() << "the grey-screen template is in the content";
-    EXPECT_TRUE(Log().Has(LogLevel::Warning, "without the grey screen"));
+// The shipped grey screen, made once at start: its quad waits hidden, a grey quad at rest, and the switch
+// greys through it.
+TEST_F(CameraSceneTest, TheGreyScreenIsMadeOnceAtStartWithAHiddenGreyQuad) {
+    GreySetManager* grey = GreySetManager::m_Instance();
+    ASSERT_TRUE(grey->QuadObj);
+    EXPECT_FALSE(grey->QuadObj->ActiveSelf());
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("grayscreen").size(), 1u);
+    auto* quad = grey->QuadObj->GetComponent<BackdropQuad>();
+    ASSERT_NE(quad, nullptr);
+    Material* material = quad->Materials().Get();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->Shader(), BackdropQuad::kGreyShader);
+    EXPECT_EQ(grey->amoutFloat, 0.0f);
+    EXPECT_EQ(grey->BgFloat, 1.0f);
+    grey->IsGreyScreen = true;
+    EXPECT_TRUE(grey->QuadObj->ActiveSelf());
+    RunSeconds(3.4);
+    EXPECT_EQ(material->GetFloat(GreySetManager::kLuminosity), 1.0f);
+    grey->IsGreyScreen = false;
+    EXPECT_FALSE(grey->QuadObj->ActiveSelf());
 }
 
 // The endless week's countdown on a director of our own, the game clock scripted.

@@ -49,15 +49,6 @@ TEST_F(HomeScreenTest, TheLogSaysOnceWhenTheHomePanelOpens) {
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(HomeScreenTest, TheStartButtonShowsAHint) {
-    StartGame();
-    RunSeconds(0.5);
-    Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
-    EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_HintPanel"));
-    RunSeconds(0.4);
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Hint/Text"), "Battles are coming soon!");
-}
-
 TEST_F(HomeScreenTest, TheExitDialogsCancelButtonClosesIt) {
     StartGame();
     PressKey(KeyCode::Escape);

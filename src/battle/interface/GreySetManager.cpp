@@ -4,8 +4,8 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/render/BackdropQuad.h"
 #include "engine/render/Material.h"
-#include "engine/render/SpriteRenderer.h"
 #include "framework/ABManagerDepend.h"
 
 using namespace engine;
@@ -16,10 +16,10 @@ constexpr const char* kTemplateKey = "single/prefab/grayscreen";
 constexpr const char* kTemplateName = "grayscreen";
 constexpr const char* kTag = "grayscreen";
 
-// The quad's own material; null when it has no renderer with one.
+// The quad's own material (the grey quad's first); null when it has no grey quad with one.
 Material* QuadMaterial(GameObject* quad) {
-    SpriteRenderer* renderer = quad->GetComponent<SpriteRenderer>();
-    return renderer != nullptr ? renderer->Materials().Get() : nullptr;
+    BackdropQuad* grey = quad->GetComponent<BackdropQuad>();
+    return grey != nullptr ? grey->Materials().Get() : nullptr;
 }
 
 }  // namespace

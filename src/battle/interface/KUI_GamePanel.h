@@ -6,15 +6,43 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
 #include "framework/UIBase.h"
 
-// The battle HUD, opened by the name "KUI_GamePanel". So far it shows the battle gold, gives the army
-// orders and resets the buffs as the HUD does, and keeps what the battle reports to it: the operations
-// called (by name, in order), the floating numbers, the banners and the enemy stat tables.
+// The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
+// a recruit button per army kind, the attack and guard orders and the way home, resets the battle's
+// buffs as the HUD does, and keeps what the battle reports to it: the operations called (by name, in
+// order), the floating numbers, the banners and the enemy stat tables.
 class KUI_GamePanel : public UIBase {
 public:
-    static constexpr std::array kWidgetPaths{"Top", "Top/Img_gold", "Top/Txt_GoldCount"};
+    static constexpr std::array kWidgetPaths{"Top",
+                                             "Top/Img_gold",
+                                             "Top/Txt_GoldCount",
+                                             "Txt_HeroCount",
+                                             "Btn_Home",
+                                             "Btn_Home/Text",
+                                             "Btn_Attack",
+                                             "Btn_Attack/Text",
+                                             "Btn_Guard",
+                                             "Btn_Guard/Text",
+                                             "Root_Army/Btn_Army0",
+                                             "Root_Army/Btn_Army0/Text",
+                                             "Root_Army/Btn_Army0/Txt_Price",
+                                             "Root_Army/Btn_Army1",
+                                             "Root_Army/Btn_Army1/Text",
+                                             "Root_Army/Btn_Army1/Txt_Price",
+                                             "Root_Army/Btn_Army2",
+                                             "Root_Army/Btn_Army2/Text",
+                                             "Root_Army/Btn_Army2/Txt_Price",
+                                             "Root_Army/Btn_Army3",
+                                             "Root_Army/Btn_Army3/Text",
+                                             "Root_Army/Btn_Army3/Txt_Price"};
+    // The recruit buttons, one per army kind (0 sword, 1 archer, 2 mage, 3 miner).
+    static constexpr int32_t kArmyKinds = 4;
+
+    // What a recruit press did.
+    enum class Recruit : int32_t { Queued, NotFighting, OverCap, ShortOfGold, NoRow };
 
     // One floating number the battle asked for.
     struct FlyTxt {
@@ -27,6 +55,21 @@ public:
     static KUI_GamePanel* Current();
 
     void Init() override;
+    // Opening the HUD resets it for the battle (ReSetGame).
+    void OnEnter(const ParamArray& paras) override;
+    void virtualEnter(const ParamArray& paras) override;
+    void Run(float SecTime) override;
+
+    // A recruit button: while the fight is on, a unit of that kind is bought for its row's Price when the
+    // population of the fielded and queued units leaves room for it under PlayerDate::mCurGameHeroCount
+    // and the battle gold covers it; the unit is made after the row's MaskTime. A unit queued in a battle
+    // that has been reset or left since is dropped.
+    Recruit OnClickCreateArmy(int32_t armyType);
+    // The population of the units bought and still in training.
+    int32_t QueuedHaveCount() const { return queuedHaveCount_; }
+    // The home button: the battle ends as a return home, its field is cleaned up, and the home screen
+    // comes back on the scene set of the player's level with the camera at its start point.
+    void BackHome();
 
     // The order buttons: the controller applies the order first, then it is stored as the army's order.
     void ChangeArmyState(ArmyStateType t, bool isPlayAnim);
@@ -49,7 +92,7 @@ public:
     void StartShowGuard() { Record("StartShowGuard"); }
     void StopGameTutorialDragCamera() { Record("StopGameTutorialDragCamera"); }
     void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
-    void UpdateTxt_HeroCount() { Record("UpdateTxt_HeroCount"); }
+    void UpdateTxt_HeroCount();
     void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
     // The debug information texts of a new sword, archer or mage (and of a super one): its level, maximum
     // HP and attack. They show only in the debug mode.
@@ -99,6 +142,14 @@ public:
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
+    void SetText(const std::string& path, const std::string& text);
+    // The price labels of the recruit buttons, from the unit table.
+    void ShowPrices();
+
+    std::vector<engine::ScopedConnection> buttons_;
+    int32_t queuedHaveCount_ = 0;
+    // Counts the resets: a unit in training belongs to the battle of the count it was bought in.
+    int32_t battleSerial_ = 0;
     // Records a debug text call while the debug flag is set; nothing otherwise.
     void DebugInfo(const char* text, float level, float maxHp, float attack);
 };

@@ -1,5 +1,7 @@
 #include "battle/interface/KUI_HintPanel.h"
 
+#include "battle/ModeLogicManager.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
@@ -103,6 +105,10 @@ void KUI_HintPanel::OnClickCancel() {
     if (CheckIsLock()) return;
     PlayBtnSound();
     ShowExitDialog(false);
+    // The back key paused the battle; back in the game it runs on. Off the field (IsEnd false) there is
+    // nothing to resume.
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    if (battle->IsEnd) battle->ResumeGame();
     // The back key hid the home screen's skirmish; staying in the game brings it back.
     if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
         if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(true);

@@ -1,0 +1,156 @@
+// The battle's cost. The busiest tick: a battle of a mid level entered from the home screen as a player
+// does, 50 player units of every kind against 50 monsters of every kind on the field, timing the battle
+// controller's tick (ModeLogicManager::Update) alone, without the frame's scripts, layout or drawing.
+// And a headless battle of that level on the fixed step: 60 s of battle (3600 frames of the whole
+// headless frame, recruits bought as gold allows), reported as a multiple of real time.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "battle/ModeLogicBase.h"
+#include "battle/ModeLogicManager.h"
+#include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/TutorialManager.h"
+#include "data/PlayerDate.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneFiles.h"
+#include "engine/core/Clock.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Settings.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/GameInstall.h"
+#include "home/KUI_CompoundPanel.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int32_t kMidLevel = 15;
+constexpr int32_t kUnits = 50;
+constexpr int32_t kFramesPerSecond = 60;
+constexpr int32_t kBattleSeconds = 60;
+
+// The game started headless past the tutorial on a mid level, on its home screen.
+struct Game {
+    Game() {
+        char pattern[] = "/tmp/lanekeep-bench-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        const std::string dataDir = dir != nullptr ? dir : "/tmp";
+        ContentRoot::Locate();
+        auto device = std::make_unique<ScriptedDeviceServices>();
+        device->SetPersistentDataPath(dataDir);
+        Application::Use(std::move(device));
+        Clocks::UseScripted(DateTime(2026, 3, 14, 9, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(8));
+        Http::Use(std::make_unique<ScriptedHttpClient>());
+        PlayerPrefs::Use(PrefsStore::OpenInMemory());
+        Settings::Load(ContentRoot::Path(), dataDir);
+        Random::InitState(12345);
+        Time::Reset();
+        Input::Reset();
+        InstallGame();
+        World& world = World::Current();
+        SceneFiles::Install(world.Scenes());
+        world.Scenes().LoadScene(0);
+        for (int frame = 0; frame < 600 && !started; ++frame) {
+            world.Step();
+            const Scene* active = world.Scenes().ActiveScene();
+            started = active != nullptr && active->Name() == "Main";
+        }
+        TutorialManager::m_Instance()->isTutorial = false;
+        PlayerDate::mPlayLevel = kMidLevel;
+        world.RunFrames(60);  // the panels open and settle
+    }
+
+    // A battle of the level, entered by the home's start button; false when it did not start.
+    bool EnterBattle() {
+        KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+        if (home == nullptr) return false;
+        home->OnClickStart();
+        World::Current().RunFrames(2);
+        const ModeLogicManager* battle = ModeLogicManager::m_Instance();
+        return battle->mCurMode != nullptr && battle->isGaming && battle->IsEnd;
+    }
+
+    bool started = false;
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+void BM_BusiestBattleTick(benchmark::State& state) {
+    Game& game = TheGame();
+    if (!game.started || !game.EnterBattle()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    for (int32_t i = 0; i < kUnits; ++i) {
+        battle->CreateArmy(i % 4);
+        battle->MonterCreatArmy(static_cast<MonterArmyType>(i % 4));
+    }
+    // They take their places, the behaviours bind and the armies meet.
+    battle->ChangeArmyState(ArmyStateType::eAttack);
+    battle->armyStateType = ArmyStateType::eAttack;
+    World::Current().RunFrames(kFramesPerSecond * 3);
+    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
+    for (auto _ : state)
+        battle->Update(step, step);
+    state.counters["units"] = static_cast<double>(battle->mCurMode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(battle->mCurMode->monterBaseList.size());
+    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    World::Current().RunFrames(2);
+}
+BENCHMARK(BM_BusiestBattleTick)->Unit(benchmark::kMicrosecond);
+
+void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
+    Game& game = TheGame();
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    size_t units = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool entered = game.started && game.EnterBattle();
+        state.ResumeTiming();
+        if (!entered) {
+            state.SkipWithError("the battle did not start");
+            return;
+        }
+        const auto from = std::chrono::steady_clock::now();
+        World& world = World::Current();
+        KUI_GamePanel* hud = KUI_GamePanel::Current();
+        for (int32_t frame = 0; frame < kFramesPerSecond * kBattleSeconds; ++frame) {
+            // A recruit of the next kind every second, as gold and the cap allow.
+            if (hud != nullptr && frame % kFramesPerSecond == 0)
+                hud->OnClickCreateArmy(frame / kFramesPerSecond % 4);
+            world.Step();
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        gameSeconds += kBattleSeconds;
+        const ModeLogicManager* battle = ModeLogicManager::m_Instance();
+        units = battle->mCurMode->playBaseList.size() + battle->mCurMode->monterBaseList.size();
+        state.PauseTiming();
+        if (hud != nullptr) hud->BackHome();
+        world.RunFrames(2);
+        state.ResumeTiming();
+    }
+    state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["units_at_end"] = static_cast<double>(units);
+}
+BENCHMARK(BM_MidLevelBattleOnTheFixedStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

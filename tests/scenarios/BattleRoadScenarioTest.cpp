@@ -1,0 +1,273 @@
+// The road into a battle and back in the started game: the home's start button enters the level's scene
+// set and starts the battle with the HUD open; the HUD recruits, gives the orders and goes home; the back
+// key pauses the battle and the exit dialog's back-to-game button resumes it. And the battle sessions,
+// played as the executable plays them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/CameraAnimatior.h"
+#include "battle/ModeLogicManager.h"
+#include "battle/ModeLogic_1.h"
+#include "battle/SceneModeManager.h"
+#include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/TutorialManager.h"
+#include "battle/units/PlayBase.h"
+#include "data/ArmyInfo.h"
+#include "data/ArmyManager.h"
+#include "data/LevelMessage.h"
+#include "data/PlayerDate.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/PoolManager.h"
+#include "game/StartSave.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kHud = "Canvas/UI/KUI_GamePanel/";
+
+// The game started past the tutorial on level 1, its home screen settled.
+class BattleRoadScenario : public HeadlessWorld {
+protected:
+    void SetUp() override {
+        HeadlessWorld::SetUp();
+        StartGame();
+        TutorialManager::m_Instance()->isTutorial = false;
+        PlayerDate::mPlayLevel = 1;
+        RunSeconds(0.5);
+        battle_ = ModeLogicManager::m_Instance();
+    }
+
+    void StartBattle() {
+        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        RunFrames(2);
+    }
+
+    ModeLogic_1& Mode() { return static_cast<ModeLogic_1&>(*battle_->mCurMode); }
+    // The fielded units of that kind (the level's opening miners come by themselves).
+    size_t Fielded(ArmyType type) {
+        const auto& units = Mode().playBaseList;
+        return static_cast<size_t>(std::count_if(units.begin(), units.end(),
+                                                 [type](const auto& unit) { return unit->type == type; }));
+    }
+    KUI_GamePanel& Hud() { return *KUI_GamePanel::Current(); }
+    static const ArmyInfo& Row(int32_t armyType) { return *ArmyManager::m_Instance()->GetArmyInfo(armyType); }
+    bool Open(const char* panel) const { return ABUIManagerDepend::m_Instance()->CheckIsActive(panel); }
+
+    ModeLogicManager* battle_ = nullptr;
+};
+
+TEST_F(BattleRoadScenario, TheStartButtonEntersTheLevelsSceneSetAndStartsTheBattleWithItsGold) {
+    StartBattle();
+    EXPECT_FALSE(Open("KUI_CompoundPanel"));
+    EXPECT_TRUE(Open("KUI_GamePanel"));
+    ASSERT_NE(battle_->mCurMode, nullptr);
+    EXPECT_TRUE(battle_->isGaming && battle_->IsEnd);
+    EXPECT_EQ(battle_->gameResult, ModeLogicManager::GameResult::Failed);
+    SceneModeManager* scenes = SceneModeManager::m_Instance();
+    EXPECT_EQ(scenes->GetCurShowSceneID(), scenes->GetSceneId(1));
+    const LevelMessage* levels = LevelMessage::m_Instance();
+    EXPECT_EQ(battle_->mBaseGoldCount, levels->GetCurArmyBaseGoldCount());
+    EXPECT_EQ(battle_->mBaseMonsterCount, levels->GetCurMonsterBaseGoldCount());
+    EXPECT_EQ(battle_->goldNum, battle_->mBaseGoldCount);
+    EXPECT_EQ(TextAt(std::string(kHud) + "Top/Txt_GoldCount"), std::to_string(battle_->goldNum));
+    EXPECT_EQ(TextAt(std::string(kHud) + "Root_Army/Btn_Army0/Txt_Price"), std::to_string(Row(0).Price));
+    EXPECT_EQ(battle_->armyStateType, ArmyStateType::eGuard);
+}
+
+TEST_F(BattleRoadScenario, ARecruitCostsItsPriceAndArrivesAfterItsTrainingTime) {
+    StartBattle();
+    const size_t before = Fielded(ArmyType::eArmySword_1);
+    const int32_t gold = battle_->goldNum;
+    Tap(std::string(kHud) + "Root_Army/Btn_Army0");
+    EXPECT_EQ(battle_->goldNum, gold - Row(0).Price);
+    EXPECT_EQ(Hud().QueuedHaveCount(), Row(0).CreatHaveCount);
+    RunSeconds(Row(0).MaskTime * 0.5);
+    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before);
+    RunSeconds(Row(0).MaskTime * 0.5 + 0.2);
+    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before + 1);
+    EXPECT_EQ(Hud().QueuedHaveCount(), 0);
+}
+
+TEST_F(BattleRoadScenario, RecruitsAreRefusedShortOfGoldOverTheCapAndOutsideTheFight) {
+    StartBattle();
+    struct Case {
+        const char* what;
+        int32_t gold;
+        int32_t cap;
+        bool fighting;
+        KUI_GamePanel::Recruit result;
+    };
+    const int32_t price = Row(1).Price;
+    const Case cases[] = {
+        {"enough gold and room", price, 50, true, KUI_GamePanel::Recruit::Queued},
+        {"a coin short", price - 1, 50, true, KUI_GamePanel::Recruit::ShortOfGold},
+        {"no room left", price * 4, 0, true, KUI_GamePanel::Recruit::OverCap},
+        {"paused", price * 4, 50, false, KUI_GamePanel::Recruit::NotFighting},
+    };
+    const int32_t cap = PlayerDate::mCurGameHeroCount;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle_->goldNum = c.gold;
+        PlayerDate::mCurGameHeroCount = battle_->CreateListHaveCount() + Hud().QueuedHaveCount() + c.cap;
+        if (!c.fighting) battle_->PauseGame();
+        EXPECT_EQ(Hud().OnClickCreateArmy(1), c.result);
+        EXPECT_EQ(battle_->goldNum, c.result == KUI_GamePanel::Recruit::Queued ? c.gold - price : c.gold);
+        if (!c.fighting) battle_->ResumeGame();
+    }
+    PlayerDate::mCurGameHeroCount = cap;
+}
+
+TEST_F(BattleRoadScenario, ARecruitInTrainingWhenTheBattleIsLeftNeverArrives) {
+    StartBattle();
+    Tap(std::string(kHud) + "Root_Army/Btn_Army2");
+    Tap(std::string(kHud) + "Btn_Home");
+    RunFrames(2);
+    StartBattle();
+    const size_t before = Fielded(ArmyType::eArmyMaster_3);
+    RunSeconds(Row(2).MaskTime + 0.5);
+    EXPECT_EQ(Fielded(ArmyType::eArmyMaster_3), before);
+}
+
+TEST_F(BattleRoadScenario, TheOrderButtonsSetTheArmysStance) {
+    StartBattle();
+    Tap(std::string(kHud) + "Btn_Attack");
+    EXPECT_EQ(battle_->armyStateType, ArmyStateType::eAttack);
+    Tap(std::string(kHud) + "Btn_Guard");
+    EXPECT_EQ(battle_->armyStateType, ArmyStateType::eGuard);
+}
+
+TEST_F(BattleRoadScenario, TheBackKeyPausesTheBattleAndBackToTheGameResumesIt) {
+    StartBattle();
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.5);
+    EXPECT_FALSE(battle_->isGaming);
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    EXPECT_TRUE(battle_->isGaming);
+}
+
+TEST_F(BattleRoadScenario, TheHomeButtonCleansTheFieldAndShowsTheHomeOnTheLevelsSceneSet) {
+    StartBattle();
+    Tap(std::string(kHud) + "Root_Army/Btn_Army0");
+    RunSeconds(6.0);
+    Tap(std::string(kHud) + "Btn_Home");
+    RunFrames(2);
+    EXPECT_EQ(battle_->gameResult, ModeLogicManager::GameResult::BackHome);
+    EXPECT_FALSE(battle_->isGaming || battle_->IsEnd);
+    EXPECT_TRUE(Mode().playBaseList.empty() && Mode().monterBaseList.empty());
+    EXPECT_TRUE(Open("KUI_CompoundPanel"));
+    EXPECT_FALSE(Open("KUI_GamePanel"));
+    EXPECT_FALSE(CameraAnimatior::Instance()->IsMainCamreaMove);
+    // The home screen's back key leaves the next battle's state alone.
+    PressKey(KeyCode::Escape);
+    RunSeconds(0.5);
+    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    EXPECT_FALSE(battle_->isGaming);
+    // And the road leads into a battle again.
+    RunSeconds(0.5);
+    StartBattle();
+    EXPECT_TRUE(battle_->isGaming && battle_->IsEnd);
+}
+
+// The battle sessions played the way the executable plays them (their seed, save, fixed step and
+// input): each screenshot shows what its name promises, so a change of layout that makes a tap miss
+// fails here rather than in a picture nobody looks at.
+class BattleSessionTest : public HeadlessWorld {
+protected:
+    static constexpr uint64_t kSeed = 12345;
+
+    static float CameraZ() {
+        GameObject* camera = GameObject::FindWithTag("MainCamera");
+        return camera != nullptr ? camera->GetTransform()->Position().z : 0.0f;
+    }
+
+    // Plays the session; `expect` is given each screenshot's name at the frame it is taken.
+    void Play(const std::string& file, const std::function<void(const std::string&)>& expect) {
+        const std::string path = ContentRoot::Path() + "/sessions/" + file;
+        const auto text = ReadWholeFile(path);
+        ASSERT_TRUE(text.has_value());
+        const InputScript session = InputScript::Parse(*text, path);
+        EXPECT_EQ(Log().Count(LogLevel::Warning), 0) << "every line of the session reads";
+        std::string why;
+        const std::optional<StartSave> save = StartSave::Read(session.SaveFile(), why);
+        ASSERT_TRUE(save.has_value()) << why;
+        save->WriteTo(PlayerPrefs::Store());
+        Random::InitState(kSeed);
+        World& world = World::Current();
+        world.Scenes().LoadScene(0);
+        InputScriptPlayer player(&session);
+        for (int32_t frame = 0; frame < session.Length(); ++frame) {
+            for (const std::string& shot : player.BeforeFrame().shots) {
+                SCOPED_TRACE(shot);
+                expect(shot);
+                taken_.push_back(shot);
+            }
+            world.Step();
+        }
+        EXPECT_TRUE(player.Finished());
+    }
+
+    std::vector<std::string> taken_;
+};
+
+TEST_F(BattleSessionTest, BattleStartShowsTheBattleItsRecruitsTheDragThePauseAndTheWayHome) {
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    size_t opening = 0;
+    Play("battle-start.txt", [&](const std::string& shot) {
+        if (shot == "battle-start.png") {
+            EXPECT_EQ(PlayerDate::GetCurLevel(), 1);
+            ASSERT_NE(battle->mCurMode, nullptr);
+            EXPECT_TRUE(battle->isGaming && battle->IsEnd);
+            EXPECT_TRUE(panels->CheckIsActive("KUI_GamePanel"));
+            EXPECT_NEAR(CameraZ(), battle->camera_StartPosZ(), 0.5f);
+            opening = battle->mCurMode->playBaseList.size();
+        } else if (shot == "battle-recruits.png") {
+            EXPECT_GE(battle->mCurMode->playBaseList.size(), opening + 4)
+                << "the four recruits; gold " << battle->goldNum << ", in training "
+                << KUI_GamePanel::Current()->QueuedHaveCount();
+        } else if (shot == "battle-midlane.png") {
+            EXPECT_GT(CameraZ(), battle->camera_StartPosZ() + 10.0f) << "dragged towards the enemy";
+        } else if (shot == "battle-paused.png") {
+            EXPECT_FALSE(battle->isGaming);
+            EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+        } else if (shot == "battle-home.png") {
+            EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
+            EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
+            EXPECT_FALSE(battle->isGaming || battle->IsEnd);
+        }
+    });
+    EXPECT_EQ(taken_,
+              (std::vector<std::string>{"battle-start.png", "battle-recruits.png", "battle-midlane.png",
+                                        "battle-paused.png", "battle-home.png"}));
+}
+
+TEST_F(BattleSessionTest, BattleTowersGivesTheGuardOrderInABattle) {
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    Play("battle-towers.txt", [&](const std::string& shot) {
+        ASSERT_EQ(shot, "battle-towers.png");
+        ASSERT_NE(KUI_GamePanel::Current(), nullptr);
+        const std::vector<std::string>& calls = KUI_GamePanel::Current()->calls;
+        EXPECT_GE(std::count(calls.begin(), calls.end(), "ChangeArmyState(1)"), 2) << "on opening and tapped";
+        EXPECT_TRUE(battle->isGaming && battle->IsEnd);
+        EXPECT_EQ(battle->armyStateType, ArmyStateType::eGuard);
+        EXPECT_EQ(battle->playjian.size(), 2u);
+    });
+    EXPECT_EQ(taken_, (std::vector<std::string>{"battle-towers.png"}));
+}
+
+}  // namespace
