@@ -149,7 +149,9 @@ TEST_F(ShotFlightTest, AMagesSuperShotStaysWhereItWasPlacedAndFlagsFollowTheIds)
         EXPECT_EQ(radar->IsSuper0Collider, c.stun);
         EXPECT_EQ(radar->IsSuper1Collider, c.damage);
         EXPECT_TRUE(radar->isMonsterCreate);
-        if (c.master && c.damage) EXPECT_EQ(SpeedOverOneFrame(shot), 0.0f);
+        if (c.master && c.damage) {
+            EXPECT_EQ(SpeedOverOneFrame(shot), 0.0f);
+        }
         PoolManager::Instance()->Unspawn(shot);
     }
 }
@@ -217,7 +219,9 @@ TEST_F(ShotFlightTest, SuperShotContactsHitOnlyTheOtherSide) {
         EXPECT_FLOAT_EQ(lost, c.damage);
         const PlayStateType state = c.onMonster ? monster->stateType : unit->stateType;
         EXPECT_EQ(state == PlayStateType::vertigo, c.stunned);
-        if (c.stunned) EXPECT_EQ(c.onMonster ? monster->vertigoTime : unit->vertigoTime, 2.0f);
+        if (c.stunned) {
+            EXPECT_EQ(c.onMonster ? monster->vertigoTime : unit->vertigoTime, 2.0f);
+        }
         PoolManager::Instance()->Unspawn(shot);
     }
 }
