@@ -155,6 +155,7 @@ def scene_set(name):
                                      [sprite(tree, (1.4, 1.9), order=-10)]))
     # The set's banner: its number, on a post behind the home screen's skirmish.
     children.append(node("banner", (-3.2, 0.8, -5.0), [sprite(flag, (1.4, 0.85), order=-9)]))
+    children.append(ground_trigger())
     b.save(node(name, (0, 0, 0), None, children))
 
 
@@ -168,17 +169,16 @@ def base(name, side, set_name):
     shield = b.shape("shield", shape="circle", width=160, height=160, fill="#7FD3FF55", outline="#7FD3FF",
                      outlineWidth=6)
     boom = b.shape("boom", shape="star", width=160, height=160, fill="#FFB030", outline="#A04010", outlineWidth=6)
-    # The hit box the shots and monsters find the base by, and the obstacle the base switches on while
-    # someone stands close (off until then, so nobody is pushed at a battle start).
-    components = [{"type": "TriggerEnter"},
-                  {"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
-    b.save(node(name, (0, 0, 0), components, [
+    # The obstacle the base switches on while someone stands close (off until then, so nobody is pushed
+    # at a battle start); tagged() adds the hit box the shots and monsters find the base by.
+    components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
+    b.save(tagged(node(name, (0, 0, 0), components, [
         node("mode", (0, 1.5, 0), [sprite(model, (2.5, 3.0), order=2)]),
         node("eff_hudun", (0, 1.5, 0), [sprite(shield, (3.6, 3.6), order=3)], active=False),
         node("effdead", (0, 1.5, 0), [sprite(boom, (3.4, 3.4), order=4)], active=False),
         hp_bar(b, "#3FBF4F" if side == "army" else "#E04040"),
         node("HpShowPoint", (0, 4.2, 0)),
-    ]))
+    ]), "playGuard" if side == "army" else "monterGuard", (2.6, 3.2, 2.0), center=(0, 1.5, 0)))
 
 
 def fence_row(name, side):
@@ -188,7 +188,8 @@ def fence_row(name, side):
                     label="#", labelColor="#FFFFFF", labelSize=40)
     spark = b.shape("spark", shape="star", width=64, height=64, fill="#FFE08A", outline="#A07010", outlineWidth=4)
     # The fences across the lane, then the hit effects of its left and right halves (not fences).
-    children = [node("zhalan_%d" % i, (-3.0 + i, 0.45, 0), [sprite(fence, (0.95, 0.7), order=1)])
+    children = [tagged(node("zhalan_%d" % i, (-3.0 + i, 0.45, 0), [sprite(fence, (0.95, 0.7), order=1)]),
+                       "jidi", (0.95, 0.9, 0.4))
                 for i in range(FENCES)]
     children.append(node("eff_left", (-1.5, 0.8, 0), [sprite(spark, (0.8, 0.8), order=2)], active=False))
     children.append(node("eff_right", (2.0, 0.8, 0), [sprite(spark, (0.8, 0.8), order=2)], active=False))
@@ -251,6 +252,40 @@ def arrow_tower(side, skin):
     children.append(node("gongjian", (0, 2.5, 0), [sprite(bow, (0.6, 0.6), order=3),
                                                      {"type": "Animator", "controller": bow_anim}]))
     b.save(node(name, (0, 0, 0), [{"type": "Animator", "controller": rise}], children))
+
+
+# ---- hits: the hit boxes' tags, the ground trigger and the hit and explosion effects
+
+def tagged(obj, tag, size, center=(0, 0, 0)):
+    """obj as a hit box: tagged, with a trigger box of full extents `size` and the hit-box component."""
+    obj["tag"] = tag
+    obj.setdefault("components", []).extend([
+        {"type": "BoxCollider", "isTrigger": True, "size": list(size), "center": list(center)},
+        {"type": "TriggerEnter"}])
+    return obj
+
+
+def ground_trigger():
+    """The battlefield's ground as a trigger, its top just above the ground: arrows lying on it end and
+    bombs explode; shots launched 0.15 above the ground start clear of it."""
+    return node("TriggerBow", (0, -0.09, 35), [
+        {"type": "BoxCollider", "isTrigger": True, "size": [24, 0.22, 120]}, {"type": "TriggerBow"}])
+
+
+def hit_effects():
+    """The hit spark "eff", which returns itself to its pool after playing, and the bombs' explosion
+    "eff_zhadanbaozha", which the ground trigger returns."""
+    b = Bundle("eff")
+    spark = b.shape("spark", shape="star", width=64, height=64, fill="#FFF0A0", outline="#E08020", outlineWidth=4)
+    b.save(node("eff", (0, 0, 0), [{"type": "Skill", "time": 0.4, "isPool": True}],
+                [node("spark", (0, 0, 0), [sprite(spark, (0.6, 0.6), order=5)])]))
+    b = Bundle("eff_zhadanbaozha")
+    boom = b.shape("boom", shape="star", width=128, height=128, fill="#FFB030", outline="#A04010", outlineWidth=6)
+    smoke = b.shape("smoke", shape="circle", width=128, height=128, fill="#50505080", outline="#303030")
+    b.save(node("eff_zhadanbaozha", (0, 0, 0), None, [
+        node("smoke", (0, 0.6, 0), [sprite(smoke, (2.0, 2.0), order=4)]),
+        node("boom", (0, 0.6, 0), [sprite(boom, (1.6, 1.6), order=5)])]))
+    return ["eff", "eff_zhadanbaozha"]
 
 
 def hud_panel():
@@ -596,6 +631,7 @@ def main():
     for name in OILFIELDS:
         oilfield(name)
         names.append(name)
+    hit_effects()
     for side in ("army", "monster"):
         for skin in range(TOWER_SKINS):
             arrow_tower(side, skin)

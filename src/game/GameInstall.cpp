@@ -7,6 +7,10 @@
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/units/AnimationEvent.h"
+#include "battle/units/Radar.h"
+#include "battle/units/Skill.h"
+#include "battle/units/SkillMessage.h"
+#include "battle/units/TriggerBow.h"
 #include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -113,6 +117,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MonsterTag>("MonsterTag");
     ComponentRegistry::Register<TriggerEnter>("TriggerEnter");
     ComponentRegistry::Register<AnimationEvent>("AnimationEvent");
+    ComponentRegistry::Register<Radar>("Radar");
+    ComponentRegistry::Register<TriggerBow>("TriggerBow");
+    ComponentRegistry::Register<SkillMessage>("SkillMessage");
+    ComponentRegistry::Register<Skill>("Skill");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

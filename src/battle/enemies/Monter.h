@@ -13,6 +13,12 @@ public:
     Monter(int32_t monterId, MonterArmyType armyType, engine::GameObject* obj,
            std::shared_ptr<MonterType> play, float scaleNum, bool isSpe);
 
+    // Stores the stats, a big or elite monster's attack doubled and HP 2.5 times; HP starts full. Then
+    // binds the monster's tag and hit box to it, so shots and zones find it (a monster not yet shared
+    // stays unbound).
+    void SetMonsterAttribute(float moveSpeed, float attackSpeed, float attack, float attackRang,
+                             float rayDistans, float hp, int32_t maxNum, int32_t creatHaveCount);
+
     // The big monster scale.
     static constexpr float kBigScale = 1.8f;
     // The monsters' layer; they face the player's side (turned 180 degrees).

@@ -3,6 +3,7 @@
 #include "battle/ModeLogicBase.h"
 #include "battle/enemies/MonterType.h"
 #include "battle/units/PlayBase.h"
+#include "battle/units/TriggerEnter.h"
 
 void MonterBase::Blood(float num, PlayBase* /*attacker*/) {
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
@@ -11,6 +12,10 @@ void MonterBase::Blood(float num, PlayBase* /*attacker*/) {
     Hp -= num;
     battle->harmEnd += static_cast<int32_t>(num);
     if (ModeLogicBase* mode = battle->mCurMode.get()) mode->Ismonter_blood = true;
+}
+
+TriggerEnter* MonterBase::GetTrigger() const {
+    return mObj ? mObj->GetComponent<TriggerEnter>() : nullptr;
 }
 
 int32_t MonterBase::GetNum() const {

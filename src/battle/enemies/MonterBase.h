@@ -13,6 +13,7 @@ class MonterType;
 class PlayBase;
 class PlayGuardTower;
 class ResistBase;
+class TriggerEnter;
 
 // The base of a monster: the fields and queries that the battle core reads and writes on a monster. The
 // battle mode's monterBaseList owns the monsters; everything else holds them weakly.
@@ -25,7 +26,7 @@ public:
     // once the battle is decided and while the behaviour is in its super state; otherwise the HP drops
     // by num, the damage counts toward the battle's total and the mode notes a hit on the monsters.
     virtual void Blood(float num, PlayBase* attacker);
-    // The same hit without the attacker's rates (the bomber's blast).
+    // The same hit without the attacker's rates (bombs and bolts).
     void ZhaDanBlood(float num) { Blood(num, nullptr); }
     virtual void MonterDead() {}
     virtual void ZhadanRenDead() {}
@@ -34,6 +35,8 @@ public:
         return mObj ? mObj->GetTransform()->Position() : engine::Vector3::Zero();
     }
     engine::Animator* GetAnimator() const { return CachedAnimator.Get(); }
+    // The hit box on the monster's object, or null.
+    TriggerEnter* GetTrigger() const;
     MonterType* GetMonterType() const { return monterType.get(); }
     // The player units whose target is this monster; 0 for leaders, bosses and the bomb thrower, whom any
     // number may attack.
@@ -48,6 +51,9 @@ public:
     float mMaxHp = 0.0f;
     float mAttack = 0.0f;
     float mMoveSpeed = 0.0f;
+    float mAttackSpeed = 0.0f;
+    float mAttackRang = 0.0f;
+    float mRayDistans = 0.0f;
     int32_t CreatHaveCount = 0;
     // The formation slot.
     engine::Vector3 mEndPos;

@@ -4,6 +4,7 @@
 
 #include "battle/units/ActionStateWatch.h"
 
+class JianTaBase;
 class MonterBase;
 
 // The behaviour of a monster: what it decides each frame. So far it carries the stuck-state watchdog that
@@ -23,6 +24,8 @@ public:
     virtual void JifeiTui() {}
 
     std::weak_ptr<MonterBase> monterBase;
+    // The player arrow tower this monster attacks; empty when none.
+    std::weak_ptr<JianTaBase> playJianta;
     bool Is_win = false;
 
 protected:

@@ -23,6 +23,8 @@ public:
     void Run(float /*SecTime*/) {}
     // Shows or hides the shield of a player tower; a destroyed tower's shield stays hidden.
     void ShowEffDef(bool isShow);
+    // Takes num damage (empty until the towers' damage intake lands).
+    void Blood(float /*num*/) {}
 
     int32_t type = 0;
     float mhp = 0.0f;

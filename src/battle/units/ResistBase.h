@@ -28,6 +28,8 @@ public:
     void Run(float /*SecTime*/) {}
     // The HP bar ("HpShow", with "HpShow/hpProgress"), made on first use.
     GameModeHpShow* HpShow();
+    // Takes num damage (empty until the barricades' damage intake lands).
+    void Blood(float /*num*/) {}
 
     engine::Ref<engine::GameObject> mObj;
     engine::Ref<engine::GameObject> mEff;

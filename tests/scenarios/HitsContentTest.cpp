@@ -1,0 +1,112 @@
+// The content the hits rely on: the scene sets' ground triggers, the tagged hit boxes of the fences and
+// both bases, the hit spark with its timer, the bombs' explosion and the hit sounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/units/Skill.h"
+#include "battle/units/TriggerBow.h"
+#include "battle/units/TriggerEnter.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/content/AssetBundle.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Transform.h"
+#include "framework/ABManagerDepend.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class HitsContentTest : public HeadlessWorld {
+protected:
+    // The template `name` of the bundle "single/prefab/<name>".
+    const GameObject* Template(const std::string& name) {
+        ABManagerDepend* loader = ABManagerDepend::m_Instance();
+        const std::string key = "single/prefab/" + name;
+        loader->LoadAssetBundleWithKeyPath(key, false);
+        const std::shared_ptr<PrefabAsset> prefab = loader->GetResource<PrefabAsset>(key, name);
+        return prefab ? prefab->Template() : nullptr;
+    }
+    static const GameObject* Child(const GameObject* parent, const std::string& path) {
+        const Transform* found = parent->GetTransform()->Find(path);
+        return found != nullptr ? found->GetGameObject() : nullptr;
+    }
+    // A hit box: tagged, with a trigger collider and the routing component.
+    static void ExpectHitBox(const GameObject* box, const std::string& tag) {
+        ASSERT_NE(box, nullptr) << tag;
+        EXPECT_EQ(box->Tag(), tag) << box->Name();
+        const Collider* collider = box->GetComponent<BoxCollider>();
+        ASSERT_NE(collider, nullptr) << box->Name();
+        EXPECT_TRUE(collider->IsTrigger()) << box->Name();
+        EXPECT_NE(box->GetComponent<TriggerEnter>(), nullptr) << box->Name();
+    }
+};
+
+TEST_F(HitsContentTest, EverySceneSetHasAGroundTriggerJustBelowTheLaunchHeight) {
+    for (const char* set : {"scene0", "scene1", "scene2", "scene3"}) {
+        SCOPED_TRACE(set);
+        const GameObject* scene = Template(set);
+        ASSERT_NE(scene, nullptr);
+        const GameObject* ground = Child(scene, "TriggerBow");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_NE(ground->GetComponent<TriggerBow>(), nullptr);
+        const auto* box = ground->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsTrigger());
+        EXPECT_EQ(ground->GetComponent<Rigidbody>(), nullptr) << "only shots carry bodies";
+        const float top = ground->GetTransform()->Position().y + box->Size().y * 0.5f;
+        // Shots start 0.15 above the ground, so a ball of 0.1 starts clear of it; one sunk to its aim
+        // point 0.1 above the ground touches it.
+        EXPECT_GT(top, 0.0f);
+        EXPECT_LT(top, 0.05f);
+        // The whole lane, from behind the headquarters to past the enemy base.
+        const float z = ground->GetTransform()->Position().z;
+        EXPECT_LT(z - box->Size().z * 0.5f, 10.0f);
+        EXPECT_GT(z + box->Size().z * 0.5f, 80.0f);
+    }
+}
+
+TEST_F(HitsContentTest, FencesAndBasesCarryTaggedHitBoxes) {
+    for (const char* row : {"new_zhalan_army", "new_zhalan_monster"}) {
+        const GameObject* fences = Template(row);
+        ASSERT_NE(fences, nullptr) << row;
+        int32_t boxes = 0;
+        for (int32_t i = 0; i < fences->GetTransform()->ChildCount(); ++i) {
+            const GameObject* child = fences->GetTransform()->GetChild(i)->GetGameObject();
+            if (child->Name().rfind("zhalan_", 0) != 0) {
+                EXPECT_EQ(child->GetComponent<TriggerEnter>(), nullptr) << child->Name() << " is no fence";
+                continue;
+            }
+            ExpectHitBox(child, "jidi");
+            ++boxes;
+        }
+        EXPECT_GT(boxes, 0) << row;
+    }
+    for (const char* set : {"scene0", "scene1", "scene3"}) {
+        ExpectHitBox(Template(std::string(set) + "_tower_army"), "playGuard");
+        ExpectHitBox(Template(std::string(set) + "_tower_monster"), "monterGuard");
+    }
+}
+
+TEST_F(HitsContentTest, TheHitSparkRemovesItselfAndTheExplosionAndSoundsExist) {
+    const GameObject* spark = Template("eff");
+    ASSERT_NE(spark, nullptr);
+    const Skill* timer = spark->GetComponent<Skill>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isPool);
+    EXPECT_GT(timer->time, 0.0f);
+    EXPECT_EQ(TriggerEnter::Eff(), spark);
+    EXPECT_NE(Template("eff_zhadanbaozha"), nullptr);
+
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    for (const char* sound :
+         {"soure_jizhong", "soure_qiaojishuijing", "soure_zhangaiwubaozha", "soure_zhadanrenbaozha"}) {
+        const std::string key = std::string("single/sound/") + sound;
+        loader->LoadAssetBundleWithKeyPath(key, false);
+        EXPECT_NE(loader->GetResource<AudioClip>(key, sound), nullptr) << sound;
+    }
+}
+
+}  // namespace
