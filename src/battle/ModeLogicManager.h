@@ -280,6 +280,14 @@ public:
     float mMaxPrepareTowerTime = 10.0f;
     bool Isfuhuo = false;
 
+    // The upgrade tiers of swords, archers, miners and mages and the timed double-attack boost, read when
+    // a unit is set up.
+    int32_t BianQiangNum1 = 0;
+    int32_t BianQiangNum2 = 0;
+    int32_t BianQiangNum3 = 0;
+    int32_t BianQiangNum4 = 0;
+    bool DoubleVideo_attack = false;
+
     // Engagement watch and relive flags.
     bool PlayIsGraud = false;
     bool MonterIsGraud = false;

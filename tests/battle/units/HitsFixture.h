@@ -15,7 +15,10 @@
 // Bases that record the damage they take.
 class RecordingHq : public PlayGuardTower {
 public:
-    using PlayGuardTower::PlayGuardTower;
+    RecordingHq(engine::GameObject* go, float hp, float time, const engine::Vector3& pos)
+        : PlayGuardTower(Key{}, go, hp, time) {
+        go->GetTransform()->SetPosition(pos);
+    }
     void Blool(float num) override { hits.push_back(num); }
     std::vector<float> hits;
 };
