@@ -542,6 +542,20 @@ TEST_F(SwordTest, ASpecialWithoutTargetWalksAheadAndSendsTheWaveStraightOn) {
     EXPECT_EQ(wave->GetTransform()->Forward(), Vector3::Forward());
 }
 
+TEST_F(SwordTest, ASpecialWhoseWaveTheContentLacksIsSkippedAndTheSwordFightsOn) {
+    Order(ArmyStateType::eAttack);
+    auto sword = Sword();
+    B(*sword).eff_attack6_armyGame.reset();
+    sword->Is_Special = true;
+    Tick(*sword);
+    ArmyDraws::Script({{99, 100}});
+    B(*sword).EventGamePlay();
+    EXPECT_TRUE(B(*sword).IsRun_Attack);
+    B(*sword).EventEnd();
+    EXPECT_FALSE(sword->Is_Special);
+    EXPECT_EQ(sword->stateType, PlayStateType::charge);
+}
+
 TEST_F(SwordTest, AStunnedSwordStandsUntilItsStunTimeHasPassed) {
     for (const ArmyStateType order : {ArmyStateType::eGuard, ArmyStateType::eAttack}) {
         Order(order);

@@ -209,6 +209,22 @@ TEST_F(BomberTest, ABarricadeGoneByTheHitMomentThrowsNothingAndTheBomberCharges)
     EXPECT_TRUE(B(*bomber).Is_Attack);
 }
 
+TEST_F(BomberTest, WithoutABombInTheContentAThrowIsSkippedAndTheBomberGoesOn) {
+    auto bomber = Bomber();
+    B(*bomber).bowGame.reset();
+    auto monster = Foe(MonterArmyType::eArmySword_1, 21.0f);
+    bomber->mMonterBase = monster;
+    bomber->stateType = PlayStateType::attack;
+    Tick(*bomber);
+    Shout(*bomber);
+    EXPECT_TRUE(Bombs().empty());
+    EXPECT_FALSE(B(*bomber).attackIs) << "the throw still counts";
+    bomber->GetObj()->SendMessage("NewShout");
+    Tick(*bomber);
+    EXPECT_EQ(bomber->stateType, PlayStateType::attack);
+    EXPECT_FALSE(B(*bomber).Is_Attack) << "the next throw has started";
+}
+
 TEST_F(BomberTest, KnocksAndSittingTurnIntoChargeWhileWinningDoesNothing) {
     struct Case {
         PlayStateType state;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -348,7 +350,12 @@ TEST_F(ShotFlightTest, AMissingExplosionIsLoggedOnceAndBombsStillHurt) {
         ground->OnTriggerEnter(ColliderOf(bomb));
     }
     EXPECT_FLOAT_EQ(monster->Hp, 60.0f);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    // Only the explosion counts here: the missing content root also costs the bombs' sound.
+    const auto explosionErrors =
+        std::count_if(log.Records().begin(), log.Records().end(), [](const LogRecord& r) {
+            return r.level == LogLevel::Error && r.text.find("eff_zhadanbaozha") != std::string::npos;
+        });
+    EXPECT_EQ(explosionErrors, 1);
 }
 
 TEST_F(ShotFlightTest, TheFanIsStrictAtItsDistanceAndInclusiveAtItsHalfAngle) {
