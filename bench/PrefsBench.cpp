@@ -1,10 +1,12 @@
-// What one preference change costs the game thread when it is written through to the SQLite store, per
-// write (median, 99th percentile, maximum and mean, in microseconds), at three store sizes, beside the
-// whole-file JSON rewrite a simpler store would do on every change (with and without fsync before the
-// rename). Also what a change costs the in-memory store and what a read costs (always from memory).
+// What one preference change costs the game thread in the SQLite store (one journal append and a hand-over
+// to the store's writer thread, which applies batches to the database meanwhile), per write (median, 99th
+// percentile, maximum and mean, in microseconds), at three store sizes, beside the whole-file JSON
+// rewrite a simpler store would do on every change (with and without fsync before the rename). Also what
+// a change costs the in-memory store and what a read costs (always from memory).
 //
 // Every write puts a 300-byte value under a key spread over the whole store, the size of a save record
-// the game rewrites whole on every change. "wal_kib" is the size the database's log reached.
+// the game rewrites whole on every change. "wal_kib" is the size the database's log reached, and
+// "journal_kib" the size of both journals, when the last write returned.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -150,9 +152,13 @@ void BM_SqliteStoreWrite(benchmark::State& state) {
         times.Time(state, [&] { store->SetString(key, value); });
     }
     times.Report(state);
-    std::error_code ec;
-    const auto walBytes = fs::file_size(path + "-wal", ec);
-    state.counters["wal_kib"] = ec ? 0.0 : static_cast<double>(walBytes) / 1024.0;
+    const auto kib = [](const std::string& file) {
+        std::error_code ec;
+        const auto bytes = fs::file_size(file, ec);
+        return ec ? 0.0 : static_cast<double>(bytes) / 1024.0;
+    };
+    state.counters["wal_kib"] = kib(path + "-wal");
+    state.counters["journal_kib"] = kib(path + ".journal") + kib(path + ".journal-2");
 }
 BENCHMARK(BM_SqliteStoreWrite)
     ->ArgName("keys")

@@ -169,8 +169,8 @@ def base(name, side, set_name):
     shield = b.shape("shield", shape="circle", width=160, height=160, fill="#7FD3FF55", outline="#7FD3FF",
                      outlineWidth=6)
     boom = b.shape("boom", shape="star", width=160, height=160, fill="#FFB030", outline="#A04010", outlineWidth=6)
-    # The obstacle the base switches on while someone stands close (off until then, so nobody is pushed
-    # at a battle start); tagged() adds the hit box the shots and monsters find the base by.
+    # The hit box the shots and monsters find the base by (tagged below), and the obstacle the base
+    # switches on while someone stands close (off until then, so nobody is pushed at a battle start).
     components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
     b.save(tagged(node(name, (0, 0, 0), components, [
         node("mode", (0, 1.5, 0), [sprite(model, (2.5, 3.0), order=2)]),
@@ -181,16 +181,40 @@ def base(name, side, set_name):
     ]), "playGuard" if side == "army" else "monterGuard", (2.6, 3.2, 2.0), center=(0, 1.5, 0)))
 
 
+def small_bar(b, fill, width, y):
+    """The bar of a barricade or an arrow tower: `width` wide, `y` above its object, hidden. The code
+    shrinks its fill toward the left end."""
+    back = b.shape("small_hp_back", shape="rect", width=64, height=8, fill="#202020", outline="#000000",
+                   outlineWidth=2)
+    front = b.shape("small_hp_fill", shape="rect", width=64, height=8, fill=fill, outline=fill)
+    return node("HpShow", (0, y, 0), [sprite(back, (width, 0.12), order=6)], [
+        node("hpProgress", (0, 0, 0), [sprite(front, (width, 0.12), order=7)])], active=False)
+
+
+def fence_bar(b):
+    """A barricade's bar: one unit wide, as the bar's code expects, with a white fill that the barricade
+    tints in its side's colour."""
+    return small_bar(b, "#FFFFFF", 1.0, 0.95)
+
+
 def fence_row(name, side):
     fill, outline = ARMY if side == "army" else MONSTER
     b = Bundle(name)
     fence = b.shape("fence", shape="rect", width=96, height=64, fill=fill, outline=outline, outlineWidth=6,
                     label="#", labelColor="#FFFFFF", labelSize=40)
     spark = b.shape("spark", shape="star", width=64, height=64, fill="#FFE08A", outline="#A07010", outlineWidth=4)
-    # The fences across the lane, then the hit effects of its left and right halves (not fences).
-    children = [tagged(node("zhalan_%d" % i, (-3.0 + i, 0.45, 0), [sprite(fence, (0.95, 0.7), order=1)]),
-                       "jidi", (0.95, 0.9, 0.4))
-                for i in range(FENCES)]
+    # The fences across the lane, then the hit effects of its left and right halves (not fences). Each
+    # fence carries its hit box (tagged "jidi", which the hit routing tests on the box itself), its
+    # navigation obstacle and its HP bar.
+    children = []
+    for i in range(FENCES):
+        fence_node = node("zhalan_%d" % i, (-3.0 + i, 0.45, 0), [
+            sprite(fence, (0.95, 0.7), order=1),
+            {"type": "TriggerEnter"},
+            {"type": "BoxCollider", "isTrigger": True, "size": [0.95, 0.9, 0.5]},
+            {"type": "NavMeshObstacle", "shape": "Box", "size": [0.95, 0.9, 0.5]}], [fence_bar(b)])
+        fence_node["tag"] = "jidi"
+        children.append(fence_node)
     children.append(node("eff_left", (-1.5, 0.8, 0), [sprite(spark, (0.8, 0.8), order=2)], active=False))
     children.append(node("eff_right", (2.0, 0.8, 0), [sprite(spark, (0.8, 0.8), order=2)], active=False))
     b.save(node(name, (0, 0, 0), None, children))
@@ -242,16 +266,44 @@ def arrow_tower(side, skin):
     rise = b.controller("jianta_anim", rise_controller())
     children = [
         node("effdead", (0, 1.2, 0), [sprite(boom, (2.2, 2.2), order=4)], active=False),
-        hp_bar(b, "#3FBF4F" if side == "army" else "#E04040"),
+        small_bar(b, "#3FBF4F" if side == "army" else "#E04040", 1.4, 3.05),
         node("jianta", (0, 1.2, 0), [sprite(model, (1.3, 2.2), order=2)]),
     ]
     if side == "army":
         shield = b.shape("shield", shape="circle", width=128, height=128, fill="#7FD3FF55", outline="#7FD3FF",
                          outlineWidth=6)
         children.append(node("eff_hudun", (0, 1.2, 0), [sprite(shield, (2.6, 2.6), order=3)], active=False))
+    # The bow turns to its target; its attack clip's event fires the tower's arrows.
     children.append(node("gongjian", (0, 2.5, 0), [sprite(bow, (0.6, 0.6), order=3),
-                                                     {"type": "Animator", "controller": bow_anim}]))
-    b.save(node(name, (0, 0, 0), [{"type": "Animator", "controller": rise}], children))
+                                                     {"type": "Animator", "controller": bow_anim},
+                                                     {"type": "AnimationEvent"}]))
+    # The hit box and the obstacle, both off until the tower is raised.
+    b.save(node(name, (0, 0, 0), [{"type": "Animator", "controller": rise},
+                                  {"type": "TriggerEnter"},
+                                  {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0],
+                                   "size": [1.3, 2.4, 1.3], "enabled": False},
+                                  {"type": "NavMeshObstacle", "shape": "Capsule", "radius": 0.8,
+                                   "enabled": False}], children))
+
+
+# The arrows of the player's and the enemy's arrow towers: template name and the tag the hit routing
+# reads.
+TOWER_ARROWS = (("fangyutagongjianplay", "playjianta", "army"), ("fangyutagongjianmonter", "monterjianta", "monster"))
+
+
+def tower_arrow(name, tag, side):
+    fill, outline = ARMY if side == "army" else MONSTER
+    b = Bundle(name)
+    head = b.shape("arrow", shape="diamond", width=32, height=64, fill="#F4EBD0", outline=outline, outlineWidth=4)
+    # A small moving trigger: a kinematic body, so that the physics step sweeps it between frames.
+    arrow = node(name, (0, 0, 0), [sprite(head, (0.25, 0.5), order=5, color=fill),
+                                   {"type": "JianMove"},
+                                   {"type": "SphereCollider", "isTrigger": True, "radius": 0.25},
+                                   {"type": "Rigidbody", "isKinematic": True}])
+    arrow["tag"] = tag
+    b.save(arrow)
+
+
 
 
 # ---- hits: the hit boxes' tags, the ground trigger and the hit and explosion effects
@@ -480,6 +532,8 @@ def unit_components(b, player, bomber=False, speed=5, radius=0.12, y=MODE_Y):
         {"type": "Animator", "controller": anim},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 5, "maxDistance": 60,
          "rolloff": "Linear"},
+        # The hit box: shots and swings (which carry kinematic bodies) touch this trigger.
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.7, 1.4, 0.7], "center": [0, 0.7, 0]},
         {"type": "TriggerEnter"},
         {"type": "AnimationEvent"},
         {"type": "MonsterTag"},
@@ -662,6 +716,7 @@ def main():
         oilfield(name)
         names.append(name)
     hit_effects()
+    names += ["eff", "eff_zhadanbaozha"]
     for side in ("army", "monster"):
         for skin in range(TOWER_SKINS):
             arrow_tower(side, skin)
@@ -669,6 +724,9 @@ def main():
     names += sword_bomber_shots()
     units, sounds = unit_content()
     names += units
+    for name, tag, side in TOWER_ARROWS:
+        tower_arrow(name, tag, side)
+        names.append(name)
     hud_panel()
     add_model_root()
     update_manifest(names, sounds)

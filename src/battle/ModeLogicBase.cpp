@@ -247,7 +247,7 @@ int32_t ModeLogicBase::BuildFenceRow(GameObject* row, std::vector<Vector3>& slot
         child->SetActive(false);
         slots.push_back(child->GetTransform()->Position());
         GameObject* effect = i < barricades - kRightEffectCount ? left : right;
-        resistBaseList.push_back(std::make_shared<ResistBase>(
+        resistBaseList.push_back(ResistBase::Create(
             child, static_cast<float>(UIStringCounter::m_Instance()->GetZhalanHP()), effect));
         ++built;
     }
@@ -289,8 +289,8 @@ void ModeLogicBase::startPlayJianTa() {
     if (prefab == nullptr) return;
     for (int32_t i = 0; i < 2; ++i) {
         GameObject* tower = PoolManager::Instance()->Spawn(prefab);
-        ModeLogicManager::m_Instance()->playjian.push_back(std::make_shared<JianTaBase>(
-            tower, 0, hp, hp, 0.8f, attack, playjiantaPos[static_cast<size_t>(i)], i));
+        ModeLogicManager::m_Instance()->playjian.push_back(
+            JianTaBase::Create(tower, 0, hp, hp, 0.8f, attack, playjiantaPos[static_cast<size_t>(i)], i));
     }
 }
 
@@ -304,8 +304,8 @@ void ModeLogicBase::startMonterJianTa() {
     if (prefab == nullptr) return;
     for (int32_t i = 0; i < 2; ++i) {
         GameObject* tower = PoolManager::Instance()->Spawn(prefab);
-        ModeLogicManager::m_Instance()->monterjian.push_back(std::make_shared<JianTaBase>(
-            tower, 1, hp, hp, 0.8f, attack, monterjiantaPos[static_cast<size_t>(i)], i));
+        ModeLogicManager::m_Instance()->monterjian.push_back(
+            JianTaBase::Create(tower, 1, hp, hp, 0.8f, attack, monterjiantaPos[static_cast<size_t>(i)], i));
     }
 }
 

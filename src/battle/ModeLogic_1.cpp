@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/CameraAnimatior.h"
+#include "battle/CameraMove.h"
 #include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/SceneModeManager.h"
@@ -214,6 +215,10 @@ void ModeLogic_1::StartGame(const ObjectArray& paras) {
     const float limit = IsLevel(LevelAttackType::LevelBoss) ? levels->bossLimitTime : levels->limitTime;
     Is_levelTime = limit > 0.0f;
     game->formationType = levels->FormationLevelType;
+    // The soft-tutorial levels let the camera follow the first drag at once.
+    if (PlayerDate::mPlayLevel != 1 && KUI_GamePanel::mGameTutorialLevel >= PlayerDate::mPlayLevel) {
+        if (CameraMove* move = CameraMove::Instance()) move->IsStartCanMove = true;
+    }
 
     CreateEnemyCrystal();
     CreateEnemyFence();

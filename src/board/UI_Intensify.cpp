@@ -8,6 +8,7 @@
 
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
+#include "battle/ShakeCamera.h"
 #include "board/CompositeShopItem.h"
 #include "board/FormulaPurpose.h"
 #include "board/NewCompositeManager.h"
@@ -654,6 +655,7 @@ void UI_Intensify::SetFYTTimeQuit() {
 }
 
 void UI_Intensify::OnlineIntiFYT() {
+    if (ShakeCamera* flags = ShakeCamera::Instance()) flags->IsCanFYT = true;
     onlinStartTime = 0;
     if (!PlayerPrefs::HasKey("OutLineFYTTime")) PlayerPrefs::SetString("OutLineFYTTime", "0");
     const std::string stored = PlayerPrefs::GetString("OutLineFYTTime", "0");

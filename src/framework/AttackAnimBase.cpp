@@ -13,7 +13,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/CoroutineHelper.h"
@@ -41,6 +44,7 @@ constexpr float kDissolveDelay = 1.0f;
 constexpr float kHideDelay = 3.0f;
 // How close to its end point a fighter stops walking.
 constexpr float kArriveMargin = 0.2f;
+constexpr const char* kShowHostName = "AttackShow";
 
 bool ShowOn() {
     return ModeLogicManager::m_Instance()->Is_CompoundPanel;
@@ -87,6 +91,25 @@ std::shared_ptr<Material> AttackAnimBase::ModeMaterial(GameObject* mode) {
     return sprite->Materials().Instance();
 }
 
+GameObject* AttackAnimBase::ShowHost() {
+    Scene* scene = World::Current().Scenes().ActiveScene();
+    if (scene == nullptr) return nullptr;
+    for (GameObject* root : scene->GetRootGameObjects()) {
+        if (root->Name() == kShowHostName) return root;
+    }
+    return nullptr;
+}
+
+Vector3 AttackAnimBase::StageToWorld(const Vector3& point) {
+    const GameObject* host = ShowHost();
+    return host != nullptr ? host->GetTransform()->TransformPoint(point) : point;
+}
+
+Vector3 AttackAnimBase::WorldToStage(const Vector3& point) {
+    const GameObject* host = ShowHost();
+    return host != nullptr ? host->GetTransform()->InverseTransformPoint(point) : point;
+}
+
 void AttackAnimBase::SetDieOff(Material& material, float value) {
     material.SetFloat(kDieOff, value);
 }
@@ -111,7 +134,7 @@ void AttackAnimBase::EnterUpdatePos() {
     if (mMaterial) SetDieOff(*mMaterial, 0.0f);
     Pos_StartAttackAnim = Vector3{0.0f, 0.0f, Pos_StartZ};
     Pos_EndAttackAnim = Vector3{0.0f, 0.0f, Pos_EndZ};
-    if (mObj) mObj->GetTransform()->SetPosition(Pos_StartAttackAnim);
+    if (mObj) mObj->GetTransform()->SetPosition(StageToWorld(Pos_StartAttackAnim));
     mMaxDeadTime = 999.0f;
     if (mNavMesh) mNavMesh->SetEnabled(true);
     if (mObj) {
@@ -135,7 +158,8 @@ void AttackAnimBase::ChangeMove() {
     mObj->SetActive(true);
     if (!mNavMesh) return;
     mNavMesh->SetSpeed(Speed_StartAttack);
-    if (mNavMesh->Enabled() && mObj->ActiveInHierarchy()) mNavMesh->SetDestination(Pos_EndAttackAnim);
+    if (mNavMesh->Enabled() && mObj->ActiveInHierarchy())
+        mNavMesh->SetDestination(StageToWorld(Pos_EndAttackAnim));
 }
 
 void AttackAnimBase::ChangeAttack() {
@@ -148,7 +172,7 @@ void AttackAnimBase::ChangeAttack() {
 void AttackAnimBase::Run(float SecTime) {
     if (!ShowOn()) return;
     if (Is_Move && mObj) {
-        const float z = mObj->GetTransform()->Position().z;
+        const float z = WorldToStage(mObj->GetTransform()->Position()).z;
         if ((isPlayer && z < Pos_EndZ + kArriveMargin) || (!isPlayer && z > Pos_EndZ - kArriveMargin))
             ChangeAttack();
     }

@@ -57,6 +57,13 @@ public:
     // renderer on the model's first use and kept with it across uses; the renderer draws the dissolve
     // of its "_Die_off".
     static std::shared_ptr<engine::Material> ModeMaterial(engine::GameObject* mode);
+
+    // The show's ground, the root object "AttackShow" (also while inactive); null when the scene has none.
+    // The walk's start and end points lie on its local z axis, so the scene places and turns the show.
+    static engine::GameObject* ShowHost();
+    // A point of the show's ground in the world, and back; the world's own frame without a ground.
+    static engine::Vector3 StageToWorld(const engine::Vector3& point);
+    static engine::Vector3 WorldToStage(const engine::Vector3& point);
     static void SetDieOff(engine::Material& material, float value);
     static constexpr const char* kDissolveMaterial = "unit_dissolve";
     static constexpr const char* kDieOff = "_Die_off";

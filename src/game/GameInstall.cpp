@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "battle/CameraAnimatior.h"
+#include "battle/CameraMove.h"
+#include "battle/ShakeCamera.h"
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -11,6 +14,7 @@
 #include "battle/units/Skill.h"
 #include "battle/units/SkillMessage.h"
 #include "battle/units/TriggerBow.h"
+#include "battle/units/JianMove.h"
 #include "battle/units/TriggerEnter.h"
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
@@ -104,6 +108,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UDragEnhanceView>("UDragEnhanceView");
     ComponentRegistry::Register<EmojiText::EmojiText>("EmojiText");
     ComponentRegistry::Register<MiddleScrollRect>("MiddleScrollRect");
+    ComponentRegistry::Register<CameraMove>("CameraMove");
+    ComponentRegistry::Register<CameraAnimatior>("CameraAnimatior");
+    ComponentRegistry::Register<ShakeCamera>("ShakeCamera");
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
     ComponentRegistry::Register<CurveMono>("CurveMono");
@@ -121,6 +128,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TriggerBow>("TriggerBow");
     ComponentRegistry::Register<SkillMessage>("SkillMessage");
     ComponentRegistry::Register<Skill>("Skill");
+    ComponentRegistry::Register<JianMove>("JianMove");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

@@ -201,6 +201,7 @@ void KUI_CompoundPanel::virtualEnter(const ParamArray& /*paras*/) {
 
 void KUI_CompoundPanel::EnterBoard() {
     Log::Info("home panel: open");
+    RefreshEndlessCount();
     // The skirmish show runs behind the home screen while it is shown.
     EnterShowStartPanelShowFight();
     NewCompositeManager* board = NewCompositeManager::m_Instance();
@@ -223,6 +224,7 @@ void KUI_CompoundPanel::OnExit(const ParamArray& paras) {
 
 void KUI_CompoundPanel::Run(float SecTime) {
     UpdateAttackShow(SecTime);
+    RefreshEndlessCount();
     if (!isStartShowItemArmyInfo) return;
     mCurShowItemArmyInfoTime += SecTime;
     if (mCurShowItemArmyInfoTime >= mMaxShowItemArmyInfoTime) {

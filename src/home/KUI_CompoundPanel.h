@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,13 @@ public:
     int32_t mAttackIndex = 0;
     int32_t mAttackCount = 0;
 
+    // The endless week's countdown (KUI_CompoundPanelEndless.cpp): stores num under "EndlessIsEnd" and in
+    // the open panel's EndlessIsCount (0 running, 1 the week is closed, 2 a new week has begun).
+    static void SetEndlessCount(int32_t num);
+    // Starts the countdown when network time is there (again), stops it while there is none.
+    void RefreshEndlessCount();
+    int32_t EndlessIsCount = 0;
+
 private:
     // The board's part of every entry of the home panel, animated or not.
     void EnterBoard();
@@ -225,4 +233,6 @@ private:
     std::unique_ptr<UI_CompositePanel> compositePanel_;
     std::unique_ptr<UI_AutoTimerDown> autoTimerDown_;
     std::unique_ptr<UI_GameMode> gameMode_;
+    // Whether the countdown was last started (true) or stopped (false); empty before the first showing.
+    std::optional<bool> endlessTimeKnown_;
 };

@@ -8,8 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/AttackAnimBase.h"
 #include "framework/PoolManager.h"
@@ -34,9 +32,8 @@ constexpr float kShowStartDelay = 1.0f;
 constexpr float kRetireInterval = 3.0f;
 constexpr int32_t kFightersOnStage = 2;
 
-constexpr const char* kBattlefieldName = "AttackShow";
 constexpr const char* kCoinDropPrefab = "JinBi";
-// Where the coin-drop effects land, first to third.
+// Where the coin-drop effects land on the show's ground, first to third.
 constexpr std::array<Vector3, 3> kCoinDropPositions{
     {{-1.2f, 0.0f, -0.2f}, {-1.25f, 0.0f, -0.3f}, {-1.3f, 0.0f, -0.27f}}};
 
@@ -50,21 +47,11 @@ ModeLogicManager* Battle() {
     return ModeLogicManager::m_Instance();
 }
 
-// The battlefield object, also while it is inactive (GameObject::Find sees active objects only).
-GameObject* Battlefield() {
-    Scene* scene = World::Current().Scenes().ActiveScene();
-    if (scene == nullptr) return nullptr;
-    for (GameObject* root : scene->GetRootGameObjects()) {
-        if (root->Name() == kBattlefieldName) return root;
-    }
-    return nullptr;
-}
-
 void SetBattlefieldActive(bool active) {
-    if (GameObject* field = Battlefield()) {
+    if (GameObject* field = AttackAnimBase::ShowHost()) {
         field->SetActive(active);
     } else {
-        Log::Warning(std::string("home fight show: the scene has no object '") + kBattlefieldName + "'");
+        Log::Warning("home fight show: the scene has no object 'AttackShow'");
     }
 }
 
@@ -189,5 +176,6 @@ void KUI_CompoundPanel::ShowJinBi(bool isShow) {
         }
         drops[slot] = Ref<GameObject>(pool->Spawn(prefab->Template()));
     }
-    if (drops[slot]) drops[slot]->GetTransform()->SetPosition(kCoinDropPositions[slot]);
+    if (drops[slot])
+        drops[slot]->GetTransform()->SetPosition(AttackAnimBase::StageToWorld(kCoinDropPositions[slot]));
 }

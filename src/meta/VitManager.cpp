@@ -1,5 +1,6 @@
 #include "meta/VitManager.h"
 
+#include "battle/ShakeCamera.h"
 #include "engine/core/Log.h"
 #include "meta/TaskManager.h"
 
@@ -10,11 +11,17 @@ void VitManager::IntiCurrentVit() {
 }
 
 void VitManager::OnApplicationQuit() {
+    if (ShakeCamera* tick = ShakeCamera::Instance()) tick->IsCanJiSuan = false;
     Log::Debug("VitManager: leave time not stored");
 }
 
 void VitManager::OnlineIntiVit() {
     Log::Debug("VitManager: regenerated stamina not added");
+    if (ShakeCamera* tick = ShakeCamera::Instance()) tick->IsCanJiSuan = true;
+}
+
+void VitManager::OnlineReduceVit() {
+    // The stamina is not loaded yet, so nothing regenerates.
 }
 
 int32_t VitManager::GetNetWorkTime() {

@@ -15,9 +15,14 @@ public:
     void OnApplicationQuit();
     // Restarts the in-game tick and adds what regenerated since the stored leave time.
     void OnlineIntiVit();
+    // The in-game regeneration tick, run every frame while the game is in the foreground.
+    void OnlineReduceVit();
     // 1 while the device has no network or no network time has arrived yet, else 0.
     int32_t GetNetWorkTime();
     // Whole seconds from the local date-time of 1970-01-01 00:00 UTC to `time` on the local clock:
     // the stamp of a local date-time.
     int64_t GetCurDateTime(const engine::DateTime& time);
+
+    // The stamina maximum, from the tuning; 0 until the stamina is loaded.
+    int32_t MaxVit = 0;
 };

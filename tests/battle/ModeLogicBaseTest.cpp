@@ -173,10 +173,13 @@ TEST_F(ModeLogicBaseTest, BarricadeRowsGiveAllButTheirLastTwoChildrenLeftThenThr
         for (const auto& fence : Mode().resistBaseList) {
             withLeft += fence->GetEff() == left ? 1 : 0;
             EXPECT_FALSE(fence->GetObj()->ActiveSelf());
+            EXPECT_TRUE(fence->GetObj() != left && fence->GetObj() != right)
+                << "the effects are no barricades";
         }
         EXPECT_EQ(withLeft, c.left) << c.children;
         EXPECT_EQ(log.Has(LogLevel::Warning, "fewer than a row needs"), c.warns) << c.children;
-        EXPECT_TRUE(left->ActiveSelf()) << "the effects are no barricades";
+        // A barricade hides its effect until it falls; an effect that no barricade uses is left alone.
+        EXPECT_EQ(left->ActiveSelf(), c.left == 0) << c.children;
     }
 }
 

@@ -219,9 +219,9 @@ TEST_F(HomeFightShowTest, AnEnemysDeathDropsCoinsAndAPlayersDoesNot) {
     enemy->Dead();
     ASSERT_EQ(ActiveCoinDrops(), 1);
     const TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
-    const Vector3 at = pool->m_objecs[0]->GetTransform()->Position();
-    EXPECT_NEAR(at.x, -1.2f, 1e-5f);
-    EXPECT_NEAR(at.z, -0.2f, 1e-5f);
+    const Vector3 at = AttackAnimBase::WorldToStage(pool->m_objecs[0]->GetTransform()->Position());
+    EXPECT_NEAR(at.x, -1.2f, 1e-4f);
+    EXPECT_NEAR(at.z, -0.2f, 1e-4f);
 }
 
 TEST_F(HomeFightShowTest, CoinDropsTakeTheirThreePlacesAndGoBackToThePool) {
@@ -230,9 +230,9 @@ TEST_F(HomeFightShowTest, CoinDropsTakeTheirThreePlacesAndGoBackToThePool) {
         home->ShowJinBi(true);
         TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
         ASSERT_NE(pool, nullptr);
-        const Vector3 at = pool->m_objecs.back()->GetTransform()->Position();
-        EXPECT_NEAR(at.x, place.x, 1e-5f);
-        EXPECT_NEAR(at.z, place.z, 1e-5f);
+        const Vector3 at = AttackAnimBase::WorldToStage(pool->m_objecs.back()->GetTransform()->Position());
+        EXPECT_NEAR(at.x, place.x, 1e-4f);
+        EXPECT_NEAR(at.z, place.z, 1e-4f);
     }
     EXPECT_EQ(ActiveCoinDrops(), 3);
     home->ShowJinBi(false);
@@ -247,14 +247,17 @@ TEST_F(HomeFightShowTest, ACoinDropSwitchesItselfOffWhenItHasFallen) {
 }
 
 // The home panel lets the world show through the band above the board (the top 150 to 520 of 1920
-// reference pixels); the fighters' lane must lie in it.
+// reference pixels); the fighters' walk on the show's ground must lie in it, seen from the battle
+// camera's start point.
 TEST_F(HomeFightShowTest, TheMainCameraShowsTheLaneInTheBandAboveTheBoard) {
     Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
+    ASSERT_NE(AttackAnimBase::ShowHost(), nullptr);
+    EXPECT_EQ(camera->GetTransform()->Position(), Vector3(0.0f, 12.0f, -4.3f));
     for (float z : {-6.0f, -0.5f, 0.0f, 0.5f, 6.0f}) {
         SCOPED_TRACE(z);
         for (float y : {0.0f, 1.7f}) {
-            const Vector3 seen = camera->WorldToViewportPoint({0.0f, y, z});
+            const Vector3 seen = camera->WorldToViewportPoint(AttackAnimBase::StageToWorld({0.0f, y, z}));
             EXPECT_GT(seen.z, 0.0f);
             EXPECT_GE(seen.x, 0.0f);
             EXPECT_LE(seen.x, 1.0f);

@@ -1,14 +1,52 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
 #include "framework/Single.h"
 
-// The grey-screen effect shown over the battle.
+namespace engine {
+class PrefabAsset;
+}
+
+// The grey-screen effect shown over the battle when the headquarters falls: a full-screen quad whose
+// material greys ("_LuminosityAmount", 0 colour to 1 grey) and darkens ("_Darken", 1 to 2) what lies
+// behind it. The battle camera's frame step raises both values while the fade runs.
 class GreySetManager : public Single<GreySetManager> {
 public:
-    // Creates the grey-screen object and reads its shader values; called once when the root object first
-    // runs.
-    void IntiGreyInfo();
+    // The effect's switch: assigning true shows the quad and starts the fade, false hides it and puts the
+    // values back to colour (a running fade goes on behind the hidden quad).
+    class GreyScreenSwitch {
+    public:
+        GreyScreenSwitch& operator=(bool on);
+        operator bool() const { return on_; }
 
-    // Set to fade the battle view to grey.
-    bool IsGreyScreen = false;
+    private:
+        bool on_ = false;
+    };
+
+    static constexpr std::string_view kLuminosity = "_LuminosityAmount";
+    static constexpr std::string_view kDarken = "_Darken";
+
+    // Creates the grey-screen object from its template and reads its shader values; called once when the
+    // root object first runs. Without the template the battle runs without the fade (logged once).
+    void IntiGreyInfo();
+    // Writes a value to the quad's material; nothing without a quad.
+    void SetShaderValue(std::string_view name, float value);
+
+    // The quad "Quad" under the grey-screen instance; null when the template is missing.
+    engine::Ref<engine::GameObject> QuadObj;
+    // The fade is running; the battle camera's frame step clears it once the fade is complete.
+    bool IsChangeBgColor = false;
+    float amoutFloat = 0.0f;
+    float BgFloat = 1.0f;
+    GreyScreenSwitch IsGreyScreen;
+
+private:
+    void SwitchGreyScreen(bool on);
+
+    std::shared_ptr<engine::PrefabAsset> grayscreen_;
+    bool warnedNoQuad_ = false;
 };

@@ -12,7 +12,7 @@
 // act only while it is still the mode's headquarters.
 class PlayGuardTower : public GuardTowerBase {
 protected:
-    // Construction goes through Create (or a test's subclass).
+    // Only Create (and subclasses, which bind their own hit box) build a headquarters.
     struct Key {
         explicit Key() = default;
     };

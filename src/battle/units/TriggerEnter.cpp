@@ -6,6 +6,7 @@
 #include "battle/enemies/MonterBase.h"
 #include "battle/enemies/MonterType.h"
 #include "battle/units/GuardTowerBase.h"
+#include "battle/units/JianMove.h"
 #include "battle/units/JianTaBase.h"
 #include "battle/units/PlayBase.h"
 #include "battle/units/PlayType.h"
@@ -103,8 +104,8 @@ Transform* TriggerEnter::FindUpParent(Transform* t) {
 }
 
 float TriggerEnter::ArrowAttack(const GameObject& arrow) {
-    if (TowerArrowAttack) return TowerArrowAttack(arrow);
-    LogOnce("arrow", "TriggerEnter: no reader of tower arrows' attack is installed; they hit for 0");
+    if (const JianMove* move = arrow.GetComponent<JianMove>()) return move->Attack;
+    LogOnce("arrow", "TriggerEnter: tower arrow '" + arrow.Name() + "' has no JianMove; it hits for 0");
     return 0.0f;
 }
 

@@ -48,10 +48,6 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void OnParticleCollision(engine::GameObject* other) override;
 
-    // The attack that an arrow-tower arrow carries (its JianMove's Attack). The arrow towers set this
-    // reader when they install; without it tower arrows are still returned but hit for nothing.
-    static inline std::function<float(const engine::GameObject& arrow)> TowerArrowAttack;
-
     std::weak_ptr<MonterBase> m_monterBase;
     std::weak_ptr<PlayBase> m_playBase;
     std::weak_ptr<GuardTowerBase> guardTiwerBase;

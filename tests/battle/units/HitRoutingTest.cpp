@@ -9,6 +9,7 @@
 #include "battle/units/TriggerBow.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ParticleSystem.h"
 
 using namespace engine;
 
@@ -244,6 +245,33 @@ TEST_F(HitRoutingTest, ParticlesHurtTheOtherSideThroughTheRadarOnTheirParent) {
         EXPECT_FLOAT_EQ(before - (monster->Hp + unit->mHP), c.damage);
     }
     EXPECT_TRUE(RadarOf(shot)->Is_lizi);
+}
+
+TEST_F(HitRoutingTest, ASpellsParticlesHitTheMonsterTheyFlyIntoOncePerFrameOfContact) {
+    auto mage = Unit(ArmyType::eArmyMaster_3, 20.0f);
+    mage->mAttack = 6.0f;
+    auto monster = BoxedMonster(MonterArmyType::eArmySword_1, 42.0f);
+    GameObject* spell = GameObject::Create("spell");
+    spell->GetTransform()->SetPosition({0.0f, 0.0f, 40.0f});
+    spell->AddComponent<Radar>()->SetLiziMessage(mage);
+    GameObject* sparks = GameObject::Create("sparks");
+    sparks->SetTag("lizi");
+    sparks->GetTransform()->SetParent(spell->GetTransform(), false);
+    auto* system = sparks->AddComponent<ParticleSystem>();
+    system->looping = false;
+    system->rateOverTime = 0.0f;
+    system->burstCount = 3;
+    system->coneAngle = 0.0f;
+    system->startSpeed = 10.0f;
+    system->startSize = 0.1f;
+    system->startLifetime = 2.0f;
+    system->collision = true;
+    system->simulationSpace = ParticleSystem::SimulationSpace::World;
+    system->Play();
+    RunSeconds(0.5);
+    // Three particles reaching the box in the same frame report that frame once.
+    EXPECT_FLOAT_EQ(monster->Hp, 94.0f);
+    EXPECT_TRUE(spell->ActiveSelf()) << "a particle shot ends by its age or its owner only";
 }
 
 TEST_F(HitRoutingTest, ContactsLackingWhatTheirRuleNeedsAreSkippedAndLoggedOnce) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/enemies/MonterGuardTower.h"
+#include "battle/units/JianMove.h"
 #include "battle/units/JianTaBase.h"
 #include "battle/units/PlayGuardTower.h"
 #include "battle/units/Radar.h"
@@ -33,12 +34,8 @@ public:
 // a kinematic body and a Radar, tagged per kind; monsters and structures get trigger boxes bound to them.
 class HitsFixture : public UnitFixture {
 protected:
-    void SetUp() override {
-        UnitFixture::SetUp();
-        TriggerEnter::TowerArrowAttack = [](const engine::GameObject&) { return kArrowAttack; };
-    }
+    void SetUp() override { UnitFixture::SetUp(); }
     void TearDown() override {
-        TriggerEnter::TowerArrowAttack = nullptr;
         templates_.clear();
         UnitFixture::TearDown();
     }
@@ -65,6 +62,9 @@ protected:
             made->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
             made->AddComponent<engine::Rigidbody>();
             if (withRadar) made->AddComponent<Radar>();
+            // Tower arrows carry their attack on their mover (not launched here, so they stay put).
+            if (tag == "playjianta" || tag == "monterjianta")
+                made->AddComponent<JianMove>()->Attack = kArrowAttack;
             original = made.get();
             templates_.push_back(std::move(made));
         }

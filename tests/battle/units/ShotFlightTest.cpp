@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -350,11 +348,12 @@ TEST_F(ShotFlightTest, AMissingExplosionIsLoggedOnceAndBombsStillHurt) {
         ground->OnTriggerEnter(ColliderOf(bomb));
     }
     EXPECT_FLOAT_EQ(monster->Hp, 60.0f);
-    // Only the explosion counts here: the missing content root also costs the bombs' sound.
-    const auto explosionErrors =
-        std::count_if(log.Records().begin(), log.Records().end(), [](const LogRecord& r) {
-            return r.level == LogLevel::Error && r.text.find("eff_zhadanbaozha") != std::string::npos;
-        });
+    // The missing sounds of the blasts are the sound player's to report; the explosion is logged once.
+    int32_t explosionErrors = 0;
+    for (const LogRecord& record : log.Records()) {
+        if (record.level == LogLevel::Error && record.text.find("eff_zhadanbaozha") != std::string::npos)
+            ++explosionErrors;
+    }
     EXPECT_EQ(explosionErrors, 1);
 }
 

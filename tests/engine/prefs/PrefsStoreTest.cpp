@@ -17,13 +17,16 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsJournal.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -269,14 +272,68 @@ TEST(PrefsStore, ReadsBackEveryTypeAfterReopeningTheFile) {
     EXPECT_TRUE(log.Records().empty());
 }
 
-TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
+// Holds the database's write lock from a connection of its own, so that the store's writer cannot
+// apply anything while it lives: the changes wait in the journals.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_busy_timeout(db_, 10000);
+        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool Locked() const { return locked_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+int64_t FileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(bytes);
+}
+
+// Small journals, so that a few changes already make the store switch between its two journals.
+constexpr PrefsLogLimits kSmallJournals{.checkpointPages = 500, .journalSwitchBytes = 512};
+
+struct KillCase {
+    const char* name;
+    // The writer is held back until the kill: only the journals hold the round's changes.
+    bool writerBehind;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsStoreKilled : public ::testing::TestWithParam<KillCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Writers, PrefsStoreKilled,
+                         ::testing::Values(KillCase{"WriterKeepsUp", false}, KillCase{"WriterBehind", true}),
+                         [](const ::testing::TestParamInfo<KillCase>& c) { return c.param.name; });
+
+TEST_P(PrefsStoreKilled, KeepsEveryValueWhoseSetterReturned) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
         const int status = RunInChild([&] {
-            auto store = PrefsStore::OpenFile(path);
+            auto store = PrefsStore::OpenFile(path, kSmallJournals);
+            std::unique_ptr<WriteLock> lock;
+            if (GetParam().writerBehind) {
+                lock = std::make_unique<WriteLock>(path);
+                if (!lock->Locked()) _exit(2);
+            }
             const std::string n = std::to_string(round);
+            // Fills the journal in use past its limit, so that the round's changes go to the other one.
+            store->SetString("filler", std::string(600, static_cast<char>('a' + round)));
             switch (round % 4) {
                 case 0:
                     store->SetInt("int" + n, round * 11);
@@ -291,16 +348,31 @@ TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
                     store->SetString("string" + n, "value " + n);
                     break;
             }
+            if (round > 0) store->DeleteKey("gone" + std::to_string(round - 1));
+            store->SetString("gone" + n, "deleted next round");
             store->SetInt("lastRound", round);
             raise(SIGKILL);
         });
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": child exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
-        // The killed process never closed its database: what it wrote is only in the WAL.
-        ASSERT_TRUE(fs::exists(path + "-wal"));
+        // The killed process never closed its database: the journal is still there.
+        ASSERT_TRUE(fs::exists(path + ".journal"));
+        if (GetParam().writerBehind) {
+            const std::string n = std::to_string(round);
+            EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM prefs WHERE key = 'lastRound' AND ivalue = " + n),
+                      0);
+            EXPECT_GT(FileBytes(path + ".journal"), 0);
+            EXPECT_GT(FileBytes(path + ".journal-2"), 0);
+        }
         auto store = PrefsStore::OpenFile(path);
         ASSERT_TRUE(store->IsPersistent());
         EXPECT_EQ(store->GetInt("lastRound", -1), round);
+        EXPECT_EQ(store->GetString("filler"), std::string(600, static_cast<char>('a' + round)));
+        EXPECT_EQ(store->GetString("gone" + std::to_string(round)), "deleted next round");
+        if (round > 0) {
+            EXPECT_FALSE(store->HasKey("gone" + std::to_string(round - 1)));
+        }
         for (int done = 0; done <= round; ++done) {
             SCOPED_TRACE(done);
             const std::string n = std::to_string(done);
@@ -322,18 +394,12 @@ TEST(PrefsStore, KeepsEveryValueWhoseSetterReturnedWhenTheProcessIsKilled) {
     }
 }
 
-// Small log limits, so that a test of a few thousand changes sees many checkpoints of each kind.
-constexpr PrefsLogLimits kTightLog{.checkpointPages = 8, .limitPages = 48};
+// Small limits, so that a test of a few thousand changes sees many checkpoints and journal switches.
+constexpr PrefsLogLimits kTightLog{.checkpointPages = 8, .journalSwitchBytes = 4096};
 constexpr int64_t kWalFrameBytes = 24 + 4096;
 constexpr int64_t kWalHeaderBytes = 32;
 
-int64_t FileBytes(const std::string& path) {
-    std::error_code ec;
-    const auto bytes = fs::file_size(path, ec);
-    return ec ? 0 : static_cast<int64_t>(bytes);
-}
-
-TEST(PrefsStore, KeepsTheLogBoundedWhileChangesStreamInWithoutAPause) {
+TEST(PrefsStore, KeepsTheLogBoundedAndEmptiesTheJournalsOnSave) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
     auto store = PrefsStore::OpenFile(path, kTightLog);
@@ -344,20 +410,33 @@ TEST(PrefsStore, KeepsTheLogBoundedWhileChangesStreamInWithoutAPause) {
         value[0] = static_cast<char>('a' + i % 26);
         store->SetString("record" + std::to_string(i % 40), value);
     }
-    // Never rewound, the log would hold a page for each change; the file keeps the longest it grew to.
-    const int64_t bound = kWalHeaderBytes + (kTightLog.limitPages + 4) * kWalFrameBytes;
+    store->DeleteKey("record0");
+    // Never rewound, the log would hold pages for each batch; one batch touches the 40 records' pages.
+    const int64_t bound = kWalHeaderBytes + (kTightLog.checkpointPages + 24) * kWalFrameBytes;
     EXPECT_LE(FileBytes(path + "-wal"), bound);
 
     store->Save();
     EXPECT_EQ(FileBytes(path + "-wal"), 0);
+    EXPECT_EQ(FileBytes(path + ".journal"), 0);
+    EXPECT_EQ(FileBytes(path + ".journal-2"), 0);
+    // After Save the database file alone holds everything.
+    EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM prefs"), 39);
+    EXPECT_EQ(QueryText(path, "SELECT svalue FROM prefs WHERE key = 'record39'"), value);
+
+    // Changes after Save go to the emptied journals, and a clean close applies and removes them.
+    store->SetInt("after", 1);
+    EXPECT_GT(FileBytes(path + ".journal") + FileBytes(path + ".journal-2"), 0);
     store.reset();
+    EXPECT_FALSE(fs::exists(path + ".journal"));
+    EXPECT_FALSE(fs::exists(path + ".journal-2"));
     store = PrefsStore::OpenFile(path);
     EXPECT_EQ(store->Count(), 40u);
     EXPECT_EQ(store->GetString("record39"), value);
+    EXPECT_EQ(store->GetInt("after"), 1);
 }
 
-// The checkpoint thread copies pages while the game thread writes: every change, of every type, must
-// reach the database file whole, through checkpoints of every mode.
+// The writer copies pages while the game thread writes: every change, of every type, must reach the
+// database file whole, through batches, checkpoints and journal switches.
 TEST(PrefsStore, LosesNoChangeWhileTheLogIsFoldedInBesideTheWrites) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
@@ -630,7 +709,7 @@ TEST(PrefsStore, GoesOnInMemoryWhenNoDatabaseCanBeMade) {
     EXPECT_EQ(ReadBytes(dir.File("plain-file")), "not a folder");
 }
 
-// A full disk: writes fail for a while, the game goes on, and the file catches up once space is back.
+// A full disk: writes fail for a while, the game goes on, and the files catch up once space is back.
 TEST(PrefsStore, CatchesUpOnChangesThatFailedToReachTheDisk) {
     TempFolder dir;
     const std::string path = dir.File("prefs.db");
@@ -641,21 +720,29 @@ TEST(PrefsStore, CatchesUpOnChangesThatFailedToReachTheDisk) {
         auto store = PrefsStore::OpenFile(path);
         store->SetString("before", "kept until deleted");
         store->SetString("unchanged", "same");
+        store->Save();
 
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const rlimit roomy = limit;
         limit.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
+        // The journal takes no record of a megabyte, and the database no page of it.
         store->SetString("big", big);
         store->DeleteKey("before");
         store->SetInt("during", 1);
+        store->Save();
         if (store->GetString("big") != big) _exit(2);
+        if (log.Count(LogLevel::Error) != 2) _exit(3);
+        if (!log.Has(LogLevel::Error, "cannot append to " + path + ".journal")) _exit(4);
+        if (!log.Has(LogLevel::Error, "cannot write to " + path)) _exit(5);
+        if (!log.Has(LogLevel::Info, "appends to " + path + ".journal work again")) _exit(6);
         setrlimit(RLIMIT_FSIZE, &roomy);
 
         store->SetInt("after", 2);
-        if (log.Count(LogLevel::Error) != 1) _exit(3);
-        if (!log.Has(LogLevel::Info, "work again")) _exit(4);
+        store->Save();
+        if (log.Count(LogLevel::Error) != 2) _exit(7);
+        if (!log.Has(LogLevel::Info, "writes to " + path + " work again")) _exit(8);
         raise(SIGKILL);
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -667,6 +754,204 @@ TEST(PrefsStore, CatchesUpOnChangesThatFailedToReachTheDisk) {
     EXPECT_EQ(store->GetInt("during"), 1);
     EXPECT_EQ(store->GetInt("after"), 2);
     EXPECT_EQ(store->GetString("unchanged"), "same");
+}
+
+// What a restart does: it opens the file again before the old store is gone. The new store takes the
+// file over with every change; the old one goes on in memory and leaves the files alone.
+TEST(PrefsStore, TakesOverAFileThatAnotherStoreHasOpen) {
+    TempFolder dir;
+    const std::string path = dir.File("prefs.db");
+    auto first = PrefsStore::OpenFile(path);
+    first->SetString("a", "1");
+    first->SetInt("n", 5);
+    first->DeleteKey("n");
+    first->SetInt("n", 6);
+
+    LogCapture log;
+    auto second = PrefsStore::OpenFile(path);
+    EXPECT_FALSE(first->IsPersistent());
+    ASSERT_TRUE(second->IsPersistent());
+    EXPECT_EQ(second->GetString("a"), "1");
+    EXPECT_EQ(second->GetInt("n"), 6);
+    first->SetString("a", "only in memory");
+    EXPECT_EQ(first->GetString("a"), "only in memory");
+    second->SetString("b", "2");
+    first.reset();
+    EXPECT_TRUE(fs::exists(path + ".journal"));
+    second.reset();
+    EXPECT_TRUE(log.Records().empty());
+
+    auto reopened = PrefsStore::OpenFile(path);
+    EXPECT_EQ(reopened->GetString("a"), "1");
+    EXPECT_EQ(reopened->GetString("b"), "2");
+    EXPECT_EQ(reopened->GetInt("n"), 6);
+}
+
+// One record of a journal laid down by hand.
+struct JournalRecord {
+    uint64_t seq;
+    PrefsOp op;
+    std::string key;
+    PrefsValue value;
+};
+
+std::string Journal(const std::vector<JournalRecord>& records) {
+    std::string bytes;
+    for (const JournalRecord& r : records)
+        PrefsJournal::AppendRecord(bytes, r.seq, r.op, r.key, &r.value);
+    return bytes;
+}
+
+JournalRecord Set(uint64_t seq, std::string key, PrefsValue value) {
+    return {seq, PrefsOp::Set, std::move(key), std::move(value)};
+}
+JournalRecord Delete(uint64_t seq, std::string key) {
+    return {seq, PrefsOp::Delete, std::move(key), {}};
+}
+
+// The journals as a killed process may leave them, over a database that holds "a" = "db-a" and
+// "b" = "db-b" and counts the changes up to `applied` as applied.
+struct JournalState {
+    const char* name;
+    uint64_t applied;
+    std::string journal;
+    std::string journal2;
+    // What the store reads afterwards; a key without a value is absent.
+    std::vector<std::pair<std::string, std::optional<PrefsValue>>> expected;
+    // Part of the one warning the open logs, or empty for none.
+    const char* warning;
+};
+
+void PrintTo(const JournalState& state, std::ostream* out) {
+    *out << state.name;
+}
+
+std::string Chopped(std::string bytes, size_t count) {
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
+
+std::string Flipped(std::string bytes, size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    return bytes;
+}
+
+std::vector<JournalState> JournalStates() {
+    const std::string twoRecords = Journal({Set(11, "a", "whole"), Set(12, "b", "second record")});
+    return {
+        // Older records in the second journal: replay goes by sequence number, not by file.
+        {"BothJournalsHoldRecords",
+         10,
+         Journal({Set(13, "a", "newest"), Delete(14, "b"), Set(15, "f", 2.5f)}),
+         Journal({Set(11, "a", "older"), Set(12, "c", int64_t{1} << 40)}),
+         {{"a", "newest"}, {"b", std::nullopt}, {"c", int64_t{1} << 40}, {"f", 2.5f}},
+         ""},
+        {"TornTailRecord", 10, Chopped(twoRecords, 3), "", {{"a", "whole"}, {"b", "db-b"}}, "ignored"},
+        // Nothing after a record that fails its checksum is trusted.
+        {"DamagedRecord",
+         10,
+         Flipped(twoRecords, twoRecords.size() - 4) + Journal({Set(13, "c", "after the damage")}),
+         "",
+         {{"a", "whole"}, {"b", "db-b"}, {"c", std::nullopt}},
+         "ignored"},
+        {"RecordsAlreadyApplied",
+         20,
+         Journal({Set(15, "a", "stale"), Delete(16, "b"), Set(21, "c", "new")}),
+         Journal({Set(12, "d", "stale too")}),
+         {{"a", "db-a"}, {"b", "db-b"}, {"c", "new"}, {"d", std::nullopt}},
+         ""},
+        {"DeleteAllInTheJournal",
+         10,
+         Journal({Set(11, "x", 1.5f), {12, PrefsOp::DeleteAll, "", {}}, Set(13, "y", "after")}),
+         "",
+         {{"a", std::nullopt}, {"b", std::nullopt}, {"x", std::nullopt}, {"y", "after"}},
+         ""},
+    };
+}
+
+class PrefsStoreRecovery : public ::testing::TestWithParam<JournalState> {
+protected:
+    // The database and its journals in the state of the case; returns the database's path.
+    std::string LayDown() {
+        const std::string path = dir_.File("prefs.db");
+        {
+            auto store = PrefsStore::OpenFile(path);
+            store->SetString("a", "db-a");
+            store->SetString("b", "db-b");
+        }
+        ExecSql(path, "UPDATE prefs_meta SET value = " + std::to_string(GetParam().applied) +
+                          " WHERE name = 'applied'");
+        WriteBytes(path + ".journal", GetParam().journal);
+        WriteBytes(path + ".journal-2", GetParam().journal2);
+        return path;
+    }
+
+    void ExpectValues(const PrefsStore& store) {
+        size_t present = 0;
+        for (const auto& [key, value] : GetParam().expected) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(store.HasKey(key), value.has_value());
+            if (!value) continue;
+            ++present;
+            if (const auto* i = std::get_if<int64_t>(&*value)) {
+                EXPECT_EQ(store.GetLong(key), *i);
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                EXPECT_EQ(store.GetFloat(key), *f);
+            } else {
+                EXPECT_EQ(store.GetString(key), std::get<std::string>(*value));
+            }
+        }
+        EXPECT_EQ(store.Count(), present);
+    }
+
+    TempFolder dir_;
+};
+
+INSTANTIATE_TEST_SUITE_P(States, PrefsStoreRecovery, ::testing::ValuesIn(JournalStates()),
+                         [](const ::testing::TestParamInfo<JournalState>& s) { return s.param.name; });
+
+TEST_P(PrefsStoreRecovery, ReplaysWhatTheDatabaseLacksBeforeServingReads) {
+    const std::string path = LayDown();
+    {
+        LogCapture log;
+        auto store = PrefsStore::OpenFile(path);
+        ASSERT_TRUE(store->IsPersistent());
+        ExpectValues(*store);
+        const char* warning = GetParam().warning;
+        if (*warning != '\0') {
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Has(LogLevel::Warning, path + ".journal"));
+            EXPECT_TRUE(log.Has(LogLevel::Warning, warning));
+        } else {
+            EXPECT_TRUE(log.Records().empty());
+        }
+    }
+    // Closed, the store applied the replayed changes and dropped the journals.
+    EXPECT_FALSE(fs::exists(path + ".journal"));
+    LogCapture log;
+    auto store = PrefsStore::OpenFile(path);
+    ExpectValues(*store);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+// A change made after the replay, killed while the database lacks it and maybe the replayed records too,
+// outranks every one of them.
+TEST_P(PrefsStoreRecovery, ChangesAfterTheReplayOutrankTheReplayedRecords) {
+    const std::string path = LayDown();
+    const int status = RunInChild([&] {
+        LogCapture log;
+        auto store = PrefsStore::OpenFile(path);
+        WriteLock lock(path);
+        store->SetString("a", "changed after the replay");
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto store = PrefsStore::OpenFile(path);
+    EXPECT_EQ(store->GetString("a"), "changed after the replay");
+    for (const auto& [key, value] : GetParam().expected) {
+        if (key == "a") continue;
+        EXPECT_EQ(store->HasKey(key), value.has_value()) << key;
+    }
 }
 
 }  // namespace
