@@ -30,6 +30,9 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --content DIR            the content folder
   --language zh|en         the language of the texts
   --input FILE             scripted taps, drags, keys and waits (headless)
+  --save FILE              start from a saved game: the JSON object's preference keys seed the
+                           store of a data folder that has none yet (headless only; a session's
+                           first line "save FILE" does the same)
   --screenshot FILE        write a PNG of the last frame
   --screenshot-every N     also write one every N frames (FILE-<frame>.png)
   --window-size WxH        the window's first size in points (default 540x960); headless, the
@@ -48,6 +51,7 @@ struct Options {
     int32_t windowHeight = 960;
     std::string input;
     std::string screenshot;
+    std::string save;
     GameStartOptions start;
 };
 
@@ -105,7 +109,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             if (!n) return std::nullopt;
             o.start.seed = static_cast<uint64_t>(*n);
         } else if (arg == "--data-dir" || arg == "--content" || arg == "--language" || arg == "--input" ||
-                   arg == "--screenshot") {
+                   arg == "--screenshot" || arg == "--save") {
             auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--data-dir") o.start.dataDir = *v;
@@ -113,6 +117,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             if (arg == "--language") o.start.language = *v;
             if (arg == "--input") o.input = *v;
             if (arg == "--screenshot") o.screenshot = *v;
+            if (arg == "--save") o.save = *v;
         } else {
             std::fprintf(stderr, "lanekeep: unknown option %s\n%s", arg.c_str(), kUsage);
             return std::nullopt;
@@ -137,7 +142,7 @@ void WarnShotsNotReached(const engine::InputScript& script, int32_t ran) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseArguments(argc, argv);
+    std::optional<Options> options = ParseArguments(argc, argv);
     if (!options) return 2;
     if (options->help) {
         std::fputs(kUsage, stdout);
@@ -148,19 +153,33 @@ int main(int argc, char** argv) {
 #ifdef LANEKEEP_HAS_SDL
     engine::SdlBackend::InstallCodecs();
     const bool window = !options->headless && engine::SdlBackend::HasDisplay();
-    if (window) engine::SdlBackend::InstallAudio();
 #else
     const bool window = false;
 #endif
-    if (!GameBootstrap::Start(options->start))
-        engine::Log::Warning("start-up: the game starts with missing content");
-
+    // The session is read first: its first line may name the save the game starts from.
     engine::InputScript script;
     if (!options->input.empty()) {
         std::optional<engine::InputScript> read = engine::InputScript::ReadFile(options->input);
         if (!read) return 2;
         script = std::move(*read);
     }
+    std::string& save = options->start.saveFile;
+    save = !options->save.empty() ? options->save : script.SaveFile();
+    if (!options->save.empty() && !script.SaveFile().empty())
+        engine::Log::Info("--save " + options->save + " stands in for the session's save " +
+                          script.SaveFile());
+    // A player's own game is never seeded: a save starts headless runs only.
+    if (!save.empty() && window) {
+        engine::Log::Error("--save: a save starts headless runs only (--headless); the game does not start");
+        return 2;
+    }
+#ifdef LANEKEEP_HAS_SDL
+    if (window) engine::SdlBackend::InstallAudio();
+#endif
+    const GameStart started = GameBootstrap::Start(options->start);
+    if (started == GameStart::SaveRefused) return 2;
+    if (started == GameStart::ContentMissing)
+        engine::Log::Warning("start-up: the game starts with missing content");
     if (!options->headless && !window) engine::Log::Info("no display: running headless");
 #ifdef LANEKEEP_HAS_SDL
     if (window) {

@@ -112,7 +112,7 @@ void StartGameOnce() {
     options.dataDir = ScratchDir() + "/data";
     options.seed = 12345;
     options.scripted = true;
-    if (!GameBootstrap::Start(options)) {
+    if (GameBootstrap::Start(options) != GameStart::Ready) {
         fprintf(stderr, "fuzz: the game did not start (content at %s)\n",
                 engine::ContentRoot::Path().c_str());
         abort();

@@ -408,6 +408,20 @@ def add_model_root():
     write(path, scene)
 
 
+def add_ore_producer():
+    """The main scene's object "StartCreateOre", which holds the opening production of miners, right after
+    the stamina tick's object."""
+    path = os.path.join(ASSETS, '..', 'scenes', 'Main.json')
+    with open(path) as f:
+        scene = json.load(f)
+    objects = scene["objects"]
+    if any(o["name"] == "StartCreateOre" for o in objects):
+        return
+    at = next((i + 1 for i, o in enumerate(objects) if o["name"] == "ShakeCamera"), len(objects))
+    objects.insert(at, {"name": "StartCreateOre", "components": [{"type": "StartCreateOre"}]})
+    write(path, scene)
+
+
 # ---- unit models, bosses, effects and the sound player's templates and clips
 
 # The animator flags of every unit model (GameManager::AnimatorName), each the name of its state.
@@ -729,6 +743,7 @@ def main():
         names.append(name)
     hud_panel()
     add_model_root()
+    add_ore_producer()
     update_manifest(names, sounds)
 
 

@@ -280,8 +280,8 @@ public:
     float mMaxPrepareTowerTime = 10.0f;
     bool Isfuhuo = false;
 
-    // The upgrade tiers of swords, archers, miners and mages and the timed double-attack boost, read when
-    // a unit is set up.
+    // The upgrade tiers of the sword, archer, miner and mage types and the timed double-attack boost; a
+    // unit reads its type's tier and the boost when it is set up.
     int32_t BianQiangNum1 = 0;
     int32_t BianQiangNum2 = 0;
     int32_t BianQiangNum3 = 0;

@@ -2,28 +2,23 @@
 
 #include <cstdint>
 
-#include "framework/Single.h"
+#include "framework/Monsigle.h"
 
-// The opening production of miners of both sides, which the battle tick runs: so far the state that the
-// battle start arms and the tick advances. A plain singleton until the battle scene carries it.
-class StartCreateOre : public Single<StartCreateOre> {
+// The scene-object singleton holding the opening production of miners of both sides, which the battle
+// tick runs: the battle start arms it, the tick advances it and the end of a battle clears it.
+class StartCreateOre : public Monsigle<StartCreateOre> {
+    LANEKEEP_COMPONENT(StartCreateOre)
+
 public:
-    // Arms both sides' opening production: indexes 0, flags set, timers at 0.5 s.
-    void IntiCreateOre() {
-        OreIndex = 0;
-        EnemyIndex = 0;
-        IsOreSoldier = true;
-        IsEnemySoldier = true;
-        solidProdoctTime = kFirstWait;
-        enemyProdoctTime = kFirstWait;
-    }
+    // The scene's instance; when the scene lacks one (logged once) it is made on an object of its own,
+    // so a battle still runs its opening.
+    static StartCreateOre* m_Instance();
+
+    // Arms both sides' opening production in the normal battle mode: indexes 0, flags set, timers at
+    // 0.5 s. In any other mode both stay off with their timers at 0.
+    void IntiCreateOre();
     // Stops both sides' opening production.
-    void ClearCreateOre() {
-        IsOreSoldier = false;
-        IsEnemySoldier = false;
-        OreIndex = 0;
-        EnemyIndex = 0;
-    }
+    void ClearCreateOre();
 
     bool IsOreSoldier = false;
     float solidProdoctTime = 0.0f;

@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "framework/LocalizationManager.h"
 #include "game/GameInstall.h"
+#include "game/StartSave.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -32,7 +33,16 @@ std::optional<UseLanguage> LanguageOption(const std::string& language) {
 
 }  // namespace
 
-bool GameBootstrap::Start(const GameStartOptions& options) {
+GameStart GameBootstrap::Start(const GameStartOptions& options) {
+    std::optional<StartSave> save;
+    if (!options.saveFile.empty()) {
+        std::string why;
+        save = StartSave::Read(options.saveFile, why);
+        if (!save) {
+            Log::Error("--save: " + options.saveFile + ": " + why + "; the game does not start");
+            return GameStart::SaveRefused;
+        }
+    }
     const bool contentFound = ContentRoot::Locate(options.contentDir);
     // A language named for the run wins over the player's stored choice, which stays as it is.
     LocalizationManager::runLanguage = LanguageOption(options.language);
@@ -51,9 +61,24 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
         const std::string data = Application::PersistentDataPath();
         if (!data.empty()) {
             Log::OpenFile((std::filesystem::path(data) / "lanekeep.log").string());
-            PlayerPrefs::Use(PrefsStore::OpenFile((std::filesystem::path(data) / "prefs.db").string()));
+            const std::filesystem::path store = std::filesystem::path(data) / "prefs.db";
+            // A save never overwrites a game: only a folder without a store takes one.
+            std::error_code ec;
+            if (save && std::filesystem::exists(store, ec)) {
+                Log::Error(
+                    "--save: the data folder " + data +
+                    " already holds a store (prefs.db); a save seeds only a folder without one, so the "
+                    "game does not start");
+                return GameStart::SaveRefused;
+            }
+            PlayerPrefs::Use(PrefsStore::OpenFile(store.string()));
         }
         Http::Use(MakeCurlHttpClient());
+    }
+    if (save) {
+        save->WriteTo(PlayerPrefs::Store());
+        Log::Info("--save: the store starts from " + options.saveFile + " (" + std::to_string(save->Count()) +
+                  " keys)");
     }
     SDKManager::deviceClockWithoutServer = !options.scripted;
     Settings::Load(ContentRoot::Path(), Application::PersistentDataPath());
@@ -69,8 +94,8 @@ bool GameBootstrap::Start(const GameStartOptions& options) {
     const bool scenesRead = SceneFiles::Install(world.Scenes());
     if (world.Scenes().SceneCountInBuildSettings() == 0) {
         Log::Error("no scenes to load");
-        return false;
+        return GameStart::ContentMissing;
     }
     world.Scenes().LoadScene(0);
-    return contentFound && scenesRead;
+    return contentFound && scenesRead ? GameStart::Ready : GameStart::ContentMissing;
 }

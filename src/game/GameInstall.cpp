@@ -6,6 +6,7 @@
 #include "battle/CameraAnimatior.h"
 #include "battle/CameraMove.h"
 #include "battle/ShakeCamera.h"
+#include "battle/StartCreateOre.h"
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraMove>("CameraMove");
     ComponentRegistry::Register<CameraAnimatior>("CameraAnimatior");
     ComponentRegistry::Register<ShakeCamera>("ShakeCamera");
+    ComponentRegistry::Register<StartCreateOre>("StartCreateOre");
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
     ComponentRegistry::Register<CurveMono>("CurveMono");

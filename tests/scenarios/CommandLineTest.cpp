@@ -1,5 +1,6 @@
 // The executable and scripts/play as a tester runs them: a scripted session that plays to its end,
-// a run too short for its session, the log file of a run, and the play script's help.
+// a run too short for its session, the log file of a run, the play script's help, and runs that start
+// from a saved game.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "engine/prefs/PrefsStore.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -123,4 +126,58 @@ TEST_F(CommandLineTest, ThePlayScriptsHelpListsTheGamesOptionsWithoutSettingUpOr
         ++listed;
     }
     EXPECT_GT(listed, 10);
+}
+
+namespace {
+
+class CommandLineSaveTest : public CommandLineTest {
+protected:
+    Outcome Run(const std::string& args) {
+        return RunCommand("'" + exe_ + "' --headless --seed 1 --frames 3 --data-dir '" + data_.string() +
+                          "' " + args);
+    }
+    std::string Fixture() const { return (source_ / "content/sessions/saves/level-1.json").string(); }
+
+    fs::path data_ = dir_.Path() / "data";
+};
+
+}  // namespace
+
+TEST_F(CommandLineSaveTest, ASaveSeedsAnEmptyDataFolderAndIsRefusedOnceTheFolderHoldsAStore) {
+    const Outcome first = Run("--save '" + Fixture() + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("--save: the store starts from " + Fixture() + " (2 keys)"),
+              std::string::npos)
+        << first.output;
+    {
+        const std::unique_ptr<engine::PrefsStore> store =
+            engine::PrefsStore::OpenFile((data_ / "prefs.db").string());
+        EXPECT_EQ(store->GetString("TutorialStepDate"), R"({"TutorialStep": 12})");
+        EXPECT_EQ(store->GetString("playLevelData"), R"({"playLevel": 1})");
+    }
+
+    const Outcome again = Run("--save '" + Fixture() + "'");
+    EXPECT_EQ(again.status, 2) << again.output;
+    EXPECT_NE(
+        again.output.find("[error] --save: the data folder " + data_.string() + " already holds a store"),
+        std::string::npos)
+        << again.output;
+}
+
+TEST_F(CommandLineSaveTest, ASaveThatIsNoObjectOfPreferencesIsRefusedWithItsReason) {
+    std::ofstream(dir_.Path() / "bad.json") << R"({"level": [1]})";
+    const Outcome run = Run("--save '" + (dir_.Path() / "bad.json").string() + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("key 'level' holds array"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(data_ / "prefs.db"));
+}
+
+TEST_F(CommandLineSaveTest, ASessionsFirstLineStartsTheRunFromTheSaveBesideIt) {
+    std::ofstream(dir_.Path() / "start.json") << R"({"playLevelData": {"playLevel": 3}})";
+    std::ofstream(dir_.Path() / "saved.txt") << "save start.json\nwait 3\n";
+    const Outcome run = Run("--input '" + (dir_.Path() / "saved.txt").string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("--save: the store starts from " + (dir_.Path() / "start.json").string()),
+              std::string::npos)
+        << run.output;
 }

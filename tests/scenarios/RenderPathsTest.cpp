@@ -1,7 +1,7 @@
 // The home screen drawn the window's way (SDL's GPU renderer, here on an offscreen window) and the
 // headless way (the software rasterizer of screenshots): one picture, within the
-// small differences of anti-aliased edges and rounding. Pop-ups over the blurred home screen, and what
-// the renderer keeps while panels come and go.
+// small differences of anti-aliased edges and rounding. Pop-ups over the blurred home screen, the world
+// behind a grey quad, and what the renderer keeps while panels come and go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/BackdropQuad.h"
 #include "engine/render/FrameRenderer.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
@@ -114,6 +115,27 @@ TEST_F(RenderPathsTest, APopUpOverTheBlurredHomeScreenLooksTheSameBothWays) {
     const std::shared_ptr<Texture2D> rasterized = Rasterized();
     ExpectSamePicture(bySdl, rasterized);
     // The kept blurred picture: the same again without blurring anew.
+    ExpectSamePicture(DrawnBySdl(), rasterized);
+}
+
+TEST_F(RenderPathsTest, TheWorldBehindAGreyQuadLooksTheSameBothWays) {
+    const std::shared_ptr<Texture2D> inColour = Rasterized();
+    auto* grey = GameObject::Create("Quad")->AddComponent<BackdropQuad>();
+    grey->Materials().SetShared(std::make_shared<Material>("grey", std::string(BackdropQuad::kGreyShader)));
+    grey->Materials().Get()->SetFloat("_LuminosityAmount", 0.5f);
+    grey->Materials().Get()->SetFloat("_Darken", 1.4f);
+    const std::shared_ptr<Texture2D> bySdl = DrawnBySdl();
+    ASSERT_TRUE(grey->HoldsPicture());
+    // Hidden and shown again it holds nothing, so the software path greys the frame itself.
+    grey->GetGameObject()->SetActive(false);
+    grey->GetGameObject()->SetActive(true);
+    ASSERT_FALSE(grey->HoldsPicture());
+    const std::shared_ptr<Texture2D> rasterized = Rasterized();
+    ExpectSamePicture(bySdl, rasterized);
+    // The world shows between the home's panels only, so the change is a few levels on average: well
+    // beyond what the two paths may differ by.
+    EXPECT_GT(rendertest::Compare(*inColour, *rasterized).meanChannel, 2.0) << "the world turned grey";
+    // The held picture: the same again without greying anew.
     ExpectSamePicture(DrawnBySdl(), rasterized);
 }
 

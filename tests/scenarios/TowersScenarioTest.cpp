@@ -149,21 +149,20 @@ TEST_F(TowersScenarioTest, ARaisedTowerShootsTheContentsArrowsAtAMonsterInReach)
     EnterBattle();
     Battle().ChangeArmyState(ArmyStateType::eGuard);
     std::shared_ptr<Monter> monter = AddMonster(MonterArmyType::eArmySword_1, 33.0f);
-    monter->GetObj()->GetTransform()->SetPosition({2.2f, 0.0f, 33.0f});
+    GameObject* body = monter->GetObj();
+    body->GetTransform()->SetPosition({2.2f, 0.0f, 33.0f});
     monter->Hp = monter->mMaxHp = 1.0e6f;
-    RunTowers(2.5);
+    // A hit box as the monster models carry, so the arrows that reach it are routed to it.
+    auto* box = body->AddComponent<BoxCollider>();
+    box->SetSize({0.7f, 1.4f, 0.7f});
+    box->SetCenter({0.0f, 0.7f, 0.0f});
+    box->SetTrigger(true);
+    body->AddComponent<TriggerEnter>()->monterSetMessage(monter);
+    // The battle tick runs the towers.
+    RunSeconds(2.5);
     TemplatePool* pool = PoolManager::Instance()->FindPool("fangyutagongjianplay");
     ASSERT_NE(pool, nullptr) << "no arrow was fired";
-    int32_t flying = 0;
-    for (const Ref<GameObject>& arrow : pool->m_objecs) {
-        if (!arrow || !arrow->ActiveSelf()) continue;
-        ++flying;
-        const JianMove* move = arrow->GetComponent<JianMove>();
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->_monterBase.lock(), monter);
-        EXPECT_GT(arrow->GetTransform()->Position().z, 26.0f) << "flying towards the monster";
-    }
-    EXPECT_GE(flying, 2);
+    EXPECT_LT(monter->Hp, monter->mMaxHp) << "the arrows hit the monster";
 }
 
 TEST_F(TowersScenarioTest, TheTowerFenceAndArrowTemplatesCarryWhatTheBattleReads) {
@@ -226,6 +225,16 @@ TEST_F(TowersScenarioTest, EachBowsAttackClipSendsItsSidesShotEvent) {
         const char* own;
         const char* other;
     };
+    // A target in reach of every tower, so the battle tick's tower turn keeps the bows drawn.
+    AddMonster(MonterArmyType::eArmySword_1, 28.0f)
+        ->GetObj()
+        ->GetTransform()
+        ->SetPosition({0.0f, 0.0f, 28.0f});
+    AddPlayer(ArmyType::eArmySword_1, 61.0f)->GetObj()->GetTransform()->SetPosition({0.0f, 0.0f, 61.0f});
+    for (const auto& monter : Mode().monterBaseList)
+        monter->Hp = monter->mMaxHp = 1.0e6f;
+    for (const auto& unit : Mode().playBaseList)
+        unit->mHP = unit->mMaxHP = 1.0e6f;
     for (const Case c : {Case{&Battle().playjian, "Shout", "ShoutMonter"},
                          Case{&Battle().monterjian, "ShoutMonter", "Shout"}}) {
         SCOPED_TRACE(c.own);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 
@@ -43,6 +44,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         s.event = e;
         script.steps_.push_back(s);
     };
+    bool firstCommand = true;
     for (std::string& line : Split(text, '\n', SplitOptions::OmitFinalEmpty)) {
         ++lineNumber;
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -52,7 +54,20 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         auto bad = [&](const std::string& why) {
             Log::Warning(file + ":" + std::to_string(lineNumber) + ": " + why + "; line skipped");
         };
-        if (command == "wait") {
+        const bool first = firstCommand;
+        firstCommand = false;
+        if (command == "save") {
+            std::string name;
+            if (!first) {
+                bad("'save' is only taken as the session's first command");
+            } else if (!(words >> name)) {
+                bad("'save' needs a file");
+            } else {
+                const std::filesystem::path path(name);
+                script.saveFile_ =
+                    path.is_absolute() ? name : (std::filesystem::path(file).parent_path() / path).string();
+            }
+        } else if (command == "wait") {
             int32_t frames = 0;
             if (!(words >> frames) || frames < 0) {
                 bad("'wait' needs a number of frames");

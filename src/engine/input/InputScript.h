@@ -22,6 +22,8 @@ namespace engine {
 //                          ".png" (letters, digits, '.', '-', '_'), put in the folder of --screenshot
 //                          (or the working folder)
 //   pause / resume / blur / focus / quit   application notices
+//   save FILE              only as the first command: the run starts from this saved game (the
+//                          executable's --save); FILE is relative to the session file's folder
 // '#' starts a comment. A line that cannot be read is logged with its number and skipped. A drag takes
 // at most kMaxDragFrames frames: each of its frames is one stored step.
 class InputScript {
@@ -47,6 +49,8 @@ public:
     static KeyCode KeyFromName(const std::string& name);
 
     const std::vector<Step>& Steps() const { return steps_; }
+    // The saved game of the first line's "save", resolved; empty when the session has none.
+    const std::string& SaveFile() const { return saveFile_; }
     bool Empty() const { return steps_.empty(); }
 
     // The frames a run takes to play every step: its waits, and one more frame when steps follow the
@@ -57,6 +61,7 @@ public:
 
 private:
     std::vector<Step> steps_;
+    std::string saveFile_;
 };
 
 // Plays a script one frame at a time: before each frame, queues that frame's events and reports the

@@ -124,8 +124,10 @@ void FrameRenderer::ComposeFrame(DrawList& out, int32_t width, int32_t height, f
             DrawList layer;
             appendBehind(layer);
             appendItems(layer, drawn, cut);
-            auto image = std::make_shared<Texture2D>("behind", width, height);
-            painter.Paint(layer, *image, scale, State().clearColor);
+            const int32_t shift = effect.downSample;
+            auto image = std::make_shared<Texture2D>("behind", ImageEffects::ReducedSize(width, shift),
+                                                     ImageEffects::ReducedSize(height, shift));
+            painter.Paint(layer, *image, scale / static_cast<float>(1 << shift), State().clearColor);
             effect.process(*image);
             behind = std::move(image);
         }

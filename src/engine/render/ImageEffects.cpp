@@ -194,6 +194,34 @@ ImageEffects::ImageShader ImageEffects::SeparableBlurShader() {
     };
 }
 
+ImageEffects::ImageShader ImageEffects::GreyShader() {
+    return [](const Texture2D& source, Texture2D& target, int32_t /*pass*/, const Material& material) {
+        // A target of another size takes the source stretched first and is then greyed in place.
+        const Texture2D* from = &source;
+        if (target.Width() != source.Width() || target.Height() != source.Height()) {
+            Blit(source, target);
+            from = &target;
+        }
+        const float amount = std::clamp(material.GetFloat("_LuminosityAmount"), 0.0f, 1.0f);
+        const float keep = 1.0f / std::max(material.GetFloat("_Darken"), 1.0f);
+        // Luminance weights of the usual video standard for gamma-encoded colours.
+        const float wr = 0.299f * amount, wg = 0.587f * amount, wb = 0.114f * amount;
+        const float colour = 1.0f - amount;
+        for (int32_t y = 0; y < target.Height(); ++y) {
+            const uint8_t* in = from->Row(y);
+            uint8_t* out = target.Row(y);
+            for (int32_t x = 0; x < target.Width(); ++x, in += 4, out += 4) {
+                const float r = in[0], g = in[1], b = in[2];
+                const float grey = wr * r + wg * g + wb * b;
+                out[0] = ToByte((r * colour + grey) * keep);
+                out[1] = ToByte((g * colour + grey) * keep);
+                out[2] = ToByte((b * colour + grey) * keep);
+                out[3] = in[3];
+            }
+        }
+    };
+}
+
 void ImageEffects::Blit(const Texture2D& source, Texture2D& target) {
     if (source.Width() <= 0 || source.Height() <= 0) return;
     if (source.Width() == target.Width() && source.Height() == target.Height()) {
@@ -229,6 +257,7 @@ std::vector<ImageEffects::Pending> ImageEffects::Collect(const std::vector<UiDra
         }
         if (p.work == EffectWork::Process) {
             p.process = hooks.process;
+            p.downSample = std::clamp(hooks.downSample, 0, 4);
             if (!p.process) p.work = EffectWork::None;
         }
         if (p.work == EffectWork::None) continue;

@@ -40,7 +40,8 @@ enum class EffectWork {
 //          on the whole frame. Without work the frame draws in one go.
 class ImageEffects {
 public:
-    // Changes the picture in place; the image has the size of the frame being drawn.
+    // Changes the picture in place; the image has the size of the frame being drawn (reduced by the
+    // effect's downSample).
     using Effect = std::function<void(Texture2D& image)>;
     // The object whose subtree the effect stays behind; null: right after the world, before any canvas.
     using Boundary = std::function<GameObject*()>;
@@ -52,6 +53,9 @@ public:
         Boundary boundary;
         std::function<EffectWork()> work;
         std::function<std::shared_ptr<const Texture2D>()> held;
+        // Process draws the picture behind at the frame's size shifted right by this (1: half each way,
+        // a quarter of the pixels to draw, read back and change), for effects that keep no fine detail.
+        int32_t downSample = 0;
     };
 
     // One effect with work in this frame, where it cuts the canvas items, in drawing order.
@@ -60,6 +64,7 @@ public:
         EffectWork work = EffectWork::None;
         Effect process;
         std::shared_ptr<const Texture2D> held;
+        int32_t downSample = 0;
     };
     // Draws `source` into `target` (sizes may differ) with one pass of a shader.
     using ImageShader = std::function<void(const Texture2D& source, Texture2D& target, int32_t pass,
@@ -85,6 +90,10 @@ public:
     // source pixels it covers), pass 1 and pass 2 blur along x and along y with a 7-tap Gaussian whose
     // taps lie "_DownSampleValue" pixels apart (0: a plain copy).
     static ImageShader SeparableBlurShader();
+    // The grey screen: each pixel moves towards its luminance by "_LuminosityAmount" (0 keeps the
+    // colour, 1 is full grey; clamped to 0..1) and is then divided by "_Darken" (1 leaves it as it is,
+    // 2 halves it; below 1 counts as 1). One pass; source and target may be the same image.
+    static ImageShader GreyShader();
 
     // Copies source into target, stretched bilinearly when the sizes differ.
     static void Blit(const Texture2D& source, Texture2D& target);

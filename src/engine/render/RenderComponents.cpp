@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/BackdropQuad.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -10,6 +11,7 @@ namespace engine {
 void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<BackdropQuad>("BackdropQuad");
 }
 
 void InstallWorldRendering() {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Makes the render module's components (Camera, SpriteRenderer) known to scene and prefab files.
+// Makes the render module's components (Camera, SpriteRenderer, BackdropQuad) known to scene and prefab
+// files.
 void RegisterRenderComponents();
 
 // Adds the world to every frame the frame renderer draws: the main camera's clear colour over the whole

@@ -62,12 +62,13 @@ constexpr ComponentRoles RoleBit(ComponentRole role) {
 // The per-frame hooks of engine::Script that the world calls in passes of their own. The world visits
 // only the scripts whose class overrides a hook, so a script without an Update costs the Update pass
 // nothing.
-enum class FrameHook : uint8_t { Update, LateUpdate };
+enum class FrameHook : uint8_t { Update, LateUpdate, FixedUpdate };
 using FrameHooks = uint32_t;
 constexpr FrameHooks HookBit(FrameHook hook) {
     return FrameHooks{1} << static_cast<uint32_t>(hook);
 }
-constexpr FrameHooks kEveryFrameHook = HookBit(FrameHook::Update) | HookBit(FrameHook::LateUpdate);
+constexpr FrameHooks kEveryFrameHook =
+    HookBit(FrameHook::Update) | HookBit(FrameHook::LateUpdate) | HookBit(FrameHook::FixedUpdate);
 
 // The frame hooks that T overrides (none when T is no script), found at compile time: `&T::Update`
 // converts to a pointer to a member of Script only when it names Script's own, empty Update. An
@@ -79,6 +80,7 @@ constexpr FrameHooks FrameHooksOf() {
         FrameHooks hooks = 0;
         if constexpr (!requires { Hook{&T::Update}; }) hooks |= HookBit(FrameHook::Update);
         if constexpr (!requires { Hook{&T::LateUpdate}; }) hooks |= HookBit(FrameHook::LateUpdate);
+        if constexpr (!requires { Hook{&T::FixedUpdate}; }) hooks |= HookBit(FrameHook::FixedUpdate);
         return hooks;
     } else {
         return 0;

@@ -31,6 +31,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // Once per fixed step (Time::FixedDeltaTime of scaled time): none, one or several times a frame,
+    // before the trigger step; Time::DeltaTime reads the fixed step meanwhile.
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -65,11 +68,12 @@ private:
     bool started_ = false;
     bool enabledInWorld_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    // Places in the world's lists of enabled scripts: all of them, and those whose class has an Update
-    // or a LateUpdate.
+    // Places in the world's lists of enabled scripts: all of them, and those whose class has an Update,
+    // a LateUpdate or a FixedUpdate.
     int32_t worldIndex_ = -1;
     int32_t updateIndex_ = -1;
     int32_t lateUpdateIndex_ = -1;
+    int32_t fixedUpdateIndex_ = -1;
     int32_t routineCount_ = 0;  // running routines hosted here
 };
 

@@ -18,7 +18,8 @@ World& World::Current() {
 World::World()
     : enabled_(&Script::worldIndex_),
       updating_(&Script::updateIndex_),
-      lateUpdating_(&Script::lateUpdateIndex_) {}
+      lateUpdating_(&Script::lateUpdateIndex_),
+      fixedUpdating_(&Script::fixedUpdateIndex_) {}
 
 World::~World() {
     routines_.Clear();
@@ -47,6 +48,7 @@ void World::Step(double unscaledSeconds, double realSeconds) {
     MainThread::RunPending();           // replies and callbacks handed over by worker threads
     RunSystem(FrameStage::Input);       // pointer events reach their targets before any Update
     StartNewScripts();                  // enabled since the last frame
+    RunFixedSteps();                    // 0..N fixed steps, before the trigger step as physics runs
     RunSystem(FrameStage::Triggers);    // contacts and particles; callbacks after the sweep, never inside it
     RunSystem(FrameStage::Navigation);  // agents move before the scripts read their positions
     UpdateScripts();
@@ -60,6 +62,7 @@ void World::Step(double unscaledSeconds, double realSeconds) {
     enabled_.Compact();
     updating_.Compact();
     lateUpdating_.Compact();
+    fixedUpdating_.Compact();
     inFrame_ = false;
 }
 
@@ -74,6 +77,7 @@ void World::ScriptEnabled(Script* script) {
     const FrameHooks hooks = script->OverriddenHooks();
     if ((hooks & HookBit(FrameHook::Update)) != 0) updating_.Add(*script);
     if ((hooks & HookBit(FrameHook::LateUpdate)) != 0) lateUpdating_.Add(*script);
+    if ((hooks & HookBit(FrameHook::FixedUpdate)) != 0) fixedUpdating_.Add(*script);
     if (!script->started_ && !script->startQueued_) {
         script->startQueued_ = true;
         pendingStart_.emplace_back(script);
@@ -85,6 +89,7 @@ void World::ScriptDisabled(Script* script) {
     enabled_.Remove(*script);
     updating_.Remove(*script);
     lateUpdating_.Remove(*script);
+    fixedUpdating_.Remove(*script);
 }
 
 void World::StartNewScripts() {
@@ -100,6 +105,17 @@ void World::StartNewScripts() {
             script->started_ = true;
             script->Start();
         }
+    }
+}
+
+void World::RunFixedSteps() {
+    const int32_t steps = Time::TakeDueFixedSteps(kMaxFixedStepsPerFrame);
+    for (int32_t i = 0; i < steps; ++i) {
+        Time::BeginFixedStep();
+        fixedUpdating_.ForEach([](Script& s) {
+            if (s.enabledInWorld_ && s.started_) s.FixedUpdate();
+        });
+        Time::EndFixedStep();
     }
 }
 

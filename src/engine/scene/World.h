@@ -41,6 +41,8 @@ public:
     // One frame of the fixed step (1/60 s unless set).
     void Step() { Step(fixedStep_); }
     void RunFrames(int32_t frames);
+    // The most fixed steps one frame runs (Time explains what happens to the time beyond).
+    static constexpr int32_t kMaxFixedStepsPerFrame = 8;
     double FixedStep() const { return fixedStep_; }
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
     bool InFrame() const { return inFrame_; }
@@ -67,6 +69,7 @@ public:
 
 private:
     void StartNewScripts();
+    void RunFixedSteps();
     void UpdateScripts();
     void LateUpdateScripts();
     void RunSystem(FrameStage stage);
@@ -80,11 +83,12 @@ private:
     SceneManager scenes_;
     RoutineScheduler routines_;
     FrameSystem* systems_[static_cast<size_t>(FrameStage::Count)] = {};
-    // The enabled scripts in enable order, all of them and those that override Update or LateUpdate; all
-    // three are compacted at the end of the frame.
+    // The enabled scripts in enable order, all of them and those that override Update, LateUpdate or
+    // FixedUpdate; all are compacted at the end of the frame.
     EnabledList<Script> enabled_;
     EnabledList<Script> updating_;
     EnabledList<Script> lateUpdating_;
+    EnabledList<Script> fixedUpdating_;
     std::vector<Ref<Script>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     double fixedStep_ = 1.0 / 60.0;

@@ -259,6 +259,8 @@ TEST_F(JianTaBaseTest, TheBowsClipShootsWhileATargetStaysInReach) {
 
 TEST_F(JianTaBaseTest, AnArrowFliesStraightOnPastItsAimAndIsReturnedFiveSecondsAfterItsLaunch) {
     std::shared_ptr<JianTaBase> tower = Tower(0);
+    // The shots are aimed by hand here: the battle tick's tower turn is left out.
+    Battle().playjian.clear();
     RunSeconds(1.1);
     std::shared_ptr<Monter> monter = MonsterAhead(5.0f);
     // Aimed without a frame of the tower, so that its bow's clip fires no arrows of its own.
@@ -286,6 +288,8 @@ TEST_F(JianTaBaseTest, AnArrowFliesStraightOnPastItsAimAndIsReturnedFiveSecondsA
 
 TEST_F(JianTaBaseTest, ARelaunchedArrowStartsItsFiveSecondsAfresh) {
     std::shared_ptr<JianTaBase> tower = Tower(0);
+    // The shots are aimed by hand here: the battle tick's tower turn is left out.
+    Battle().playjian.clear();
     RunSeconds(1.1);
     tower->_monter = MonsterAhead(5.0f);
     tower->attackplayCall();

@@ -40,6 +40,10 @@ protected:
         Mode().resistBaseList.clear();
         towerModel_ = MakeTower("tower_test", "Shout");
         enemyTowerModel_ = MakeTower("tower_enemy_test", "ShoutMonter");
+        // The arrows are followed in flight here, past their aim; the ground that ends an arrow falling
+        // onto it is the hit routing's concern.
+        while (engine::GameObject* ground = engine::GameObject::Find("TriggerBow"))
+            ground->SetActive(false);
     }
     void TearDown() override {
         PoolManager::Instance()->Clear();

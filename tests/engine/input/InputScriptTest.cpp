@@ -167,3 +167,36 @@ TEST(InputScriptLength, ShotsNotReachedAreTheOnesARunOfThatManyFramesNeverReport
     EXPECT_EQ(script.ShotsNotReached(5), (std::vector<std::string>{"b.png", "c.png"}));
     EXPECT_TRUE(script.ShotsNotReached(script.Length()).empty());
 }
+
+TEST(InputScriptSave, TheFirstCommandNamesTheSaveBesideTheSessionFile) {
+    struct Case {
+        const char* text;
+        const char* save;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"# starts on a save\nsave saves/level-1.json\nwait 2\n", "sessions/saves/level-1.json", ""},
+        {"save /tmp/elsewhere.json\n", "/tmp/elsewhere.json", ""},
+        {"wait 2\nsave saves/level-1.json\n", "",
+         "sessions/a.txt:2: 'save' is only taken as the session's first"},
+        {"save\nwait 1\n", "", "sessions/a.txt:1: 'save' needs a file"},
+        {"wait 1\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        const InputScript script = InputScript::Parse(c.text, "sessions/a.txt");
+        EXPECT_EQ(script.SaveFile(), c.save);
+        if (*c.warning != '\0') {
+            EXPECT_TRUE(log.Has(LogLevel::Warning, c.warning));
+        } else {
+            EXPECT_FALSE(log.Has(LogLevel::Warning, "save"));
+        }
+    }
+}
+
+TEST(InputScriptSave, ASaveLineTakesNoFrameOfTheSession) {
+    const InputScript script = InputScript::Parse("save s.json\nwait 3\nshot a.png\n", "a.txt");
+    EXPECT_EQ(script.Length(), 4);
+    EXPECT_EQ(script.Steps().size(), 2u);
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Script.h"
@@ -32,7 +34,7 @@ public:
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
 
-private:
+protected:
     void Add(const std::string& hook) {
         if (trace != nullptr) trace->push_back(GetGameObject()->Name() + "." + hook);
     }
@@ -48,10 +50,19 @@ private:
     std::string name_;
 };
 
-TraceScript* Spawn(const std::string& name, Trace* trace) {
+// A traced script that has a FixedUpdate as well.
+class FixedTraceScript : public TraceScript {
+    LANEKEEP_COMPONENT(FixedTraceScript)
+
+public:
+    void FixedUpdate() override { Add("FixedUpdate"); }
+};
+
+template <class T = TraceScript>
+T* Spawn(const std::string& name, Trace* trace) {
     TraceScript::current = trace;
     GameObject* go = GameObject::Create(name);
-    auto* script = go->AddComponent<TraceScript>();
+    auto* script = go->AddComponent<T>();
     TraceScript::current = nullptr;
     return script;
 }
@@ -84,8 +95,8 @@ TEST(World, RunsOneFrameInTheDocumentedOrder) {
     world.Attach(FrameStage::Tweens, &tweens);
     world.Attach(FrameStage::LayoutAndRender, &render);
 
-    TraceScript* a = Spawn("A", &trace);
-    Spawn("B", &trace);
+    TraceScript* a = Spawn<FixedTraceScript>("A", &trace);
+    Spawn<FixedTraceScript>("B", &trace);
     GameObject* doomed = Spawn("Doomed", &trace)->GetGameObject();
     a->StartCoroutine(RecordEndOfFrame(&trace));
     trace.clear();
@@ -93,11 +104,14 @@ TEST(World, RunsOneFrameInTheDocumentedOrder) {
     Object::Destroy(doomed);
     trace.clear();
 
-    world.Step();
-    EXPECT_EQ(trace, (Trace{"input", "A.Start", "B.Start", "Doomed.Start", "triggers", "navigation",
-                            "A.Update", "B.Update", "Doomed.Update", "routine", "animators", "tweens",
-                            "A.LateUpdate", "B.LateUpdate", "Doomed.LateUpdate", "render", "endOfFrame",
-                            "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    // A frame one fixed step long runs one fixed step; "Doomed" has no FixedUpdate and is not visited.
+    world.Step(Time::FixedDeltaTime());
+    EXPECT_EQ(trace,
+              (Trace{"input",           "A.Start",           "B.Start",    "Doomed.Start", "A.FixedUpdate",
+                     "B.FixedUpdate",   "triggers",          "navigation", "A.Update",     "B.Update",
+                     "Doomed.Update",   "routine",           "animators",  "tweens",       "A.LateUpdate",
+                     "B.LateUpdate",    "Doomed.LateUpdate", "render",     "endOfFrame",   "Doomed.OnDisable",
+                     "Doomed.OnDestroy"}));
     for (FrameStage s : {FrameStage::Input, FrameStage::Triggers, FrameStage::Navigation,
                          FrameStage::Animators, FrameStage::Tweens, FrameStage::LayoutAndRender}) {
         world.Attach(s, nullptr);
@@ -283,20 +297,21 @@ TEST(World, ADisabledScriptEnabledAgainInTheSamePassUpdatesOnceAndMovesToTheEndO
 
 namespace {
 
-// The world calls Update and LateUpdate only on scripts whose class has them; every way a class can have
-// one must still be called.
+// The world calls Update, LateUpdate and FixedUpdate only on scripts whose class has them; every way a
+// class can have one must still be called.
 class OnlyLate : public Script {
     LANEKEEP_COMPONENT(OnlyLate)
 
 public:
-    int updates = 0, lateUpdates = 0;
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
     void LateUpdate() override { ++lateUpdates; }
 };
 
 class UpdatesInBase : public Script {
 public:
-    int updates = 0, lateUpdates = 0;
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
     void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
 };
 
 class InheritsUpdate : public UpdatesInBase {
@@ -307,11 +322,12 @@ class PrivateHooks : public Script {
     LANEKEEP_COMPONENT(PrivateHooks)
 
 public:
-    int updates = 0, lateUpdates = 0;
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0;
 
 private:
     void Update() override { ++updates; }
     void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
 };
 
 template <class T>
@@ -324,9 +340,79 @@ TYPED_TEST_SUITE(WorldHooks, HookClasses);
 
 TYPED_TEST(WorldHooks, ReachEveryScriptWhoseClassHasThem) {
     auto* script = GameObject::Create("Hooked")->AddComponent<TypeParam>();
-    World::Current().RunFrames(3);
+    World::Current().RunFrames(3);  // 0.05 s: two fixed steps of 0.02 s
     const bool hasUpdate = !std::is_same_v<TypeParam, OnlyLate>;
     const bool hasLateUpdate = !std::is_same_v<TypeParam, InheritsUpdate>;
+    const bool hasFixedUpdate = !std::is_same_v<TypeParam, OnlyLate>;
     EXPECT_EQ(script->updates, hasUpdate ? 3 : 0);
     EXPECT_EQ(script->lateUpdates, hasLateUpdate ? 3 : 0);
+    EXPECT_EQ(script->fixedUpdates, hasFixedUpdate ? 2 : 0);
+}
+
+namespace {
+
+// Counts fixed steps and what the clock said during them.
+class FixedProbe : public Script {
+    LANEKEEP_COMPONENT(FixedProbe)
+
+public:
+    int steps = 0;
+    bool deltaWasTheFixedStep = true;
+    void FixedUpdate() override {
+        ++steps;
+        deltaWasTheFixedStep =
+            deltaWasTheFixedStep && Time::InFixedStep() && Time::DeltaTime() == Time::FixedDeltaTime();
+    }
+};
+
+struct FixedStepCase {
+    const char* name;
+    float timeScale;
+    float fixedStep;
+    std::vector<double> frames;  // unscaled seconds of each frame
+    int steps;
+};
+
+std::vector<double> Frames(int count, double seconds) {
+    return std::vector<double>(static_cast<size_t>(count), seconds);
+}
+
+}  // namespace
+
+TEST(World, RunsTheFixedStepsThatFellDueInEachFrame) {
+    const std::vector<FixedStepCase> cases = {
+        {"one second at scale 1", 1.0f, 0.02f, Frames(60, 1.0 / 60.0), 50},
+        {"one second at scale 2", 2.0f, 0.02f, Frames(60, 1.0 / 60.0), 100},
+        {"one second at scale 0", 0.0f, 0.02f, Frames(60, 1.0 / 60.0), 0},
+        {"a coarser fixed step", 1.0f, 0.05f, Frames(60, 1.0 / 60.0), 20},
+        {"frames that add up to whole steps", 1.0f, 0.02f, Frames(150, 1.0 / 150.0), 50},
+        // A long frame (capped at a third of a second, 16 steps due) runs at most 8; the part of a step
+        // it had begun carries into the next frame.
+        {"a long frame", 1.0f, 0.02f, {1.0}, World::kMaxFixedStepsPerFrame},
+        {"a long frame, then a short one", 1.0f, 0.02f, {1.0, 1.0 / 60.0}, World::kMaxFixedStepsPerFrame + 1},
+    };
+    for (const FixedStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::Reset();
+        Time::SetTimeScale(c.timeScale);
+        Time::SetFixedDeltaTime(c.fixedStep);
+        GameObject* go = GameObject::Create("Probe");
+        auto* probe = go->AddComponent<FixedProbe>();
+        for (double seconds : c.frames)
+            World::Current().Step(seconds);
+        EXPECT_EQ(probe->steps, c.steps);
+        EXPECT_TRUE(probe->deltaWasTheFixedStep);
+        EXPECT_FALSE(Time::InFixedStep());
+        EXPECT_FLOAT_EQ(Time::DeltaTime(),
+                        static_cast<float>(std::min(c.frames.back(), 1.0 / 3.0)) * c.timeScale)
+            << "the frame's own delta once the steps are done";
+        Object::DestroyImmediate(go);
+    }
+}
+
+TEST(World, KeepsItsFixedStepWhenAskedForNoStepAtAll) {
+    LogCapture log;
+    Time::SetFixedDeltaTime(0.0f);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "is no step"));
 }
