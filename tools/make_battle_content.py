@@ -341,6 +341,36 @@ def hit_effects():
     return ["eff", "eff_zhadanbaozha"]
 
 
+def sword_bomber_shots():
+    """The swords' run-through waves "eff_attack6_army_0" to "_2" (one per army-level band, each a sliding
+    hit collider tagged "Special" that sweeps the monsters it passes) and the bombers' bomb "zhadan_1" (a
+    ballistic shot tagged "zhadan1" that the ground trigger detonates). Shots carry kinematic bodies so the
+    step sweeps them."""
+    names = []
+    for n, (fill, width) in enumerate((("#9FD8FF", 1.6), ("#7FB8FF", 2.0), ("#B08CFF", 2.4))):
+        name = "eff_attack6_army_%d" % n
+        b = Bundle(name)
+        wave = b.shape("wave", shape="roundrect", width=192, height=96, fill=fill + "C0", outline="#FFFFFF",
+                       outlineWidth=6, cornerRadius=40)
+        shot = node(name, (0, 0, 0), [{"type": "Rigidbody", "isKinematic": True}, {"type": "Radar"}], [
+            node("wave", (0, 0.8, 0), [sprite(wave, (width, 1.0), order=4)])])
+        shot["tag"] = "Special"
+        shot["components"].insert(0, {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.2, 0.8],
+                                      "center": [0, 0.6, 0]})
+        b.save(shot)
+        names.append(name)
+    b = Bundle("zhadan_1")
+    ball = b.shape("bomb", shape="circle", width=64, height=64, fill="#303030", outline="#FF8020", outlineWidth=6)
+    bomb = node("zhadan_1", (0, 0, 0), [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.1},
+        {"type": "Rigidbody", "isKinematic": True}, {"type": "Radar"}], [
+        node("ball", (0, 0, 0), [sprite(ball, (0.4, 0.4), order=5)])])
+    bomb["tag"] = "zhadan1"
+    b.save(bomb)
+    names.append("zhadan_1")
+    return names
+
+
 def ui_rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
             "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
@@ -843,6 +873,7 @@ def main():
         for skin in range(TOWER_SKINS):
             arrow_tower(side, skin)
             names.append("eff_jianta_%s_%d" % (side, skin))
+    names += sword_bomber_shots()
     units, sounds = unit_content()
     names += units
     for name, tag, side in TOWER_ARROWS:

@@ -30,6 +30,8 @@ public:
     void DefenseAttack() {}
     void WaveType() {}
     void EnemyInto(bool /*isStart*/) {}
+    // The current attack cycle is a harassment (harassers attack while the rest guards).
+    bool IsHarassType = false;
     // The director has given the battle up; a revive clears it.
     bool IsOver = false;
     // The surprise-attack requests: a raid on the towers, and an attack row.

@@ -127,6 +127,8 @@ public:
     bool IsBreak = true;
     bool Is_win = true;
     bool Is_Attack = false;
+    // The stun clock: seconds stunned so far.
+    float xuanYunTime = 0.0f;
     int32_t zizpiqijian = 0;
     // The stun clock of the sword and the archer.
     float xuanYunTime = 0.0f;
