@@ -1,5 +1,6 @@
 #include "home/KUI_CompoundPanel.h"
 
+#include "battle/EnemyAttacked.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
@@ -140,6 +141,8 @@ void KUI_CompoundPanel::Init() {
     Txt_ArmyInfo2 = Ref<Text>(widgets.Get<Text>("Root_ArmyInfo/Txt_ArmyInfo2"));
 
     initUI();
+    // The time in the foreground counts from the first showing of the home screen.
+    EnemyAttacked::m_Instance()->StartIntiOnlinetime();
 }
 
 void KUI_CompoundPanel::initUI() {
