@@ -496,6 +496,9 @@ FLAGS = ["Idle", "Move", "Move1", "Attack", "Attack1", "Attack2", "Attack3", "At
 ATTACKS = ["Attack", "Attack1", "Attack2", "Attack3", "Attack4", "Super0", "Super1", "Super2"]
 DEATHS = ["Dead", "Dead1", "Dead2", "Dead3"]
 KNOCKS = ["JiTui", "JiFei"]
+# States named apart from the flag that plays them: the falling-back run, whose name the battle's
+# footstep scan looks for.
+STATE_OF_FLAG = {"Move1": "moveBeak"}
 # Army types by their model word: the board's symbol and a shape of their own.
 ARMY_TYPES = [("sword", "\u2694", "roundrect"), ("shooter", "\u27b6", "diamond"), ("master", "\u2726", "circle"),
               ("mill", "\u2692", "hexagon")]
@@ -542,7 +545,7 @@ def unit_controller(player, bomber=False, y=MODE_Y):
             states.append({"name": flag, "length": 1.0, "loop": True,
                            "tracks": mode_pose(y, [0, 0.5, 1.0], scales=[1, 1.04, 1])})
         elif flag in ("Move", "Move1"):
-            states.append({"name": flag, "length": 0.4, "loop": True,
+            states.append({"name": STATE_OF_FLAG.get(flag, flag), "length": 0.4, "loop": True,
                            "tracks": mode_pose(y, [0, 0.2, 0.4], ys=[y, y + 0.18, y])})
         elif flag in ATTACKS:
             k = ATTACKS.index(flag)
@@ -576,10 +579,10 @@ def unit_controller(player, bomber=False, y=MODE_Y):
                 "events": timed([("PlayMonterJitui", 1.0)], length)})
     transitions = []
     for flag in FLAGS:
-        transitions.append({"from": "Any", "to": flag, "canTransitionToSelf": False,
+        transitions.append({"from": "Any", "to": STATE_OF_FLAG.get(flag, flag), "canTransitionToSelf": False,
                             "conditions": [{"parameter": flag, "mode": "If"}]})
     for flag in FLAGS[1:]:
-        transitions.append({"from": flag, "to": "Idle", "conditions": [{"parameter": flag, "mode": "IfNot"}]})
+        transitions.append({"from": STATE_OF_FLAG.get(flag, flag), "to": "Idle", "conditions": [{"parameter": flag, "mode": "IfNot"}]})
     return {"parameters": [{"name": f, "type": "bool", "default": False} for f in FLAGS],
             "states": states, "transitions": transitions}
 
@@ -724,9 +727,11 @@ SOUNDS = [
     "onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi", "soure_shuijingchuxian",
     "soure_wofangwuzi", "soure_jizhong", "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan",
     "soure_zhadanrenbenpao", "soure_qiaojishuijing", "soure_daohuiji", "soure_zhangaiwubaozha",
-    "soure_xiangqianpaobu", "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_fanhuipaobu",
-    "soure_fanhuipaobu1", "soure_fanhuipaobu2", "soure_pengzhuang", "soure_leidianmofa", "soure_huoyanmufa",
-    "soure_gongjiansheji", "soure_daorenjinqi", "soure_bosszoulu", "soure_bosszoulu1", "soure_bosschuixiong",
+    "soure_xiangqianpaobu", "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_xiangqianpaobu3",
+    "soure_xiangqianpaobu4", "soure_fanhuipaobu", "soure_fanhuipaobu1", "soure_fanhuipaobu2",
+    "soure_fanhuipaobu3", "soure_fanhuipaobu4", "soure_pengzhuang", "soure_leidianmofa", "soure_huoyanmufa",
+    "soure_gongjiansheji", "soure_daorenjinqi", "soure_bosszoulu", "soure_bosszoulu1", "soure_bosszoulu2",
+    "soure_bosszoulu3", "soure_bosschuixiong",
     "soure_bosslaixi", "soure_bosspugong", "soure_bosszhongji", "soure_xiaoxintouxi", "soure_shengli",
     "soure_shibai", "soure_shaoliangjinbi", "soure_daliangjinbi", "soure_kapaizuhe", "soure_kapaichuxian",
     "soure_kapaishengji", "soure_bingzhongshengji", "sound_dashu1", "sound_dashu2", "sound_qingnian1",

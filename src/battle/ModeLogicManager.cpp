@@ -31,16 +31,44 @@ using namespace engine;
 
 namespace {
 
-// The boost countdowns start full (180 s) and the boost counters at 0 on a first launch.
-struct CountdownKey {
-    std::string_view key;
-    int32_t initial;
-};
+// The double-attack boost: seconds left under one key, whether it is on under another, so that a full
+// boost (180 s) and a spent one (0 s) survive a restart as what they are.
+constexpr std::string_view kDoubleTimeKey = "SetDoubleTime";
+constexpr std::string_view kDoubleTimeOnKey = "SetDoubleTimeOn";
+constexpr int32_t kDoubleTimeInitial = 180;
+constexpr int32_t kDoubleGrant = 120;
+constexpr std::string_view kTierKeys[] = {"SetBianQiang1", "SetBianQiang2", "SetBianQiang3", "SetBianQiang4"};
 
-constexpr CountdownKey kCountdownKeys[] = {
-    {"SetDoubleTime", 180}, {"SetNewDoubleTime", 180}, {"SetRenWuNum", 0},   {"SetBianQiang1", 0},
-    {"SetBianQiang2", 0},   {"SetBianQiang3", 0},      {"SetBianQiang4", 0},
-};
+// The movement sounds share one throttle; a random soldier speaks every 40 to 49 s.
+constexpr float kStepInterval = 0.3f;
+constexpr float kStepVolume = 0.5f;
+constexpr float kBomberVolume = 1.0f;
+constexpr float kPreloadVolume = 0.2f;
+constexpr float kPreloadLastVolume = 0.8f;
+constexpr int32_t kVoiceMin = 40;
+constexpr int32_t kVoiceMax = 49;
+
+// The first unit of `units` in list order that charges: where its side's footsteps play and whether it
+// runs back ("moveBeak"). The back flag is cleared only when nobody charges.
+template <typename Unit>
+void ScanFootsteps(const std::vector<std::shared_ptr<Unit>>& units, bool& run, bool& back, Vector3& at) {
+    for (const std::shared_ptr<Unit>& unit : units) {
+        if (unit->stateType != PlayStateType::charge) continue;
+        run = true;
+        if (const Animator* animator = unit->GetAnimator();
+            animator != nullptr && animator->GetCurrentAnimatorStateInfo(0).IsName("moveBeak"))
+            back = true;
+        at = unit->GetPos();
+        return;
+    }
+    run = false;
+    back = false;
+}
+
+std::string StepSound(bool back) {
+    return std::string(back ? "soure_fanhuipaobu" : "soure_xiangqianpaobu") +
+           std::to_string(Random::Range(1, 5));
+}
 
 constexpr ArmyType kArmyOfBoardSlot[] = {ArmyType::eArmyMill_4, ArmyType::eArmySword_1,
                                          ArmyType::eArmyShooter_2, ArmyType::eArmyMaster_3};
@@ -100,9 +128,7 @@ bool ModeLogicManager::Init(const ParamArray& pParas) {
     levels->IntiLevelInfo(levels->mLevelAttackConfig);
     mModeMap.clear();
     mModeMap[ModeType::nomalType] = std::make_shared<ModeLogic_1>();
-    for (const CountdownKey& entry : kCountdownKeys) {
-        if (!PlayerPrefs::HasKey(entry.key)) PlayerPrefs::SetInt(entry.key, entry.initial);
-    }
+    LoadTimedBoosts();
     BaseManager<ModeLogicManager>::Init(pParas);
     return true;
 }
@@ -117,6 +143,7 @@ void ModeLogicManager::Update(float SecTime, float /*unscaledDeltaTime*/) {
         }
     }
     LevelDateManger::m_Instance()->Run(SecTime);
+    UpdateDoubleAttack(SecTime);
     if (!isGaming) return;
     if (mCurMode) mCurMode->Update(SecTime);
     if (isBuff) {
@@ -126,6 +153,149 @@ void ModeLogicManager::Update(float SecTime, float /*unscaledDeltaTime*/) {
             if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->ResetBuff();
         }
     }
+    ScanBattleSounds();
+    PlayThrottledSounds();
+}
+
+void ModeLogicManager::LoadTimedBoosts() {
+    if (!PlayerPrefs::HasKey(kDoubleTimeKey)) PlayerPrefs::SetInt(kDoubleTimeKey, kDoubleTimeInitial);
+    const int32_t seconds = PlayerPrefs::GetInt(kDoubleTimeKey, kDoubleTimeInitial);
+    const bool stored = PlayerPrefs::GetInt(kDoubleTimeOnKey, 0) == 1;
+    double_videoTime = 0.0f;
+    if (seconds < 0 || seconds > mMaxDoubleTime) {
+        Log::Warning("ModeLogicManager: stored " + std::string(kDoubleTimeKey) + " " +
+                     std::to_string(seconds) + " is outside 0.." + std::to_string(mMaxDoubleTime) +
+                     "; the double attack stays off");
+        DoubleVideo_attack = false;
+    } else {
+        DoubleVideo_attack = stored && seconds >= 1;
+    }
+    double_videoInt = DoubleVideo_attack ? seconds : 0;
+
+    int32_t* tiers[] = {&BianQiangNum1, &BianQiangNum2, &BianQiangNum3, &BianQiangNum4};
+    for (size_t i = 0; i < std::size(kTierKeys); ++i) {
+        if (!PlayerPrefs::HasKey(kTierKeys[i])) PlayerPrefs::SetInt(kTierKeys[i], 0);
+        int32_t tier = PlayerPrefs::GetInt(kTierKeys[i], 0);
+        if (tier < 0) {
+            Log::Warning("ModeLogicManager: stored " + std::string(kTierKeys[i]) + " " +
+                         std::to_string(tier) + " is negative; read as 0");
+            tier = 0;
+        }
+        *tiers[i] = tier;
+    }
+}
+
+void ModeLogicManager::Double_attackCallBreak() {
+    DoubleVideo_attack = true;
+    double_videoInt = std::min(std::max(double_videoInt, 0) + kDoubleGrant, mMaxDoubleTime);
+    PlayerPrefs::SetInt(kDoubleTimeKey, double_videoInt);
+    PlayerPrefs::SetInt(kDoubleTimeOnKey, 1);
+}
+
+void ModeLogicManager::UpdateDoubleAttack(float SecTime) {
+    if (!DoubleVideo_attack) return;
+    double_videoTime += SecTime;
+    if (double_videoTime < 1.0f) return;
+    double_videoTime = 0.0f;
+    --double_videoInt;
+    PlayerPrefs::SetInt(kDoubleTimeKey, double_videoInt);
+    if (double_videoInt > 0) return;
+    double_videoInt = 0;
+    DoubleVideo_attack = false;
+    PlayerPrefs::SetInt(kDoubleTimeKey, 0);
+    PlayerPrefs::SetInt(kDoubleTimeOnKey, 0);
+}
+
+void ModeLogicManager::PreloadRunningSounds() {
+    GameModeManager* models = GameModeManager::m_Instance();
+    for (size_t i = 0; i < audioName.size(); ++i) {
+        const bool last = i + 1 == audioName.size();
+        models->PlayAudioXuHuan(std::string(audioName[i]), last ? kPreloadLastVolume : kPreloadVolume);
+    }
+}
+
+void ModeLogicManager::ScanBattleSounds() {
+    if (!mCurMode) return;
+    const auto& units = mCurMode->playBaseList;
+    const auto& monsters = mCurMode->monterBaseList;
+    const bool muted = PlayerDate::mIsMute;
+
+    if (muted) {
+        Is_playaAudioRun = false;
+        Is_monterAudioRun = false;
+        Is_zhaDanAudio = false;
+        IsbossAudioRun = false;
+        return;
+    }
+    ScanFootsteps(units, Is_playaAudioRun, is_beakAudio, PlayendPos);
+    ScanFootsteps(monsters, Is_monterAudioRun, is_monterbeakAudio, monterEndPos);
+
+    Is_zhaDanAudio = false;
+    auto bomber = std::find_if(units.begin(), units.end(),
+                               [](const auto& p) { return p->type == ArmyType::eArmyMill_5; });
+    if (bomber != units.end()) {
+        Is_zhaDanAudio = true;
+        zhadanPos = (*bomber)->GetPos();
+    } else {
+        auto monsterBomber = std::find_if(monsters.begin(), monsters.end(), [](const auto& m) {
+            return m->type == MonterArmyType::eArmyBoss_ZhaDanRen_9;
+        });
+        if (monsterBomber != monsters.end()) {
+            Is_zhaDanAudio = true;
+            zhadanPos = (*monsterBomber)->GetPos();
+        }
+    }
+
+    IsbossAudioRun = false;
+    if (LevelMessage::m_Instance()->mAttacktype != LevelAttackType::LevelBoss) return;
+    auto boss = std::find_if(monsters.begin(), monsters.end(), [](const auto& m) {
+        return m->type == MonterArmyType::eArmyBoss_xingxing_6 && m->stateType == PlayStateType::charge;
+    });
+    if (boss != monsters.end()) {
+        IsbossAudioRun = true;
+        monterEndPos = (*boss)->GetPos();
+    }
+}
+
+void ModeLogicManager::PlayThrottledSounds() {
+    GameModeManager* models = GameModeManager::m_Instance();
+    // Every active kind advances the one accumulator, and the first that finds it full plays.
+    if (IsbossAudioRun) {
+        CoroutineHelper::Timer(addTime, kStepInterval, [&] {
+            models->PlayAudio("soure_bosszoulu" + std::to_string(Random::Range(1, 4)), monterEndPos, true,
+                              false, kStepVolume);
+        });
+    }
+    if (Is_zhaDanAudio) {
+        CoroutineHelper::Timer(addTime, kStepInterval, [&] {
+            models->PlayAudio("soure_zhadanrenbenpao", zhadanPos, true, false, kBomberVolume);
+        });
+    }
+    if (Is_playaAudioRun) {
+        CoroutineHelper::Timer(addTime, kStepInterval, [&] {
+            models->PlayAudio(StepSound(is_beakAudio), PlayendPos, true, false, kStepVolume);
+        });
+    }
+    if (Is_monterAudioRun) {
+        CoroutineHelper::Timer(addTime, kStepInterval, [&] {
+            models->PlayAudio(StepSound(is_monterbeakAudio), monterEndPos, true, false, kStepVolume);
+        });
+    }
+}
+
+void ModeLogicManager::PlayAudioStart() {
+    AudioTime = Time::Elapsed();
+    AudioRandomTime = static_cast<float>(Random::Range(kVoiceMin, kVoiceMax + 1));
+}
+
+void ModeLogicManager::eArmyMill_audio() {
+    const float now = Time::Elapsed();
+    if (now - AudioTime <= AudioRandomTime) return;
+    AudioTime = now;
+    AudioRandomTime = static_cast<float>(Random::Range(kVoiceMin, kVoiceMax + 1));
+    if (!mCurMode || mCurMode->playBaseList.empty()) return;
+    const auto& units = mCurMode->playBaseList;
+    units[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(units.size())))]->Is_playAudio = true;
 }
 
 void ModeLogicManager::StartGame(ModeType type) {
@@ -137,6 +307,7 @@ void ModeLogicManager::StartGame(ModeType type) {
     }
     mCurMode = it->second;
     audioGameList.clear();
+    PreloadRunningSounds();
     isGaming = true;
     mCurMode->InitName();
     mCurMode->StartGame({});

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -153,11 +155,11 @@ public:
     ModeLogicManager();
     ~ModeLogicManager();
 
-    // Creates the advertisement attack-boost countdown keys when missing, loads the level table and
-    // creates the battle modes. Called once by the start-up sequence.
+    // Loads the level table, creates the battle modes and loads the double-attack boost and the upgrade
+    // tiers from the preferences store. Called once by the start-up sequence.
     bool Init(const ParamArray& pParas) override;
-    // Driven by Global.Update every frame: the tower shield and the missions always, the battle's tick
-    // and its production buff only while isGaming is set.
+    // Driven by Global.Update every frame: the tower shield, the missions and the boost countdown always,
+    // the battle's tick, its production buff and its sounds only while isGaming is set.
     void Update(float SecTime, float unscaledDeltaTime) override;
 
     // Lifecycle; each does nothing while no mode has been started.
@@ -205,9 +207,22 @@ public:
     void MonterSpecialAttack();
     void SurroundAttack();
     void PlayZhaDanBeak();
-    // The random voice line's clock, started at a battle start, and its per-tick check; nothing so far.
-    void PlayAudioStart() {}
-    void eArmyMill_audio() {}
+    // The random voice line's clock, started at a battle start, and its per-tick check: every 40 to 49 s
+    // a random player unit is asked to speak.
+    void PlayAudioStart();
+    void eArmyMill_audio();
+    // Prepares the stopped looping running sources of a battle (GameModeManager::PlayAudioXuHuan).
+    void PreloadRunningSounds();
+    // Finds who makes the battle's movement sounds this frame, then plays the due ones, throttled.
+    void ScanBattleSounds();
+    void PlayThrottledSounds();
+
+    // The reward of the home screen's double-attack video: the boost goes on and gains 120 s, capped.
+    void Double_attackCallBreak();
+    // The boost's countdown in scaled seconds; each whole second is stored, a run-out switches it off.
+    void UpdateDoubleAttack(float SecTime);
+    // Loads the boost and the upgrade tiers, creating their keys when missing.
+    void LoadTimedBoosts();
 
     // The effect templates, each looked up in its own bundle "single/prefab/<name>" (loaded on demand)
     // and kept; null (logged) when the bundle lacks it.
@@ -280,12 +295,35 @@ public:
     float mMaxPrepareTowerTime = 10.0f;
     bool Isfuhuo = false;
     // The double-attack boost and the four upgrade tiers (sword, archer, miner, mage) that units read at
-    // their set-up; off and 0 until the timed boosts load them.
+    // their set-up; loaded at start-up from "SetDoubleTime"/"SetDoubleTimeOn" and "SetBianQiang1".."4".
     bool DoubleVideo_attack = false;
     int32_t BianQiangNum1 = 0;
     int32_t BianQiangNum2 = 0;
     int32_t BianQiangNum3 = 0;
     int32_t BianQiangNum4 = 0;
+    // The boost's seconds left, the clock of its current second and its cap.
+    int32_t double_videoInt = 0;
+    float double_videoTime = 0.0f;
+    int32_t mMaxDoubleTime = 180;
+
+    // The battle's movement sounds: who makes them this frame and where, and the one throttle shared by
+    // the four kinds.
+    static constexpr std::array<std::string_view, 6> audioName = {
+        "soure_xiangqianpaobu1", "soure_fanhuipaobu1",    "soure_xiangqianpaobu2",
+        "soure_fanhuipaobu2",    "soure_zhadanrenbenpao", "soure_bosszoulu1"};
+    bool Is_playaAudioRun = false;
+    bool is_beakAudio = false;
+    engine::Vector3 PlayendPos;
+    bool Is_monterAudioRun = false;
+    bool is_monterbeakAudio = false;
+    engine::Vector3 monterEndPos;
+    bool Is_zhaDanAudio = false;
+    engine::Vector3 zhadanPos;
+    bool IsbossAudioRun = false;
+    float addTime = 0.0f;
+    // Game time of the last random voice line and whole seconds until the next.
+    float AudioTime = 0.0f;
+    float AudioRandomTime = 0.0f;
 
     // Engagement watch and relive flags.
     bool PlayIsGraud = false;

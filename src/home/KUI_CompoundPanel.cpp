@@ -1,6 +1,7 @@
 #include "home/KUI_CompoundPanel.h"
 
 #include "battle/CameraAnimatior.h"
+#include "battle/EnemyAttacked.h"
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -144,6 +145,8 @@ void KUI_CompoundPanel::Init() {
     Txt_ArmyInfo2 = Ref<Text>(widgets.Get<Text>("Root_ArmyInfo/Txt_ArmyInfo2"));
 
     initUI();
+    // The time in the foreground counts from the first showing of the home screen.
+    EnemyAttacked::m_Instance()->StartIntiOnlinetime();
 }
 
 void KUI_CompoundPanel::initUI() {

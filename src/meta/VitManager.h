@@ -23,6 +23,6 @@ public:
     // the stamp of a local date-time.
     int64_t GetCurDateTime(const engine::DateTime& time);
 
-    // The stamina maximum, from the tuning; 0 until the stamina is loaded.
-    int32_t MaxVit = 0;
+    // The stamina maximum shown after the slash of the stamina counter; the tuning may replace the default.
+    int32_t MaxVit = 80;
 };

@@ -23,14 +23,14 @@ using engine::PlayerPrefs;
 
 namespace {
 
-struct CountdownKey {
+struct StoredKey {
     const char* key;
     int32_t initial;
 };
 
-constexpr CountdownKey kKeys[] = {
-    {"SetDoubleTime", 180}, {"SetNewDoubleTime", 180}, {"SetRenWuNum", 0},   {"SetBianQiang1", 0},
-    {"SetBianQiang2", 0},   {"SetBianQiang3", 0},      {"SetBianQiang4", 0},
+constexpr StoredKey kKeys[] = {
+    {"SetDoubleTime", 180}, {"SetBianQiang1", 0}, {"SetBianQiang2", 0},
+    {"SetBianQiang3", 0},   {"SetBianQiang4", 0},
 };
 
 class ModeLogicManagerInit : public ::testing::Test {
@@ -38,28 +38,34 @@ protected:
     void SetUp() override { PlayerPrefs::Use(nullptr); }
 };
 
-TEST_F(ModeLogicManagerInit, CreatesTheBoostCountdownsOnAFirstLaunch) {
+TEST_F(ModeLogicManagerInit, CreatesTheBoostAndTheTiersOnAFirstLaunch) {
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     EXPECT_TRUE(battle->Init({}));
     EXPECT_TRUE(battle->CheckIsInit());
-    for (const CountdownKey& k : kKeys) {
+    for (const StoredKey& k : kKeys) {
         SCOPED_TRACE(k.key);
         ASSERT_TRUE(PlayerPrefs::HasKey(k.key));
         EXPECT_EQ(PlayerPrefs::GetInt(k.key, -1), k.initial);
     }
+    // There is one boost countdown and no task counter.
+    EXPECT_FALSE(PlayerPrefs::HasKey("SetNewDoubleTime"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("SetRenWuNum"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("SetDoubleTimeOn"));
 }
 
-TEST_F(ModeLogicManagerInit, KeepsCountdownsThatAreAlreadyStored) {
-    // A countdown that ran down to 0 must not be refilled by the next start.
+TEST_F(ModeLogicManagerInit, KeepsValuesThatAreAlreadyStored) {
+    // A countdown that ran down to 0 must not be refilled by the next start; keys nothing reads any
+    // more are left as they are.
     PlayerPrefs::SetInt("SetDoubleTime", 0);
     PlayerPrefs::SetInt("SetNewDoubleTime", 42);
+    PlayerPrefs::SetInt("SetRenWuNum", 3);
     PlayerPrefs::SetInt("SetBianQiang3", 7);
     ModeLogicManager::m_Instance()->Init({});
     EXPECT_EQ(PlayerPrefs::GetInt("SetDoubleTime", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("SetNewDoubleTime", -1), 42);
+    EXPECT_EQ(PlayerPrefs::GetInt("SetRenWuNum", -1), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("SetBianQiang3", -1), 7);
     EXPECT_EQ(PlayerPrefs::GetInt("SetBianQiang4", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("SetRenWuNum", -1), 0);
 }
 
 TEST(ModeLogicManager, StartsInTheCampaignWithNoBattleRunning) {

@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/CoroutineHelper.h"
 #include "framework/PoolManager.h"
+#include "support/AttackLevel.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -33,18 +34,7 @@ protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
         StartGame();
-        if (GameObject::Find(SceneModeManager::kRootName) == nullptr)
-            GameObject::Create(SceneModeManager::kRootName);
-        SceneModeManager* scenes = SceneModeManager::m_Instance();
-        scenes->LoadOnceMode(0);
-        scenes->ChangeGameScene(0);
-        TutorialManager::m_Instance()->isTutorial = false;
-        PlayerDate::mPlayLevel = 5;
-        for (const auto& row : LevelMessage::m_Instance()->mLevelCountList) {
-            if (row->LevelID != PlayerDate::GetCurLevel()) continue;
-            row->type = LevelAttackType::LevelAttack;
-            row->attackWaiteTime = 0.0f;
-        }
+        PrepareAttackLevel();
         battle_ = ModeLogicManager::m_Instance();
     }
 

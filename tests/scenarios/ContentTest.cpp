@@ -276,9 +276,11 @@ TEST_F(ContentTest, EveryUnitModelTheBattleCanNameHasWhatTheUnitsRead) {
         const Animator* anim = copy->GetComponent<Animator>();
         ASSERT_NE(anim, nullptr);
         ASSERT_NE(anim->Controller(), nullptr);
+        // Each flag plays the state of its name, except the falling-back run that the footstep scan
+        // knows as "moveBeak".
         for (const std::string& flag : flags) {
             EXPECT_TRUE(anim->HasParameter(flag)) << flag;
-            EXPECT_TRUE(anim->HasState(0, flag)) << flag;
+            EXPECT_TRUE(anim->HasState(0, flag == "Move1" ? "moveBeak" : flag)) << flag;
         }
         const bool player = name.rfind("play_", 0) == 0;
         ExpectClipEvents(name, *anim->Controller(), player);
@@ -328,10 +330,15 @@ TEST_F(ContentTest, TheSoundPlayerHasItsThreeAudioTemplatesAndEverySound) {
     EXPECT_EQ(player->Audio2d()->GetComponent<AudioSource>()->SpatialBlend(), 0.0f);
     EXPECT_EQ(player->Audioxuanhuan()->GetComponent<AudioSource>()->SpatialBlend(), 0.0f);
     LogCapture log;
-    for (const char* name : {"onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi",
-                             "soure_shuijingchuxian", "soure_wofangwuzi", "sound_shaonv2", "soure_jizhong",
-                             "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan",
-                             "soure_kapaizuhe", "soure_daliangjinbi", "soure_shaoliangjinbi"}) {
+    for (const char* name :
+         {"onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi",
+          "soure_shuijingchuxian", "soure_wofangwuzi", "sound_shaonv2", "soure_jizhong",
+          "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan", "soure_kapaizuhe",
+          "soure_daliangjinbi", "soure_shaoliangjinbi",
+          // The battle's running sounds and the numbered footsteps it draws from.
+          "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_xiangqianpaobu3", "soure_xiangqianpaobu4",
+          "soure_fanhuipaobu1", "soure_fanhuipaobu2", "soure_fanhuipaobu3", "soure_fanhuipaobu4",
+          "soure_zhadanrenbenpao", "soure_bosszoulu1", "soure_bosszoulu2", "soure_bosszoulu3"}) {
         const std::shared_ptr<AudioClip> clip = player->mAudioClip(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 0.0f) << name;
