@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/SceneModeManager.h"
 #include "battle/StartCreateOre.h"
@@ -118,13 +119,13 @@ protected:
     }
 
     // Makes the table row of `level` a level of `type` without waiting time and limits, and plays it.
-    void UseLevel(int32_t level, LevelAttackType type, float bossLimit = 0.0f) {
+    void UseLevel(int32_t level, LevelAttackType type, float bossLimit = 0.0f, float wait = 0.0f) {
         PlayerDate::mPlayLevel = level;
         const int32_t id = PlayerDate::GetCurLevel();
         for (const auto& row : LevelMessage::m_Instance()->mLevelCountList) {
             if (row->LevelID != id) continue;
             row->type = type;
-            row->attackWaiteTime = 0.0f;
+            row->attackWaiteTime = wait;
             row->limitTime = 0.0f;
             row->bossLimitTime = bossLimit;
         }
@@ -182,13 +183,16 @@ TEST_F(ModeLogic1Test, EachLevelTypeSetsUpItsMarkersFieldsMinersAndEnemyTowers) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UseLevel(c.level, c.type);
+        // The enemy director holds still: no attack cycle buys miners within the waiting time, and with
+        // the end sequence marked as begun no level is won by its empty field.
+        UseLevel(c.level, c.type, 0.0f, 100.0f);
         // Markers made by an earlier battle are kept and only shown or hidden.
         M().BlackHolePanrt = Ref<GameObject>(GameObject::Create("heidong"));
         M().HeiDong1 = Ref<GameObject>(GameObject::Create("heidong_2"));
         M().TipHongxin = Ref<GameObject>(GameObject::Create("eff_xiantiao"));
         M().InstansMonterKuangbingNum = 77;
         Start();
+        EnemyAttacked::m_Instance()->IsOver = true;
         EXPECT_EQ(Shown(M().BlackHolePanrt), c.portal);
         EXPECT_EQ(Shown(M().HeiDong1), c.secondPortal);
         EXPECT_EQ(Shown(M().TipHongxin), c.redLine);
@@ -409,6 +413,8 @@ TEST_F(ModeLogic1Test, SpecialArmiesComeOnTheirSecondAndWaitOutTheReliveWait) {
 
 TEST_F(ModeLogic1Test, FirstBloodRaisesEachSidesTowersOnceUnderTheGuard) {
     Start();
+    // The enemy director's forced attacks on a weak or empty army are held, so the stance stays as set.
+    Battle().Is_monerReliveAttack = true;
     ASSERT_EQ(Battle().monterjian.size(), 2u);
     ASSERT_EQ(Battle().playjian.size(), 2u);
     auto hide = [](const auto& towers) {

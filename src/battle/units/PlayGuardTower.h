@@ -11,6 +11,8 @@
 // grey, the monsters win in slow motion and the HUD is told that the battle is lost. Its delayed steps
 // act only while it is still the mode's headquarters.
 class PlayGuardTower : public GuardTowerBase {
+protected:
+    // Only the factory and subclasses make a base, so it is always owned by a shared_ptr.
     struct Key {
         explicit Key() = default;
     };

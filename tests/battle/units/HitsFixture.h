@@ -16,13 +16,15 @@
 // Bases that record the damage they take.
 class RecordingHq : public PlayGuardTower {
 public:
-    using PlayGuardTower::PlayGuardTower;
+    RecordingHq(engine::GameObject* go, float hp, float time, const engine::Vector3& /*pos*/)
+        : PlayGuardTower(Key{}, go, hp, time) {}
     void Blool(float num) override { hits.push_back(num); }
     std::vector<float> hits;
 };
 class RecordingEnemyBase : public MonterGuardTower {
 public:
-    using MonterGuardTower::MonterGuardTower;
+    RecordingEnemyBase(engine::GameObject* go, float hp, float time)
+        : MonterGuardTower(Key{}, go, hp, time) {}
     void Blool(float num) override { hits.push_back(num); }
     std::vector<float> hits;
 };
