@@ -515,15 +515,17 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         // The stance at 4.9, 5.1, 19.9, 20.1, 24.9 and 25.1 s, and whether the attack flag is clear at the
         // end.
         const char* stances;
-        bool hint;
+        // The attack prompts: the director's new cycle shows one, the 25 s strike another.
+        int32_t prompts;
     };
-    // a = attack, g = guard.
+    // a = attack, g = guard. On the attack level the director's weak-defence rule strikes, with its
+    // prompt, once the post-revive hold ends.
     const Case cases[] = {
-        {"wave, no units", LevelAttackType::LevelAwave, false, "aggaaa", false},
-        {"wave, units", LevelAttackType::LevelAwave, true, "agggga", true},
-        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", true},
-        {"attack level", LevelAttackType::LevelAttack, false, "aggggg", false},
-        {"defence level", LevelAttackType::LevelDefemd, false, "aaaaaa", false},
+        {"wave, no units", LevelAttackType::LevelAwave, false, "aggaaa", 1},
+        {"wave, units", LevelAttackType::LevelAwave, true, "agggga", 2},
+        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", 2},
+        {"attack level", LevelAttackType::LevelAttack, false, "aggaaa", 2},
+        {"defence level", LevelAttackType::LevelDefemd, false, "aaaaaa", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,6 +537,9 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         hud->calls.clear();
         if (c.unitsLeft) AddPlayer(ArmyType::eArmySword_1);
         if (!c.unitsLeft) M().playBaseList.clear();
+        // The enemy army holds the field: an empty one would win a wave or boss level at once and end a
+        // defence wave.
+        if (c.type != LevelAttackType::LevelAttack) AddMonster(MonterArmyType::eArmySword_1);
         Battle().monterStateType = MonterStateType::eAttack;
         const double marks[] = {4.9, 5.1, 19.9, 20.1, 24.9, 25.1};
         double at = 0.0;
@@ -547,7 +552,7 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         }
         EXPECT_EQ(seen, c.stances);
         EXPECT_EQ(Battle().Is_monerReliveAttack, c.type == LevelAttackType::LevelDefemd);
-        EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "StartShowAttack"), c.hint ? 1 : 0);
+        EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "StartShowAttack"), c.prompts);
         Battle().EndGame();
         CoroutineHelper::Instance()->Stop();
     }
