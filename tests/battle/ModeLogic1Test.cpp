@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/CoroutinesManager.h"
 #include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/SceneModeManager.h"
@@ -451,6 +452,33 @@ protected:
         Battle().ReliveGame();
     }
 };
+
+TEST_F(ModeLogic1Relive, AReviveClearsTheTimeLimitsDefeatAndTheEndSequence) {
+    Start();
+    EnemyAttacked* director = EnemyAttacked::m_Instance();
+    director->Is_LimtTime = true;
+    director->IsOver = true;
+    Relive();
+    EXPECT_FALSE(director->Is_LimtTime) << "later deaths fall in their own styles";
+    EXPECT_FALSE(director->IsOver);
+}
+
+TEST_F(ModeLogic1Test, LeavingABattleEndsTheDirectorsRoutinesAndTheOpeningMiners) {
+    Start();
+    CoroutinesManager* routines = CoroutinesManager::Instance();
+    ASSERT_NE(routines, nullptr);
+    routines->DelayNomalAttack(0.0f);
+    EnemyAttacked::m_Instance()->IsStartAttack = false;
+    ASSERT_TRUE(StartCreateOre::m_Instance()->IsOreSoldier);
+    // The way home: the results stop the tick, then the battle is left.
+    Battle().EndGame();
+    Battle().ExitGame();
+    EXPECT_FALSE(routines->IsNomalAttack);
+    EXPECT_FALSE(StartCreateOre::m_Instance()->IsOreSoldier);
+    EXPECT_FALSE(StartCreateOre::m_Instance()->IsEnemySoldier);
+    RunSeconds(12.0);
+    EXPECT_FALSE(EnemyAttacked::m_Instance()->IsStartAttack) << "no attack cycle on the home screen";
+}
 
 TEST_F(ModeLogic1Relive, TheHeadquartersComesBackBehindATenSecondShieldThatCountsTicksOnly) {
     Start();
