@@ -198,8 +198,7 @@ void ModeLogicBase::CreateEnemyCrystal() {
     GameObject* headquarters = scenes->GetCurShowTowerArmy();
     if (enemyBase == nullptr || headquarters == nullptr)
         Log::Warning("ModeLogicBase: no scene set entered; the bases have no scene object");
-    monsterTower =
-        std::make_shared<MonterGuardTower>(enemyBase, static_cast<float>(counter->GetShuijingHP()), 10.0f);
+    monsterTower = MonterGuardTower::Create(enemyBase, static_cast<float>(counter->GetShuijingHP()), 10.0f);
     playTower = PlayGuardTower::Create(headquarters, static_cast<float>(counter->GetShuijingHP()), 10.0f,
                                        Vector3{0.0f, 0.0f, 15.8f});
     monsterTower->HideHpShow();

@@ -760,6 +760,8 @@ void ModeLogic_1::ReliveGame(const ObjectArray& paras) {
     controller->isGaming = true;
     CameraCouldMove();
     EnemyAttacked::m_Instance()->IsOver = false;
+    // The unit deaths after a revive fall in their own styles again.
+    EnemyAttacked::m_Instance()->Is_LimtTime = false;
 
     controller->AddGold(controller->mBaseGoldCount, true);
     controller->Is_Relive = true;
@@ -874,8 +876,10 @@ void ModeLogic_1::ExitGame(const ObjectArray& paras) {
     playBaseList.clear();
     monterBaseList.clear();
     PoolManager::Instance()->UnspawnAll();
-    // The enemy director's timed routines are left to run out by themselves.
     CoroutineHelper::Instance()->Stop();
+    // The director's pending routines end with the battle, and both sides' opening miners stop.
+    EnemyAttacked::m_Instance()->ClearCallMethond();
+    StartCreateOre::m_Instance()->ClearCreateOre();
     HideBarricadeRows();
 
     for (const Ref<GameObject>& field : oilFieldEnemy)

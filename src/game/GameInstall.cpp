@@ -20,6 +20,7 @@
 #include "board/CompositeShopItem.h"
 #include "board/NewCompositeItem.h"
 #include "board/SliderJudge.h"
+#include "battle/CoroutinesManager.h"
 #include "data/BattleConfig.h"
 #include "engine/EngineModules.h"
 #include "engine/anim/Animator.h"
@@ -94,6 +95,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MainTest>("MainTest");
     ComponentRegistry::Register<NameTest>("NameTest");
     ComponentRegistry::Register<BattleConfig>("BattleConfig");
+    ComponentRegistry::Register<CoroutinesManager>("CoroutinesManager");
     ComponentRegistry::Register<ResourceManager>("ResourceManager");
     ComponentRegistry::Register<LocalizitionText>("LocalizitionText");
     ComponentRegistry::Register<LocalizitionImage>("LocalizitionImage");

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
+#include "battle/CoroutinesManager.h"
+#include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/SceneModeManager.h"
 #include "battle/StartCreateOre.h"
@@ -118,13 +120,13 @@ protected:
     }
 
     // Makes the table row of `level` a level of `type` without waiting time and limits, and plays it.
-    void UseLevel(int32_t level, LevelAttackType type, float bossLimit = 0.0f) {
+    void UseLevel(int32_t level, LevelAttackType type, float bossLimit = 0.0f, float wait = 0.0f) {
         PlayerDate::mPlayLevel = level;
         const int32_t id = PlayerDate::GetCurLevel();
         for (const auto& row : LevelMessage::m_Instance()->mLevelCountList) {
             if (row->LevelID != id) continue;
             row->type = type;
-            row->attackWaiteTime = 0.0f;
+            row->attackWaiteTime = wait;
             row->limitTime = 0.0f;
             row->bossLimitTime = bossLimit;
         }
@@ -182,13 +184,16 @@ TEST_F(ModeLogic1Test, EachLevelTypeSetsUpItsMarkersFieldsMinersAndEnemyTowers) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UseLevel(c.level, c.type);
+        // The enemy director holds still: no attack cycle buys miners within the waiting time, and with
+        // the end sequence marked as begun no level is won by its empty field.
+        UseLevel(c.level, c.type, 0.0f, 100.0f);
         // Markers made by an earlier battle are kept and only shown or hidden.
         M().BlackHolePanrt = Ref<GameObject>(GameObject::Create("heidong"));
         M().HeiDong1 = Ref<GameObject>(GameObject::Create("heidong_2"));
         M().TipHongxin = Ref<GameObject>(GameObject::Create("eff_xiantiao"));
         M().InstansMonterKuangbingNum = 77;
         Start();
+        EnemyAttacked::m_Instance()->IsOver = true;
         EXPECT_EQ(Shown(M().BlackHolePanrt), c.portal);
         EXPECT_EQ(Shown(M().HeiDong1), c.secondPortal);
         EXPECT_EQ(Shown(M().TipHongxin), c.redLine);
@@ -409,6 +414,8 @@ TEST_F(ModeLogic1Test, SpecialArmiesComeOnTheirSecondAndWaitOutTheReliveWait) {
 
 TEST_F(ModeLogic1Test, FirstBloodRaisesEachSidesTowersOnceUnderTheGuard) {
     Start();
+    // The enemy director's forced attacks on a weak or empty army are held, so the stance stays as set.
+    Battle().Is_monerReliveAttack = true;
     ASSERT_EQ(Battle().monterjian.size(), 2u);
     ASSERT_EQ(Battle().playjian.size(), 2u);
     auto hide = [](const auto& towers) {
@@ -445,6 +452,33 @@ protected:
         Battle().ReliveGame();
     }
 };
+
+TEST_F(ModeLogic1Relive, AReviveClearsTheTimeLimitsDefeatAndTheEndSequence) {
+    Start();
+    EnemyAttacked* director = EnemyAttacked::m_Instance();
+    director->Is_LimtTime = true;
+    director->IsOver = true;
+    Relive();
+    EXPECT_FALSE(director->Is_LimtTime) << "later deaths fall in their own styles";
+    EXPECT_FALSE(director->IsOver);
+}
+
+TEST_F(ModeLogic1Test, LeavingABattleEndsTheDirectorsRoutinesAndTheOpeningMiners) {
+    Start();
+    CoroutinesManager* routines = CoroutinesManager::Instance();
+    ASSERT_NE(routines, nullptr);
+    routines->DelayNomalAttack(0.0f);
+    EnemyAttacked::m_Instance()->IsStartAttack = false;
+    ASSERT_TRUE(StartCreateOre::m_Instance()->IsOreSoldier);
+    // The way home: the results stop the tick, then the battle is left.
+    Battle().EndGame();
+    Battle().ExitGame();
+    EXPECT_FALSE(routines->IsNomalAttack);
+    EXPECT_FALSE(StartCreateOre::m_Instance()->IsOreSoldier);
+    EXPECT_FALSE(StartCreateOre::m_Instance()->IsEnemySoldier);
+    RunSeconds(12.0);
+    EXPECT_FALSE(EnemyAttacked::m_Instance()->IsStartAttack) << "no attack cycle on the home screen";
+}
 
 TEST_F(ModeLogic1Relive, TheHeadquartersComesBackBehindATenSecondShieldThatCountsTicksOnly) {
     Start();
@@ -509,15 +543,17 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         // The stance at 4.9, 5.1, 19.9, 20.1, 24.9 and 25.1 s, and whether the attack flag is clear at the
         // end.
         const char* stances;
-        bool hint;
+        // The attack prompts: the director's new cycle shows one, the 25 s strike another.
+        int32_t prompts;
     };
-    // a = attack, g = guard.
+    // a = attack, g = guard. On the attack level the director's weak-defence rule strikes, with its
+    // prompt, once the post-revive hold ends.
     const Case cases[] = {
-        {"wave, no units", LevelAttackType::LevelAwave, false, "aggaaa", false},
-        {"wave, units", LevelAttackType::LevelAwave, true, "agggga", true},
-        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", true},
-        {"attack level", LevelAttackType::LevelAttack, false, "aggggg", false},
-        {"defence level", LevelAttackType::LevelDefemd, false, "aaaaaa", false},
+        {"wave, no units", LevelAttackType::LevelAwave, false, "aggaaa", 1},
+        {"wave, units", LevelAttackType::LevelAwave, true, "agggga", 2},
+        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", 2},
+        {"attack level", LevelAttackType::LevelAttack, false, "aggaaa", 2},
+        {"defence level", LevelAttackType::LevelDefemd, false, "aaaaaa", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +565,9 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         hud->calls.clear();
         if (c.unitsLeft) AddPlayer(ArmyType::eArmySword_1);
         if (!c.unitsLeft) M().playBaseList.clear();
+        // The enemy army holds the field: an empty one would win a wave or boss level at once and end a
+        // defence wave.
+        if (c.type != LevelAttackType::LevelAttack) AddMonster(MonterArmyType::eArmySword_1);
         Battle().monterStateType = MonterStateType::eAttack;
         const double marks[] = {4.9, 5.1, 19.9, 20.1, 24.9, 25.1};
         double at = 0.0;
@@ -541,7 +580,7 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         }
         EXPECT_EQ(seen, c.stances);
         EXPECT_EQ(Battle().Is_monerReliveAttack, c.type == LevelAttackType::LevelDefemd);
-        EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "StartShowAttack"), c.hint ? 1 : 0);
+        EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "StartShowAttack"), c.prompts);
         Battle().EndGame();
         CoroutineHelper::Instance()->Stop();
     }

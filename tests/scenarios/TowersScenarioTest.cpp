@@ -75,6 +75,9 @@ protected:
         }
         Battle().isGaming = true;
         Battle().IsEnd = true;
+        // The enemy director's forced attack on an army without units is held, so the monsters keep
+        // the guard stance under which the towers stand raised.
+        Battle().Is_monerReliveAttack = true;
     }
     // The frames of the battle tick's tower turn for `seconds`.
     void RunTowers(double seconds) {

@@ -7,7 +7,9 @@
 
 #include "battle/ModeLogicManager.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
 
 // The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
@@ -132,6 +134,9 @@ public:
     std::array<int32_t, 3> mMonsterHp{};
     std::array<float, 3> mMonsterAttackSpeed{};
     std::array<float, 3> mMonsterMoveSpeed{};
+
+    // The guard hint object; the wave levels show no new guard hint while it is showing.
+    engine::Ref<engine::GameObject> mTutorial_Guard;
 
     // The operations called so far, by name, in order.
     std::vector<std::string> calls;

@@ -22,7 +22,8 @@ public:
 };
 class RecordingEnemyBase : public MonterGuardTower {
 public:
-    using MonterGuardTower::MonterGuardTower;
+    RecordingEnemyBase(engine::GameObject* go, float hp, float time)
+        : MonterGuardTower(Key{}, go, hp, time) {}
     void Blool(float num) override { hits.push_back(num); }
     std::vector<float> hits;
 };
