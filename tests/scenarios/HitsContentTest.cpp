@@ -144,6 +144,8 @@ TEST_F(HitsContentTest, TheHitSparkRemovesItselfAndTheExplosionAndSoundsExist) {
     EXPECT_TRUE(timer->isPool);
     EXPECT_GT(timer->time, 0.0f);
     EXPECT_EQ(TriggerEnter::Eff(), spark);
+    // The hit boxes' cached spark must not outlive this test's world.
+    TriggerEnter::ForgetEff();
     EXPECT_NE(Template("eff_zhadanbaozha"), nullptr);
 
     ABManagerDepend* loader = ABManagerDepend::m_Instance();
