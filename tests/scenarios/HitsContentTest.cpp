@@ -1,23 +1,69 @@
 // The content the hits rely on: the scene sets' ground triggers, the tagged hit boxes of the fences and
-// both bases, the hit spark with its timer, the bombs' explosion and the hit sounds.
+// both bases, the hit spark with its timer, the bombs' explosion, the hit sounds, and the shot templates,
+// each of which serves one kind of shot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/units/JianMove.h"
+#include "battle/units/Radar.h"
 #include "battle/units/Skill.h"
 #include "battle/units/TriggerBow.h"
 #include "battle/units/TriggerEnter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/AssetBundle.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "framework/ABManagerDepend.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
+
+// The kinds of shot. A Radar keeps the flags of every set-up it was given, so a template that served
+// two kinds would fly its next use as a mix of both; the arrow towers' arrows fly by JianMove instead.
+enum class ShotKind { Ballistic, Slide, Super, Particle, TowerArrow };
+
+struct ShotTemplate {
+    const char* name;
+    ShotKind kind;
+    const char* tag;
+};
+// Every shot template of the content, once, with the one kind it is spawned for and its routing tag.
+constexpr ShotTemplate kShotTemplates[] = {
+    {"fangyutagongjianplay", ShotKind::TowerArrow, "playjianta"},
+    {"fangyutagongjianmonter", ShotKind::TowerArrow, "monterjianta"},
+};
+
+// The names of the prefab templates whose root carries a shot's mover (a Radar or a JianMove).
+std::vector<std::string> ShotTemplatesInContent() {
+    std::vector<std::string> names;
+    const fs::path prefabs = fs::path(ContentRoot::Path()) / "assets" / "single" / "prefab";
+    for (const auto& dir : fs::directory_iterator(prefabs)) {
+        std::ifstream in(dir.path() / (dir.path().filename().string() + ".json"));
+        if (!in) continue;
+        const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+        if (!root.is_object() || !root.contains("components")) continue;
+        for (const nlohmann::json& component : root["components"]) {
+            const std::string type = component.value("type", "");
+            if (type == "Radar" || type == "JianMove") {
+                names.push_back(dir.path().filename().string());
+                break;
+            }
+        }
+    }
+    return names;
+}
 
 class HitsContentTest : public HeadlessWorld {
 protected:
@@ -98,6 +144,8 @@ TEST_F(HitsContentTest, TheHitSparkRemovesItselfAndTheExplosionAndSoundsExist) {
     EXPECT_TRUE(timer->isPool);
     EXPECT_GT(timer->time, 0.0f);
     EXPECT_EQ(TriggerEnter::Eff(), spark);
+    // The hit boxes' cached spark must not outlive this test's world.
+    TriggerEnter::ForgetEff();
     EXPECT_NE(Template("eff_zhadanbaozha"), nullptr);
 
     ABManagerDepend* loader = ABManagerDepend::m_Instance();
@@ -106,6 +154,36 @@ TEST_F(HitsContentTest, TheHitSparkRemovesItselfAndTheExplosionAndSoundsExist) {
         const std::string key = std::string("single/sound/") + sound;
         loader->LoadAssetBundleWithKeyPath(key, false);
         EXPECT_NE(loader->GetResource<AudioClip>(key, sound), nullptr) << sound;
+    }
+}
+
+TEST_F(HitsContentTest, EachShotTemplateServesOneKindOfShotWithItsTag) {
+    std::map<std::string, int32_t> rows;
+    for (const ShotTemplate& row : kShotTemplates)
+        ++rows[row.name];
+    for (const auto& [name, count] : rows)
+        EXPECT_EQ(count, 1) << name << " is listed for more than one kind";
+    for (const std::string& name : ShotTemplatesInContent())
+        EXPECT_EQ(rows.count(name), 1u) << "the shot template " << name << " has no kind";
+
+    for (const ShotTemplate& row : kShotTemplates) {
+        SCOPED_TRACE(row.name);
+        const GameObject* shot = Template(row.name);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->Tag(), row.tag);
+        const bool arrow = row.kind == ShotKind::TowerArrow;
+        EXPECT_EQ(shot->GetComponentInChildren<JianMove>(true) != nullptr, arrow);
+        EXPECT_EQ(shot->GetComponentInChildren<Radar>(true) != nullptr, !arrow);
+        EXPECT_EQ(shot->GetComponentInChildren<ParticleSystem>(true) != nullptr,
+                  row.kind == ShotKind::Particle)
+            << "particles are the particle shots' own";
+        if (row.kind != ShotKind::Particle) {
+            // Everything but particles hits through its own trigger ball, swept by its body.
+            const SphereCollider* ball = shot->GetComponent<SphereCollider>();
+            ASSERT_NE(ball, nullptr);
+            EXPECT_TRUE(ball->IsTrigger());
+            EXPECT_NE(shot->GetComponent<Rigidbody>(), nullptr);
+        }
     }
 }
 

@@ -52,6 +52,7 @@ const Route kRoutes[] = {
     {"spent arrow on headquarters", Victim::Hq, "monterBow", true, 10.0f, true},
     {"boss attack on headquarters", Victim::Hq, "bossAttack", false, 7.0f, false},
     {"player arrow on headquarters", Victim::Hq, "playBow", false, 0.0f, false},
+    {"unknown tag on headquarters", Victim::Hq, "arrow", false, 0.0f, false},
     {"arrow on enemy base", Victim::EnemyBase, "playBow", false, 10.0f, true},
     {"spent arrow on enemy base", Victim::EnemyBase, "playBow", true, 10.0f, true},
     {"monster arrow on enemy base", Victim::EnemyBase, "monterBow", false, 0.0f, false},
@@ -66,6 +67,7 @@ const Route kRoutes[] = {
     {"arrow on enemy tower", Victim::EnemyTower, "playBow", false, -1.0f, true},
     {"spent arrow on enemy tower", Victim::EnemyTower, "playBow", true, -1.0f, false},
     {"own arrow on enemy tower", Victim::EnemyTower, "monterBow", false, -1.0f, false},
+    {"unknown tag on player barricade", Victim::PlayerBarricade, "arrow", false, -1.0f, false},
 };
 
 TEST_F(HitRoutingTest, EveryRouteHurtsItsVictimAndReturnsOnlyWhatItShould) {
