@@ -874,6 +874,8 @@ def main():
         names.append(name)
     hit_effects()
     names += ["eff", "eff_zhadanbaozha"]
+    # The time limit's missile explosion is written by hand (content/assets/single/prefab/eff_daodanbaozha).
+    names.append("eff_daodanbaozha")
     for side in ("army", "monster"):
         for skin in range(TOWER_SKINS):
             arrow_tower(side, skin)
