@@ -130,8 +130,6 @@ public:
     // The stun clock: seconds stunned so far.
     float xuanYunTime = 0.0f;
     int32_t zizpiqijian = 0;
-    // The stun clock of the sword and the archer.
-    float xuanYunTime = 0.0f;
     std::weak_ptr<JianTaBase> monterJianta;
     std::vector<std::weak_ptr<MonterBase>> dicList;
 
