@@ -41,7 +41,7 @@ protected:
         UnitFixture::SetUp();
         Random::SetSource(std::make_unique<ConstantSource>(kLowest));
         hq_ = PlayGuardTower::Create(GameObject::Create("hq"), 1000.0f, 100.0f, {0.0f, 0.0f, kHqZ});
-        base_ = std::make_shared<MonterGuardTower>(GameObject::Create("base"), 1000.0f, 100.0f);
+        base_ = MonterGuardTower::Create(GameObject::Create("base"), 1000.0f, 100.0f);
         Battle().armyStateType = ArmyStateType::eAttack;
     }
     void TearDown() override {
