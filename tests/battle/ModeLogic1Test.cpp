@@ -553,7 +553,8 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         {"wave, units", LevelAttackType::LevelAwave, true, "agggga", 2},
         {"boss, units", LevelAttackType::LevelBoss, true, "agggga", 2},
         {"attack level", LevelAttackType::LevelAttack, false, "aggaaa", 2},
-        {"defence level", LevelAttackType::LevelDefemd, false, "aaaaaa", 0},
+        // On the defence level the schedule only logs; the battle's own rules (its waves) hold the guard.
+        {"defence level", LevelAttackType::LevelDefemd, false, "gggggg", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,12 +570,15 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
         // defence wave.
         if (c.type != LevelAttackType::LevelAttack) AddMonster(MonterArmyType::eArmySword_1);
         Battle().monterStateType = MonterStateType::eAttack;
+        // The schedule runs on delayed calls in game time: the marks count game seconds since the revive
+        // (a pause along the way, such as a raid's camera swing, stops that clock).
+        const double reliveAt = engine::Time::ElapsedPrecise();
         const double marks[] = {4.9, 5.1, 19.9, 20.1, 24.9, 25.1};
-        double at = 0.0;
         std::string seen;
         for (double mark : marks) {
-            RunSeconds(mark - at);
-            at = mark;
+            for (int32_t guard = 0; engine::Time::ElapsedPrecise() - reliveAt < mark && guard < 100000;
+                 ++guard)
+                RunFrames(1);
             if (!c.unitsLeft) M().playBaseList.clear();
             seen += Battle().monterStateType == MonterStateType::eAttack ? 'a' : 'g';
         }

@@ -43,6 +43,23 @@ struct ShotTemplate {
 constexpr ShotTemplate kShotTemplates[] = {
     {"fangyutagongjianplay", ShotKind::TowerArrow, "playjianta"},
     {"fangyutagongjianmonter", ShotKind::TowerArrow, "monterjianta"},
+    // The archer's arrow and the bomber's bomb.
+    {"bow", ShotKind::Ballistic, "playBow"},
+    {"zhadan_1", ShotKind::Ballistic, "zhadan1"},
+    // The sword's run-through waves.
+    {"eff_attack6_army_0", ShotKind::Slide, "Special"},
+    {"eff_attack6_army_1", ShotKind::Slide, "Special"},
+    {"eff_attack6_army_2", ShotKind::Slide, "Special"},
+    // The archer's and the mage's super shots carry no routing tag: they hit each victim once by
+    // themselves.
+    {"eff_super_play2_0", ShotKind::Super, "Untagged"},
+    {"eff_super_play2_1", ShotKind::Super, "Untagged"},
+    {"eff_super_play3_1", ShotKind::Super, "Untagged"},
+    {"eff_super_play3_2", ShotKind::Super, "Untagged"},
+    // The archer's particle volleys; their particles carry the "lizi" tag.
+    {"bow_army1", ShotKind::Particle, "Untagged"},
+    {"bow_army2", ShotKind::Particle, "Untagged"},
+    {"bow_army3", ShotKind::Particle, "Untagged"},
 };
 
 // The names of the prefab templates whose root carries a shot's mover (a Radar or a JianMove).
@@ -178,10 +195,10 @@ TEST_F(HitsContentTest, EachShotTemplateServesOneKindOfShotWithItsTag) {
                   row.kind == ShotKind::Particle)
             << "particles are the particle shots' own";
         if (row.kind != ShotKind::Particle) {
-            // Everything but particles hits through its own trigger ball, swept by its body.
-            const SphereCollider* ball = shot->GetComponent<SphereCollider>();
-            ASSERT_NE(ball, nullptr);
-            EXPECT_TRUE(ball->IsTrigger());
+            // Everything but particles hits through its own trigger collider, swept by its body.
+            const Collider* box = shot->GetComponent<Collider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->IsTrigger());
             EXPECT_NE(shot->GetComponent<Rigidbody>(), nullptr);
         }
     }
