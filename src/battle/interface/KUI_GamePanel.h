@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
-#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
