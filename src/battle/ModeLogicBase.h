@@ -211,6 +211,9 @@ private:
     // missing. advanceId gives the unit a new running id.
     std::shared_ptr<Play> SpawnUnit(const engine::GameObject* model, ArmyType armyType, float scale,
                                     bool advanceId);
+    // An ordinary or super soldier while the fight is on: the template spawned, its stats given at its
+    // spawn level (returned in `level`) and the formation laid out anew; null when nothing is spawned.
+    std::shared_ptr<Play> SpawnSoldier(ArmyType armyType, bool big, float& level);
     // The player's formation laid out anew: the list sorted by type, each unit on its index's slot.
     void LayOutPlayers();
     // A spawn's unit level: the board's level of the row's type, +2 after a revive, else +2 to 4 under

@@ -136,30 +136,38 @@ void ModeLogicBase::GiveStats(Play& unit, const ArmyInfo& row, float level, floa
     unit.SetGuard(playTower, monsterTower);
 }
 
+std::shared_ptr<Play> ModeLogicBase::SpawnSoldier(ArmyType armyType, bool big, float& level) {
+    if (!ModeLogicManager::m_Instance()->IsEnd) return nullptr;
+    const std::shared_ptr<ArmyInfo> row =
+        ArmyManager::m_Instance()->GetArmyInfo(static_cast<int32_t>(armyType));
+    if (!row) {
+        Log::Error("ModeLogicBase: the unit table has no row for army type " +
+                   std::to_string(static_cast<int32_t>(armyType)));
+        return nullptr;
+    }
+    const int32_t r = Random::Range(0, 100);
+    const GameObject* model =
+        GameModeManager::m_Instance()->GetObj(static_cast<int32_t>(armyType), true, 0, big);
+    std::shared_ptr<Play> unit = SpawnUnit(model, armyType, big ? kBigScale : kSoldierScale, true);
+    if (!unit) return nullptr;
+    level = SpawnLevel(*row);
+    // A super soldier takes no population.
+    GiveStats(*unit, *row, level, row->MoveSpeed + 2.0f * static_cast<float>(r) / 100.0f,
+              big ? 0 : row->CreatHaveCount, big);
+    LayOutPlayers();
+    return unit;
+}
+
 void ModeLogicBase::CreateArmy(ArmyType armyType, bool /*IsStart*/) {
     if (static_cast<int32_t>(armyType) < 0 || armyType > ArmyType::eArmyMill_4) {
         Log::Warning("ModeLogicBase: no soldier of army type " +
                      std::to_string(static_cast<int32_t>(armyType)));
         return;
     }
-    ModeLogicManager* controller = ModeLogicManager::m_Instance();
-    if (!controller->IsEnd) return;
-    const std::shared_ptr<ArmyInfo> row =
-        ArmyManager::m_Instance()->GetArmyInfo(static_cast<int32_t>(armyType));
-    if (!row) {
-        Log::Error("ModeLogicBase: the unit table has no row for army type " +
-                   std::to_string(static_cast<int32_t>(armyType)));
-        return;
-    }
-    const int32_t r = Random::Range(0, 100);
-    const GameObject* model =
-        GameModeManager::m_Instance()->GetObj(static_cast<int32_t>(armyType), true, 0, false);
-    std::shared_ptr<Play> unit = SpawnUnit(model, armyType, kSoldierScale, true);
+    float level = 0.0f;
+    const std::shared_ptr<Play> unit = SpawnSoldier(armyType, false, level);
     if (!unit) return;
-    const float level = SpawnLevel(*row);
-    GiveStats(*unit, *row, level, row->MoveSpeed + 2.0f * static_cast<float>(r) / 100.0f, row->CreatHaveCount,
-              false);
-    LayOutPlayers();
+    const ModeLogicManager* controller = ModeLogicManager::m_Instance();
     Transform* transform = unit->GetTrs();
     transform->SetPosition(kSoldierSpawn);
     // The super start's army, and every fighter once the tutorial's opening battle has begun, stand in
@@ -175,26 +183,12 @@ void ModeLogicBase::CreateOurBigArmy(ArmyType armyType, bool /*isTouch*/) {
                      std::to_string(static_cast<int32_t>(armyType)));
         return;
     }
-    ModeLogicManager* controller = ModeLogicManager::m_Instance();
-    if (!controller->IsEnd) return;
-    const std::shared_ptr<ArmyInfo> row =
-        ArmyManager::m_Instance()->GetArmyInfo(static_cast<int32_t>(armyType));
-    if (!row) {
-        Log::Error("ModeLogicBase: the unit table has no row for army type " +
-                   std::to_string(static_cast<int32_t>(armyType)));
-        return;
-    }
-    const int32_t r = Random::Range(0, 100);
-    const GameObject* model =
-        GameModeManager::m_Instance()->GetObj(static_cast<int32_t>(armyType), true, 0, true);
-    std::shared_ptr<Play> unit = SpawnUnit(model, armyType, kBigScale, true);
+    float level = 0.0f;
+    const std::shared_ptr<Play> unit = SpawnSoldier(armyType, true, level);
     if (!unit) return;
-    const float level = SpawnLevel(*row);
-    GiveStats(*unit, *row, level, row->MoveSpeed + 2.0f * static_cast<float>(r) / 100.0f, 0, true);
-    LayOutPlayers();
     Transform* transform = unit->GetTrs();
     transform->SetPosition({RandomSideX(), 0.0f, kBigSpawnZ});
-    if (controller->IsGoballistic) transform->SetPosition(unit->mEndPos);
+    if (ModeLogicManager::m_Instance()->IsGoballistic) transform->SetPosition(unit->mEndPos);
     ShowDebugTexts(unit, level, true);
 }
 
