@@ -397,40 +397,144 @@ def ui_button(name, sprite, pos, size, key=None, anchor=(0.5, 0.5), children=Non
 
 
 ARMY_KEYS = ("hud_sword", "hud_archer", "hud_mage", "hud_miner")
+# The army kind of each recruit card, left to right (miner, sword, archer, mage).
+CARD_ARMY = (3, 0, 1, 2)
+LEVEL_INFO = ("Army1", "Army2", "Army3", "Monster1Info", "Monster2Info", "Monster3Info", "ArmySuper1", "ArmySuper2",
+              "ArmySuper3", "MonsterSuper1Info", "MonsterSuper2Info", "MonsterSuper3Info", "TowerInfo", "OtherInfo")
+HINTS = ("Boss", "Boss1", "Leader", "SneakAttack", "CallHelp", "ModeTypeEnd", "AttackTips", "AttackBackTips",
+         "AttackTowerTips")
+
+
+def ui_node(name, rect, comps=(), children=(), active=True):
+    o = {"name": name, "components": [rect] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def ui_image(sprite, color="#FFFFFF", raycast=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = "multi/normalaltas:" + sprite + "sp"
+    return c
+
+
+def ui_at(x, y, w, h, anchor=(0.5, 0.5)):
+    return ui_rect(anchor, anchor, (x, y), (w, h))
+
+
+def ui_icon_button(name, sprite, x, y, size, children=(), active=True, anchor=(0.5, 0.5), comps=()):
+    return ui_node(name, ui_at(x, y, size[0], size[1], anchor),
+                   [ui_image(sprite, raycast=True), {"type": "Button", "transition": "ColorTint"}] + list(comps),
+                   children, active)
+
+
+def fading(name, rect, children, active=False):
+    return ui_node(name, rect, [{"type": "CanvasGroup", "alpha": 0}], children, active)
+
+
+def stance_controller():
+    """The stance buttons' animation: a slow pulse while the order is in force."""
+    return {"parameters": [], "states": [
+        {"name": "Pulse", "length": 0.8, "loop": True, "tracks": [
+            {"path": "", "property": "scale", "keys": [[0, 1], [0.4, 1.08], [0.8, 1]], "interpolation": "smooth"}]}]}
 
 
 def hud_panel():
-    """The battle HUD "multi/kui_gamepanel": the battle gold and the population at the top between the
-    attack and guard orders, the way home top left, the four recruit buttons (name and price) along the
-    bottom edge. The lane between is left free for the camera drag behind the panel."""
+    """The battle HUD "multi/kui_gamepanel": the top bar (coins, crystals, the population, the pause
+    button), the recruit bar of four cards along the bottom edge, the stance, speed and super-soldier
+    buttons at the right edge above it, the soft-tutorial prompts, the banners and tips (hidden until the
+    battle asks for them) and the debug information. The way home stays top left. The lane between is
+    left free for the camera drag behind the panel."""
+    stance = "multi/kui_gamepanel:stance"
     cards = []
-    for k, key in enumerate(ARMY_KEYS):
+    for i, army in enumerate(CARD_ARMY):
         price = ui_text("Txt_Price", ui_rect((0.5, 0.5), (0.5, 0.5), (0, -35), (200, 56)), "0", 42, "#FFE9A0")
-        cards.append(ui_button("Btn_Army%d" % k, "btn_blue", (-390 + 260 * k, 0), (240, 150), key,
-                               children=[price], label_y=28, text_size=40))
+        cards.append(ui_button("createarmyitem%d" % i, "btn_blue", (-390 + 260 * i, 35.9), (240, 150),
+                               ARMY_KEYS[army], children=[price], label_y=28, text_size=40))
+    prompt = lambda: ui_text("TutorialTips", ui_at(-190, 0, 220, 70), "", 36, "#FFEB3B", key="hud_tip_stance")
+    top = ui_node("Top", ui_rect((0.5, 1), (0.5, 1), (0, -200), (1080, 150)), [], [
+        ui_node("Bg", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [ui_image(None, "#10181FCC")]),
+        ui_icon_button("Coin", None, -400, 0, (230, 100), [
+            ui_node("CoinBg", ui_at(-60, 0, 72, 72), [ui_image("coin")], [
+                ui_node("eff_light", ui_at(0, 0, 110, 110), [ui_image("badge", "#FFF36B80")], active=False)]),
+            ui_text("CoinCount", ui_at(40, 0, 150, 70), "0", 40, "#FFE9A0")], comps=()),
+        ui_node("Gold", ui_at(-90, 0, 280, 100), [], [
+            ui_node("Img_GoldCount", ui_at(-90, 0, 72, 72), [ui_image("gem")]),
+            ui_text("Txt_GoldCount", ui_at(30, 0, 170, 80), "0", 52, "#BDF0FF"),
+            ui_icon_button("Info", "btn_grey", 150, 0, (60, 60), active=False)]),
+        ui_node("Hero", ui_at(190, 0, 260, 100), [], [
+            ui_node("Img_HeroCount", ui_at(-80, 0, 72, 72), [ui_image("army_icon")]),
+            ui_text("Txt_HeroCount", ui_at(30, 0, 170, 80), "0/50", 48)]),
+        ui_icon_button("Btn_Pause", "pause", 440, 0, (96, 96)),
+        ui_node("HpShow", ui_at(0, -130, 700, 60), [], [
+            ui_node("hpBar", ui_at(0, 0, 700, 40), [ui_image("bar", "#E5484D")])]),
+        ui_node("DefencePro", ui_at(0, -120, 700, 80), [], [
+            ui_node("Progress", ui_at(0, 0, 600, 24), [ui_image("bar", "#3FAE5A")]),
+            ui_node("Play", ui_at(-260, -65, 48, 48), [ui_image("badge"), {"type": "Animator"}]),
+            ui_node("Qizi", ui_at(250, 0, 48, 48), [ui_image("badge", "#FFD54F")])], active=False)])
+    create = ui_node("CreateList", ui_rect((0, 0), (1, 0), (0, 0), (0, 600), (0.5, 0)), [], [
+        ui_node("BG", ui_rect((0.5, 0), (0.5, 0), (0, 95), (1080, 190)), [], [
+            ui_node("Bg", ui_at(0, 0, 1080, 190), [ui_image(None, "#10181F99")]),
+            ui_node("Content", ui_at(0, 0, 1080, 190), [], cards)]),
+        ui_node("GameState", ui_rect((1, 0), (1, 0), (0, 330), (0, 0)), [], [
+            ui_icon_button("Btn_Guard", "gamestate_offguard", -67.5, 0, (120, 120), [prompt()],
+                           comps=[{"type": "Animator", "controller": stance}]),
+            ui_icon_button("Btn_Attack", "gamestate_offattack", -67.5, 140, (120, 120), [prompt()],
+                           comps=[{"type": "Animator", "controller": stance}]),
+            ui_icon_button("Btn_Speed", "speed", -67.5, 280, (110, 110)),
+            ui_icon_button("Btn_Ad", "super_ad", -67.5, 420, (110, 110), active=False),
+            ui_icon_button("Btn_Skip", "btn_grey", -200, 280, (100, 80), active=False),
+            ui_icon_button("Btn_Clear", "btn_grey", -200, 420, (100, 80), active=False),
+            fading("Tutorial_Attack", ui_at(-230, 140, 260, 80), [
+                ui_text("Text", ui_at(0, 0, 260, 80), "", 40, "#FFEB3B", key="hud_tip_attack")])]),
+        ui_node("Tutorial", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [], [
+            fading("DragCamera", ui_rect((0.5, 0), (0.5, 0), (0, 900), (360, 120)), [
+                ui_node("welcome", ui_at(0, 0, 360, 120), [ui_image("huadong")])])]),
+        ui_node("TimeLimitMode", ui_rect((0.5, 1), (0.5, 1), (0, -80), (600, 80)), [{"type": "Animator"}], [
+            ui_node("ProressTime", ui_at(0, 0, 600, 80), [{"type": "Animator"}]),
+            ui_text("TimeForward", ui_at(-120, 0, 100, 60), "", 40),
+            ui_text("TimeMiddle", ui_at(0, 0, 100, 60), "", 40),
+            ui_text("TimeEnd", ui_at(120, 0, 100, 60), "", 40),
+            ui_node("ProressBg", ui_at(0, -40, 600, 20), [ui_image("bar", "#10181F")], [
+                ui_node("ProressValue", ui_at(0, 0, 600, 20), [ui_image("bar", "#FFD54F")])])], active=False),
+        ui_icon_button("Btn_Failed", "renshu", 257, 260, (160, 96), active=False)])
+    info = ui_node("LevelInfo", ui_rect((0, 1), (0, 1), (300, -700), (560, 900)), [ui_image(None, "#000000A0")],
+                   [ui_text(name, ui_at(0, 420 - 64 * k, 540, 60), "", 22) for k, name in enumerate(LEVEL_INFO)],
+                   active=False)
+    hints = ui_node("Hint", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [], [
+        ui_text(name, ui_at(0, 300, 800, 90), "", 48, "#FF6B6B") for name in HINTS])
+    for h in hints["children"]:
+        h["active"] = False
     panel = {"name": "KUI_GamePanel", "components": [
         ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "CanvasGroup"},
         {"type": "Animator", "controller": "multi/ui_common:panel"}], "children": [
-        {"name": "Top", "components": [ui_rect((0.5, 1), (0.5, 1), (0, -230), (420, 96)),
-                                       {"type": "Image", "color": "#10181FCC", "raycastTarget": False}],
-         "children": [
-            {"name": "Img_gold", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (-150, 0), (72, 72)),
-                                                {"type": "Image", "sprite": "multi/normalaltas:coinsp",
-                                                 "raycastTarget": False}]},
-            {"name": "Txt_GoldCount", "components": [
-                ui_rect((0.5, 0.5), (0.5, 0.5), (40, 0), (280, 80)),
-                {"type": "Text", "text": "0", "fontSize": 52, "color": "#FFE9A0", "alignment": "MiddleCenter",
-                 "raycastTarget": False, "fontStyle": "Bold"}]}]},
-        ui_text("Txt_HeroCount", ui_rect((0.5, 1), (0.5, 1), (0, -318), (300, 64)), "0/50", 44),
-        ui_button("Btn_Home", "btn_grey", (-400, -230), (200, 96), "hud_home", anchor=(0.5, 1), text_size=40),
-        ui_button("Btn_Attack", "btn_orange", (-380, -340), (260, 100), "hud_attack", anchor=(0.5, 1)),
-        ui_button("Btn_Guard", "btn_green", (380, -340), (260, 100), "hud_guard", anchor=(0.5, 1)),
-        {"name": "Root_Army", "components": [ui_rect((0.5, 0), (0.5, 0), (0, 95), (1040, 150))],
-         "children": cards}]}
+        ui_node("Root_Top", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [], [top]),
+        create,
+        ui_node("RootFlyTxt", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [], [
+            ui_text("FlyTxtPrefab", ui_at(0, 0, 200, 60), "", 40, "#FFE9A0"),
+            ui_text("FlyTxtPrefab_1", ui_at(0, 0, 200, 60), "", 40, "#FF6B6B")]),
+        hints,
+        ui_node("hongkuang", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [ui_image(None, "#FF000030")], active=False),
+        ui_node("TipsNewMonster", ui_rect((0.5, 1), (0.5, 1), (0, -420), (420, 200)), [], [
+            ui_node("BG", ui_at(0, 0, 420, 200), [ui_image("hint_bg")], [
+                ui_node("Icon", ui_at(-120, 0, 144, 163.5), [ui_image("army_icon")]),
+                ui_text("Text", ui_at(70, 0, 240, 80), "", 36)])], active=False),
+        info,
+        ui_text("FailedHint", ui_at(0, 200, 900, 80), "", 40, "#FF6B6B"),
+        fading("Restrain", ui_rect((0.5, 0), (0.5, 0), (0, 640), (520, 120)), [
+            ui_node("Content", ui_at(0, 0, 520, 120), [], [
+                ui_node("Icon%d" % k, ui_at(-180 + 120 * k, 0, 100, 100), [ui_image("army_icon")])
+                for k in range(4)])]),
+        ui_button("Btn_Home", "btn_grey", (-400, -330), (200, 90), "hud_home", anchor=(0.5, 1), text_size=40)]}
     folder = os.path.join(ASSETS, 'multi', 'kui_gamepanel')
     write(os.path.join(folder, 'KUI_GamePanel.json'), panel)
+    write(os.path.join(folder, 'stance.json'), stance_controller())
     write(os.path.join(folder, 'bundle.json'),
-          {"assets": [{"name": "KUI_GamePanel", "type": "prefab", "file": "KUI_GamePanel.json"}]})
+          {"assets": [{"name": "KUI_GamePanel", "type": "prefab", "file": "KUI_GamePanel.json"},
+                      {"name": "stance", "type": "controller", "file": "stance.json"}]})
 
 
 def grey_screen():

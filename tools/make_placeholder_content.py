@@ -89,6 +89,20 @@ shapes += [
     dict(name="mode_endless", shape="roundrect", width=170, height=220, fill="#7E57C2", outline="#F4EBDD", outlineWidth=6, cornerRadius=26, label="\u221E", labelColor="#FFFFFF", labelSize=100),
     dict(name="mode_soon", shape="roundrect", width=170, height=220, fill="#56606B", outline="#9AA4AE", outlineWidth=6, cornerRadius=26, label="?", labelColor="#D0D4D8", labelSize=90),
     dict(name="bar", shape="rect", width=16, height=16, fill="#FFFFFF", outline="#FFFFFF"),
+    # The battle HUD's stance buttons (lit while the order is in force, dull otherwise), the surrender
+    # button and the drag prompt in both languages.
+    dict(name="gamestate_guard", shape="roundrect", width=128, height=128, fill="#3FAE5A", outline="#FFF36B", outlineWidth=7, cornerRadius=26, label="\u26E8", labelColor="#FFFFFF", labelSize=64),
+    dict(name="gamestate_offguard", shape="roundrect", width=128, height=128, fill="#2F5A3A", outline="#1F3A26", outlineWidth=5, cornerRadius=26, label="\u26E8", labelColor="#9FB8A6", labelSize=64),
+    dict(name="gamestate_attack", shape="roundrect", width=128, height=128, fill="#E5484D", outline="#FFF36B", outlineWidth=7, cornerRadius=26, label="\u2694", labelColor="#FFFFFF", labelSize=64),
+    dict(name="gamestate_offattack", shape="roundrect", width=128, height=128, fill="#6E2A2C", outline="#42191A", outlineWidth=5, cornerRadius=26, label="\u2694", labelColor="#C8A0A2", labelSize=64),
+    dict(name="renshu", shape="roundrect", width=160, height=96, fill="#7D8590", outline="#3E434A", outlineWidth=6, cornerRadius=28, label="\u8ba4\u8f93", labelColor="#FFFFFF", labelSize=40),
+    dict(name="renshu_ying", shape="roundrect", width=160, height=96, fill="#7D8590", outline="#3E434A", outlineWidth=6, cornerRadius=28, label="Give up", labelColor="#FFFFFF", labelSize=34),
+    dict(name="huadong", shape="roundrect", width=360, height=120, fill="#000000A0", outline="#FFEB3B", outlineWidth=4, cornerRadius=30, label="\u2195 \u6ed1\u52a8\u6218\u573a", labelColor="#FFEB3B", labelSize=48),
+    dict(name="huadong_ying", shape="roundrect", width=360, height=120, fill="#000000A0", outline="#FFEB3B", outlineWidth=4, cornerRadius=30, label="\u2195 Drag the field", labelColor="#FFEB3B", labelSize=42),
+    dict(name="speed", shape="circle", width=128, height=128, fill="#3A7BD5", outline="#1E3F73", outlineWidth=6, label="\u00BB", labelColor="#FFFFFF", labelSize=72),
+    dict(name="pause", shape="circle", width=96, height=96, fill="#10181FCC", outline="#F4EBDD", outlineWidth=5, label="\u2016", labelColor="#F4EBDD", labelSize=52),
+    dict(name="super_ad", shape="roundrect", width=128, height=128, fill="#AB47BC", outline="#FFD54F", outlineWidth=6, cornerRadius=26, label="\u25B6", labelColor="#FFFFFF", labelSize=56),
+    dict(name="army_icon", shape="circle", width=72, height=72, fill="#4FC3F7", outline="#1A6E94", outlineWidth=6, label="\u265F", labelColor="#FFFFFF", labelSize=44),
 ]
 write('multi/normalaltas/bundle.json', {"assets": [dict(type="shape", **s) for s in shapes]})
 
@@ -536,13 +550,29 @@ write('multi/kui_maininterfacebtn/bundle.json', {"assets": [{"name": "KUI_MainIn
 write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)
 
 hint = panel_root("KUI_HintPanel", [
-    obj("Hint", [rect((0.5, 0.5), None, (0, 200), (860, 170)), img("hint_bg", raycast=False)], [
-        obj("Text", [rect((0, 0), (1, 1), (0, 0), (-40, 0))] + text(None, "", 48))]),
+    # The toast, the typewriter line and the level banner, each hidden until a hint shows it.
+    obj("Normal_Hint", [at(0, 100, 860, 170), img("hint_bg", raycast=False)], [
+        obj("Txt_Hint", [rect((0, 0), (1, 1), (0, 0), (-40, 0))] + text(None, "", 32))], active=False),
+    obj("Game_CreateHint", [at(0, 0, 900, 90)], [
+        obj("Txt_Hint", [stretch()] + text(None, "", 40, "#FFFFFF", bold=True, outline="#000000C0"))]),
+    obj("Level_StartHint", [at(0, 380, 900, 200), img("hint_bg", raycast=False),
+                            {"type": "Animator", "controller": "multi/ui_common:panel"}], [
+        obj("Txt_Hint", [stretch()] + text("hint_time_limit", "", 72, "#FFD54F", bold=True, outline="#000000C0"),
+            active=False),
+        obj("Txt_Hint2", [stretch()] + text(None, "", 80, "#FFFFFF", bold=True, outline="#000000C0"))],
+        active=False),
     obj("ExitMask", [stretch(), img("dim"), modal()]),
-    obj("ExitGame", [rect((0.5, 0.5), None, (0, 0), (860, 560)), img("dialog_bg"), modal()], [
-        obj("Text", [rect((0.5, 1), None, (0, -170), (760, 220))] + text("exit_game_question", "", 52, "#3B2A14", bold=True)),
-        button("Btn_Sure", "btn_orange", (-190, 100), (320, 120), "exit_sure", anchor=(0.5, 0)),
-        button("Btn_Cancel", "btn_grey", (190, 100), (320, 120), "exit_cancel", anchor=(0.5, 0))]),
+    obj("Exit_Game", [stretch(), modal()], [
+        obj("BG", [rect((0.5, 0.5), None, (0, 0), (860, 560)), img("dialog_bg")], [
+            obj("Text", [rect((0.5, 1), None, (0, -170), (760, 220))] + text("exit_game_question", "", 52, "#3B2A14", bold=True)),
+            button("Btn_Exit", "btn_orange", (-190, 100), (320, 120), "exit_sure", anchor=(0.5, 0)),
+            button("Btn_BackGame", "btn_grey", (190, 100), (320, 120), "exit_cancel", anchor=(0.5, 0))])]),
+    # The endless-mode reminder: play (spends a ticket when due) or cancel.
+    obj("Root_EndLess", [stretch(), img("dim"), modal(), {"type": "Animator", "controller": "multi/ui_common:panel"}], [
+        obj("BG", [at(0, 0, 860, 560), img("dialog_bg")], [
+            obj("Text", [rect((0.5, 1), None, (0, -170), (760, 220))] + text("endless_reminder", "", 46, "#3B2A14", bold=True))]),
+        button("Btn_Sure", "btn_orange", (-190, -180), (320, 120), "endless_play"),
+        button("Btn_Cancel", "btn_grey", (190, -180), (320, 120), "exit_cancel")], active=False),
 ])
 write('multi/kui_hintpanel/bundle.json', {"assets": [{"name": "KUI_HintPanel", "type": "prefab", "file": "KUI_HintPanel.json"}]})
 write('multi/kui_hintpanel/KUI_HintPanel.json', hint)

@@ -547,7 +547,7 @@ void EnemyAttacked::AcallEnemy() {
     if (!IsEnemyConvene || enemyBase == nullptr || enemyBase->SetGetHp() > 0.95f * enemyBase->GetMaxHP() ||
         !IsConvene)
         return;
-    MessageInfoManagr::m_Instance()->IsConvene = true;
+    if (MessageInfoManagr* messages = MessageInfoManagr::Instance()) messages->IsConvene = true;
     IsEnemyConvene = false;
     CallForHelp();
 }

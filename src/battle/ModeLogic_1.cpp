@@ -239,7 +239,7 @@ void ModeLogic_1::StartGame(const ObjectArray& paras) {
     reliveTime = 0.0f;
     controller->IsRelive = true;
     controller->isGaming = true;
-    MessageInfoManagr::m_Instance()->IsStartGame = true;
+    if (MessageInfoManagr* messages = MessageInfoManagr::Instance()) messages->IsStartGame = true;
     IsInstansEnmy = true;
     controller->monterGoldNum = controller->mBaseMonsterCount;
 

@@ -11,6 +11,7 @@
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/MessageInfoManagr.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
 #include "battle/units/Radar.h"
@@ -95,6 +96,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MainTest>("MainTest");
     ComponentRegistry::Register<NameTest>("NameTest");
     ComponentRegistry::Register<BattleConfig>("BattleConfig");
+    ComponentRegistry::Register<MessageInfoManagr>("MessageInfoManagr");
     ComponentRegistry::Register<CoroutinesManager>("CoroutinesManager");
     ComponentRegistry::Register<ResourceManager>("ResourceManager");
     ComponentRegistry::Register<LocalizitionText>("LocalizitionText");

@@ -1,5 +1,9 @@
 #include "home/KUI_CompoundPanel.h"
 
+#include <chrono>
+
+#include "battle/interface/KUI_GamePanel.h"
+
 #include "battle/CameraAnimatior.h"
 #include "battle/EnemyAttacked.h"
 #include "battle/GameModeManager.h"
@@ -20,6 +24,7 @@
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -197,6 +202,7 @@ void KUI_CompoundPanel::OnClickUpgradeBack() {
 
 void KUI_CompoundPanel::OnEnter(const ParamArray& paras) {
     UIBase::OnEnter(paras);
+    OnClickADTimes = 0;
     UIManager::m_Instance()->IsShowMainInterfaceBtn(true);
     EnterBoard();
 }
@@ -250,7 +256,12 @@ void KUI_CompoundPanel::StartGame() {
     if (BattleConfig* config = BattleConfig::Instance()) config->OnEnterGame();
     NewCompositeManager::m_Instance()->SelectItemReback();
     if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(false);
-    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
+    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true,
+                                            [] {
+                                                if (KUI_GamePanel* hud = KUI_GamePanel::Current())
+                                                    hud->HidePanelAnim();
+                                            },
+                                            1.0f, true, {});
     Log::Info("home: battle start");
     if (CameraAnimatior* camera = CameraAnimatior::Instance()) {
         camera->StartMainCamreaAnima(ModeLogicManager::m_Instance()->CurModeType);
@@ -343,4 +354,20 @@ void KUI_CompoundPanel::OpenHintPanel() {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     if (!panels->CheckIsActive("KUI_HintPanel"))
         panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+}
+
+void KUI_CompoundPanel::StartEndLessEffShow() {
+    engine::PlayerPrefs::SetInt("isPauseEndless", 0);
+    Log::Debug("home: endless ticket effect");
+}
+
+void KUI_CompoundPanel::SetExpressShowTimer() {
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    engine::PlayerPrefs::SetString("timestampTicket", std::to_string(now));
+}
+
+void KUI_CompoundPanel::ShowTicket() {
+    Log::Debug("home: endless tickets " + std::to_string(engine::PlayerPrefs::GetInt("ticketTcount", 0)));
 }

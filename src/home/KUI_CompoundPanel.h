@@ -199,6 +199,16 @@ public:
     int32_t EndlessLimitLevelMin = 20;
     // Endless tickets granted per day; also the first and the highest stored ticket count.
     static constexpr int32_t sendTicketNum = 3;
+    // The battle's super-soldier videos taken since the home panel last showed, and how many a battle
+    // may take.
+    static inline int32_t OnClickADTimes = 0;
+    static constexpr int32_t AllTotalTimes = 2;
+    // The endless run's ticket stand-ins: the ticket effect (the pause flag "isPauseEndless" cleared), the
+    // stamp "timestampTicket" of a ticket taken from a full stock (device UTC seconds) and the ticket
+    // counter's refresh.
+    static void StartEndLessEffShow();
+    static void SetExpressShowTimer();
+    static void ShowTicket();
 
     // The background fight show's state.
     bool isShowAttackAnim = true;

@@ -91,3 +91,15 @@ void AnalyzeManager::Level_Over(const std::string& play_id, int32_t result, int3
     event["is_retry"] = is_retry;
     SendEvent(event);
 }
+
+void AnalyzeManager::AdsExposure(const std::string& main_scene, const std::string& sub_scene,
+                                 const std::string& reward_type, const std::string& reward_name,
+                                 const std::string& reward_count) {
+    nlohmann::ordered_json event = StageEvent("ads_exposure");
+    event["main_scene"] = main_scene;
+    event["sub_scene"] = sub_scene;
+    event["reward_type"] = reward_type;
+    event["reward_name"] = reward_name;
+    event["reward_count"] = reward_count;
+    SendEvent(event);
+}

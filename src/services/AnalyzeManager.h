@@ -27,4 +27,8 @@ public:
                      const std::string& front_buff, int32_t is_restart, int32_t is_adjust);
     void Level_Over(const std::string& play_id, int32_t result, int32_t stage_time, int32_t score,
                     int32_t super_solider_times, int32_t is_retry);
+    // An advertisement offered on a screen: where it shows and what it would grant.
+    void AdsExposure(const std::string& main_scene, const std::string& sub_scene,
+                     const std::string& reward_type, const std::string& reward_name,
+                     const std::string& reward_count);
 };

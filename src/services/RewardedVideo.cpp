@@ -1,6 +1,7 @@
 #include "services/RewardedVideo.h"
 
 #include <cctype>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -14,10 +15,38 @@ namespace {
 
 // Unscaled seconds of the last accepted request; a paused game still throttles.
 double lastRequest = -std::numeric_limits<double>::infinity();
+// Numbers the requests of this run, so that every request has a session id of its own.
+int64_t requestSerial = 0;
 
 }  // namespace
 
-RewardedVideo::RewardedVideo(std::string unitId) : unitId_(std::move(unitId)) {}
+RewardedVideo::RewardedVideo(std::string unitId, RewardContext context)
+    : unitId_(std::move(unitId)),
+      context_(std::move(context)),
+      sessionId_("rv-" + std::to_string(++requestSerial) + "-" +
+                 std::to_string(static_cast<int64_t>(engine::Time::UnscaledElapsedPrecise() * 1000.0))) {}
+
+void RewardTicket::Hold(std::string sessionId, std::function<bool()> isOpen) {
+    pending_ = std::move(sessionId);
+    isOpen_ = std::move(isOpen);
+}
+
+bool RewardTicket::Accept(const std::string& sessionId) {
+    const auto drop = [&](const char* why) {
+        engine::Log::Warning("RewardTicket(" + owner_ + "): reward for session '" + sessionId +
+                             "' dropped: " + why);
+        return false;
+    };
+    if (std::this_thread::get_id() != mainThread_) return drop("not on the main thread");
+    if (pending_.empty()) return drop("no video pending (repeated or late)");
+    if (sessionId != pending_) return drop("not the pending video");
+    if (isOpen_ && !isOpen_()) {
+        pending_.clear();
+        return drop("its screen is closed");
+    }
+    pending_.clear();
+    return true;
+}
 
 bool RewardedVideo::IsPlacementId(const std::string& id) {
     if (id.size() != 14 || std::isalpha(static_cast<unsigned char>(id[0])) == 0) return false;

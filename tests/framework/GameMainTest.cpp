@@ -125,15 +125,15 @@ TEST_F(GameMainTest, TheBackKeyOpensTheHintPanelAndPausesTheBattle) {
     PressKey(KeyCode::Escape);
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     ASSERT_TRUE(panels->CheckIsActive("KUI_HintPanel"));
-    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr) << "the exit dialog waits 0.4 s";
+    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr) << "the exit dialog waits 0.4 s";
     RunSeconds(0.5);
-    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
     UIBase* hint = panels->GetUI("KUI_HintPanel");
-    Find("Canvas/UI/KUI_HintPanel/ExitGame")->SetActive(false);
+    Find("Canvas/UI/KUI_HintPanel/Exit_Game")->SetActive(false);
     PressKey(KeyCode::Escape);
     EXPECT_EQ(panels->GetUI("KUI_HintPanel"), hint) << "an open hint panel is not opened a second time";
     RunSeconds(0.5);
-    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr) << "but the exit dialog shows again";
+    EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr) << "but the exit dialog shows again";
 }
 
 TEST_F(GameMainTest, ReportsTheDayCoinTalliesEveryThirtySecondsOfGameTime) {

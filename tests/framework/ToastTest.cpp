@@ -18,7 +18,7 @@ protected:
         RunSeconds(0.5);
     }
     Text* HintText() {
-        GameObject* hint = Find("Canvas/UI/KUI_HintPanel/Hint/Text");
+        GameObject* hint = Find("Canvas/UI/KUI_HintPanel/Normal_Hint/Txt_Hint");
         return hint != nullptr ? hint->GetComponent<Text>() : nullptr;
     }
 };

@@ -69,7 +69,7 @@ protected:
             cell->Init(NewCompositeType::None, 0, false);
     }
     std::string HintText() {
-        GameObject* text = Find("Canvas/UI/KUI_HintPanel/Hint/Text");
+        GameObject* text = Find("Canvas/UI/KUI_HintPanel/Normal_Hint/Txt_Hint");
         return text != nullptr ? text->GetComponent<Text>()->GetText() : std::string();
     }
     KUI_CompoundPanel* home_ = nullptr;

@@ -95,7 +95,7 @@ TEST_F(UI_GameModeTest, ClickingTheCentredCampaignSaysBattlesAreComingSoon) {
     Tap(std::string(kRoot) + "/GameModeView/Btn_Normal");
     ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_HintPanel"));
     RunSeconds(0.4);
-    GameObject* hint = Find("Canvas/UI/KUI_HintPanel/Hint/Text");
+    GameObject* hint = Find("Canvas/UI/KUI_HintPanel/Normal_Hint/Txt_Hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->GetComponent<Text>()->GetText(), "Battles are coming soon!");
     EXPECT_EQ(CentreName(), "Btn_Normal");

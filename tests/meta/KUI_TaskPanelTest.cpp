@@ -89,7 +89,8 @@ TEST_F(KUI_TaskPanelTest, StartWithoutNetworkTimeSaysTheConnectionFailedAndStart
     Tap(Row(0) + "/Btn_start");
     EXPECT_FALSE(LevelDateManger::m_Instance()->FindLevel(1)->Is_start);
     RunSeconds(0.4);
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Hint/Text"), "Network connection failed, please try again!");
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Normal_Hint/Txt_Hint"),
+              "Network connection failed, please try again!");
     EXPECT_TRUE(FindAny(Row(0) + "/Btn_start")->ActiveSelf());
 }
 

@@ -83,8 +83,10 @@ TEST_F(BattleRoadScenario, TheStartButtonEntersTheLevelsSceneSetAndStartsTheBatt
     EXPECT_EQ(battle_->mBaseGoldCount, levels->GetCurArmyBaseGoldCount());
     EXPECT_EQ(battle_->mBaseMonsterCount, levels->GetCurMonsterBaseGoldCount());
     EXPECT_EQ(battle_->goldNum, battle_->mBaseGoldCount);
-    EXPECT_EQ(TextAt(std::string(kHud) + "Top/Txt_GoldCount"), std::to_string(battle_->goldNum));
-    EXPECT_EQ(TextAt(std::string(kHud) + "Root_Army/Btn_Army0/Txt_Price"), std::to_string(Row(0).Price));
+    EXPECT_EQ(TextAt(std::string(kHud) + "Root_Top/Top/Gold/Txt_GoldCount"),
+              std::to_string(battle_->goldNum));
+    EXPECT_EQ(TextAt(std::string(kHud) + "CreateList/BG/Content/createarmyitem1/Txt_Price"),
+              std::to_string(Row(0).Price));
     EXPECT_EQ(battle_->armyStateType, ArmyStateType::eGuard);
 }
 
@@ -92,7 +94,7 @@ TEST_F(BattleRoadScenario, ARecruitCostsItsPriceAndArrivesAfterItsTrainingTime) 
     StartBattle();
     const size_t before = Fielded(ArmyType::eArmySword_1);
     const int32_t gold = battle_->goldNum;
-    Tap(std::string(kHud) + "Root_Army/Btn_Army0");
+    Tap(std::string(kHud) + "CreateList/BG/Content/createarmyitem1");
     EXPECT_EQ(battle_->goldNum, gold - Row(0).Price);
     EXPECT_EQ(Hud().QueuedHaveCount(), Row(0).CreatHaveCount);
     RunSeconds(Row(0).MaskTime * 0.5);
@@ -133,7 +135,7 @@ TEST_F(BattleRoadScenario, RecruitsAreRefusedShortOfGoldOverTheCapAndOutsideTheF
 
 TEST_F(BattleRoadScenario, ARecruitInTrainingWhenTheBattleIsLeftNeverArrives) {
     StartBattle();
-    Tap(std::string(kHud) + "Root_Army/Btn_Army2");
+    Tap(std::string(kHud) + "CreateList/BG/Content/createarmyitem3");
     Tap(std::string(kHud) + "Btn_Home");
     RunFrames(2);
     StartBattle();
@@ -143,10 +145,12 @@ TEST_F(BattleRoadScenario, ARecruitInTrainingWhenTheBattleIsLeftNeverArrives) {
 }
 
 TEST_F(BattleRoadScenario, TheOrderButtonsSetTheArmysStance) {
+    // Level 1 has no stance buttons.
+    PlayerDate::mPlayLevel = 4;
     StartBattle();
-    Tap(std::string(kHud) + "Btn_Attack");
+    Tap(std::string(kHud) + "CreateList/GameState/Btn_Attack");
     EXPECT_EQ(battle_->armyStateType, ArmyStateType::eAttack);
-    Tap(std::string(kHud) + "Btn_Guard");
+    Tap(std::string(kHud) + "CreateList/GameState/Btn_Guard");
     EXPECT_EQ(battle_->armyStateType, ArmyStateType::eGuard);
 }
 
@@ -155,14 +159,14 @@ TEST_F(BattleRoadScenario, TheBackKeyPausesTheBattleAndBackToTheGameResumesIt) {
     PressKey(KeyCode::Escape);
     RunSeconds(0.5);
     EXPECT_FALSE(battle_->isGaming);
-    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
-    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
+    Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
     EXPECT_TRUE(battle_->isGaming);
 }
 
 TEST_F(BattleRoadScenario, TheHomeButtonCleansTheFieldAndShowsTheHomeOnTheLevelsSceneSet) {
     StartBattle();
-    Tap(std::string(kHud) + "Root_Army/Btn_Army0");
+    Tap(std::string(kHud) + "CreateList/BG/Content/createarmyitem1");
     RunSeconds(6.0);
     Tap(std::string(kHud) + "Btn_Home");
     RunFrames(2);
@@ -175,7 +179,7 @@ TEST_F(BattleRoadScenario, TheHomeButtonCleansTheFieldAndShowsTheHomeOnTheLevels
     // The home screen's back key leaves the next battle's state alone.
     PressKey(KeyCode::Escape);
     RunSeconds(0.5);
-    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
     EXPECT_FALSE(battle_->isGaming);
     // And the road leads into a battle again.
     RunSeconds(0.5);
@@ -244,7 +248,7 @@ TEST_F(BattleSessionTest, BattleStartShowsTheBattleItsRecruitsTheDragThePauseAnd
             EXPECT_GT(CameraZ(), battle->camera_StartPosZ() + 10.0f) << "dragged towards the enemy";
         } else if (shot == "battle-paused.png") {
             EXPECT_FALSE(battle->isGaming);
-            EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+            EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
         } else if (shot == "battle-home.png") {
             EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
             EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));

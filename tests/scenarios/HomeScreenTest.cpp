@@ -53,10 +53,10 @@ TEST_F(HomeScreenTest, TheExitDialogsCancelButtonClosesIt) {
     StartGame();
     PressKey(KeyCode::Escape);
     RunSeconds(0.5);
-    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
-    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
+    Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
     RunSeconds(0.3);  // the dialog scales away first
-    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    EXPECT_EQ(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
     EXPECT_FALSE(Device().QuitRequested());
 }
 
@@ -64,7 +64,7 @@ TEST_F(HomeScreenTest, TheExitDialogsSureButtonQuitsTheGame) {
     StartGame();
     PressKey(KeyCode::Escape);
     RunSeconds(0.5);
-    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Sure");
+    Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_Exit");
     EXPECT_TRUE(Device().QuitRequested());
 }
 
@@ -80,7 +80,7 @@ TEST_F(HomeScreenTest, CancellingTheExitDialogLeavesTheHomeScreenAsItWas) {
     PressKey(KeyCode::Escape);
     RunSeconds(0.6);
     EXPECT_FALSE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the back key hides the skirmish";
-    Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+    Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
     RunSeconds(0.6);
     EXPECT_EQ(blur->Enabled(), blurOnBefore);
     EXPECT_EQ(blur->BlurBehind(), blurredBefore) << "the blur is given back as it was";
@@ -158,7 +158,7 @@ TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
 
     PressKey(KeyCode::Escape);
     RunSeconds(0.6);
-    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+    ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
     EXPECT_GT(drawnAt("Canvas/UI/KUI_HintPanel/ExitMask"), drawnAt(pointer))
         << "the exit dialog covers the pointer";
     const std::vector<RaycastResult> hits = EventSystem::Current()->RaycastAll(ScreenCentre(pointer));

@@ -85,12 +85,12 @@ protected:
     void OpenExitDialog() {
         PressKey(KeyCode::Escape);
         RunSeconds(0.4);
-        ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+        ASSERT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
     }
     void CloseExitDialog() {
-        Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Cancel");
+        Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
         RunSeconds(0.3);
-        ASSERT_EQ(Find("Canvas/UI/KUI_HintPanel/ExitGame"), nullptr);
+        ASSERT_EQ(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
     }
 
     rendertest::OffscreenRenderer offscreen_;

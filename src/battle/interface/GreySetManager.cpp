@@ -1,9 +1,12 @@
 #include "battle/interface/GreySetManager.h"
 
+#include <charconv>
 #include <string>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/BackdropQuad.h"
 #include "engine/render/Material.h"
 #include "framework/ABManagerDepend.h"
@@ -57,6 +60,41 @@ void GreySetManager::IntiGreyInfo() {
         amoutFloat = material->GetFloat(kLuminosity);
         BgFloat = material->GetFloat(kDarken);
     }
+    // The platform switch of the shader: near-4:3 screens by the tablet model, else by the platform.
+    const float ratio = GetAspectRatio();
+    const RuntimePlatform platform = Application::Platform();
+    if (ratio > 1.2833333730697631 && ratio < 1.3833333730697632) {
+        IsIpadAir = IsNewerTablet(Application::DeviceModel());
+        SetShaderValue(kIosSwitch, IsIpadAir ? 1.0f : 0.0f);
+    } else if (platform == RuntimePlatform::Android || platform == RuntimePlatform::WindowsEditor) {
+        SetShaderValue(kIosSwitch, 1.0f);
+    } else if (platform == RuntimePlatform::IPhonePlayer) {
+        SetShaderValue(kIosSwitch, 0.0f);
+    }
+}
+
+bool GreySetManager::IsNewerTablet(const std::string& model) const {
+    if (model.size() <= 4) return false;
+    const std::string numbers = model.substr(4);
+    const size_t comma = numbers.find(',');
+    if (comma == std::string::npos) return false;
+    const std::string first = numbers.substr(0, comma);
+    std::string second = numbers.substr(comma + 1);
+    second = second.substr(0, second.find(','));
+    if (first == IpadFours || first == IpadFives) return true;
+    if (first != IpadTwos) return false;
+    // A second part that is not a number means no such tablet.
+    int32_t minor = 0;
+    const auto [end, error] = std::from_chars(second.data(), second.data() + second.size(), minor);
+    if (error != std::errc() || end != second.data() + second.size() || second.empty()) return false;
+    return minor >= 5;
+}
+
+float GreySetManager::GetAspectRatio() {
+    const float width = static_cast<float>(Screen::Width());
+    const float height = static_cast<float>(Screen::Height());
+    if (width <= 0.0f || height <= 0.0f) return 1.0f;
+    return width > height ? width / height : height / width;
 }
 
 void GreySetManager::SetShaderValue(std::string_view name, float value) {

@@ -10,6 +10,7 @@
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/CoroutineHelper.h"
@@ -20,59 +21,6 @@ using namespace engine;
 
 KUI_GamePanel* KUI_GamePanel::Current() {
     return ABUIManagerDepend::m_Instance()->GetUI<KUI_GamePanel>("KUI_GamePanel");
-}
-
-namespace {
-
-std::string ArmyButton(int32_t armyType) {
-    return "Root_Army/Btn_Army" + std::to_string(armyType);
-}
-
-}  // namespace
-
-void KUI_GamePanel::Init() {
-    const PanelWidgets widgets("KUI_GamePanel", Resource());
-    for (const char* path : kWidgetPaths)
-        widgets.Child(path);
-    for (int32_t armyType = 0; armyType < kArmyKinds; ++armyType) {
-        widgets.OnClick(
-            ArmyButton(armyType),
-            [this, armyType] {
-                PlayBtnSound();
-                OnClickCreateArmy(armyType);
-            },
-            buttons_);
-    }
-    widgets.OnClick(
-        "Btn_Attack",
-        [this] {
-            PlayBtnSound();
-            ChangeArmyState(ArmyStateType::eAttack, true);
-        },
-        buttons_);
-    widgets.OnClick(
-        "Btn_Guard",
-        [this] {
-            PlayBtnSound();
-            ChangeArmyState(ArmyStateType::eGuard, true);
-        },
-        buttons_);
-    widgets.OnClick(
-        "Btn_Home", [this] { BackHome(); }, buttons_);
-}
-
-void KUI_GamePanel::OnEnter(const ParamArray& paras) {
-    UIBase::OnEnter(paras);
-    ReSetGame();
-}
-
-void KUI_GamePanel::virtualEnter(const ParamArray& /*paras*/) {
-    ReSetGame();
-}
-
-void KUI_GamePanel::Run(float SecTime) {
-    const ModeLogicManager* battle = ModeLogicManager::m_Instance();
-    if (battle->isGaming && battle->IsEnd) mGameTime += SecTime;
 }
 
 KUI_GamePanel::Recruit KUI_GamePanel::OnClickCreateArmy(int32_t armyType) {
@@ -111,6 +59,8 @@ void KUI_GamePanel::BackHome() {
     battle->ExitGame();
     ++battleSerial_;
     queuedHaveCount_ = 0;
+    superVideo.Drop();
+    Time::SetTimeScale(1.0f);
     SceneModeManager::m_Instance()->ChangeHallScene(KUI_InterimPanel::LevelSceneSet());
     if (CameraAnimatior* camera = CameraAnimatior::Instance()) camera->IntiCameraPoint();
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
@@ -119,39 +69,20 @@ void KUI_GamePanel::BackHome() {
     Log::Info("battle: back home");
 }
 
-void KUI_GamePanel::ChangeArmyState(ArmyStateType t, bool /*isPlayAnim*/) {
-    Record("ChangeArmyState(" + std::to_string(static_cast<int32_t>(t)) + ")");
-    ModeLogicManager* battle = ModeLogicManager::m_Instance();
-    battle->ChangeArmyState(t);
-    battle->armyStateType = t;
-}
-
-void KUI_GamePanel::ReSetGame() {
-    Record("ReSetGame");
-    ChangeArmyState(ArmyStateType::eGuard, false);
-    ModeLogicManager* battle = ModeLogicManager::m_Instance();
-    battle->mMaxBuffTime = 0.0f;
-    battle->mBuffTime = 0.0f;
-    battle->mPrepareSpeed = false;
-    ++battleSerial_;
-    queuedHaveCount_ = 0;
-    mGameTime = 0.0f;
-    UpdateTxt_GoldCount(battle->goldNum, false);
-    UpdateTxt_HeroCount();
-    ShowPrices();
-}
-
 void KUI_GamePanel::UpdateTxt_HeroCount() {
     Record("UpdateTxt_HeroCount");
     const int32_t fielded = ModeLogicManager::m_Instance()->CreateListHaveCount() + queuedHaveCount_;
-    SetText("Txt_HeroCount", std::to_string(fielded) + "/" + std::to_string(PlayerDate::mCurGameHeroCount));
+    mCurHeroCount = fielded;
+    SetText("Root_Top/Top/Hero/Txt_HeroCount",
+            std::to_string(fielded) + "/" + std::to_string(PlayerDate::mCurGameHeroCount));
 }
 
 void KUI_GamePanel::ShowPrices() {
     const ArmyManager* armies = ArmyManager::m_Instance();
-    for (int32_t armyType = 0; armyType < kArmyKinds; ++armyType) {
-        const std::shared_ptr<ArmyInfo> row = armies->GetArmyInfo(armyType);
-        SetText(ArmyButton(armyType) + "/Txt_Price", row ? std::to_string(row->Price) : "-");
+    for (int32_t card = 0; card < kArmyKinds; ++card) {
+        const std::shared_ptr<ArmyInfo> row =
+            armies->GetArmyInfo(PlayerDate::mItemList[static_cast<size_t>(card)]);
+        SetText(kCardPath + std::to_string(card) + "/Txt_Price", row ? std::to_string(row->Price) : "-");
     }
 }
 
@@ -174,12 +105,6 @@ void KUI_GamePanel::ShowHint(GameHint hint) {
     hints.push_back(hint);
 }
 
-void KUI_GamePanel::DebugInfo(const char* text, float level, float maxHp, float attack) {
-    if (!PlayerDate::mIsShowInfo) return;
-    Record(std::string(text) + "(" + engine::ToText(level) + ", " + engine::ToText(maxHp) + ", " +
-           engine::ToText(attack) + ")");
-}
-
 void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType type) {
     Record("StartFlyTxt");
     flyTxts.push_back({position, num, type});
@@ -188,5 +113,5 @@ void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType
 void KUI_GamePanel::UpdateTxt_GoldCount(int32_t GoldCount, bool /*isPlayAnim*/) {
     Record("UpdateTxt_GoldCount(" + std::to_string(GoldCount) + ")");
     shownGold = GoldCount;
-    SetText("Top/Txt_GoldCount", std::to_string(GoldCount));
+    SetText("Root_Top/Top/Gold/Txt_GoldCount", std::to_string(GoldCount));
 }

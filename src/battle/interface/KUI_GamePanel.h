@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
+#include "services/RewardedVideo.h"
 
 // The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
 // a recruit button per army kind, the attack and guard orders and the way home, resets the battle's
@@ -18,30 +21,13 @@
 // order), the floating numbers, the banners and the enemy stat tables.
 class KUI_GamePanel : public UIBase {
 public:
-    static constexpr std::array kWidgetPaths{"Top",
-                                             "Top/Img_gold",
-                                             "Top/Txt_GoldCount",
-                                             "Txt_HeroCount",
-                                             "Btn_Home",
-                                             "Btn_Home/Text",
-                                             "Btn_Attack",
-                                             "Btn_Attack/Text",
-                                             "Btn_Guard",
-                                             "Btn_Guard/Text",
-                                             "Root_Army/Btn_Army0",
-                                             "Root_Army/Btn_Army0/Text",
-                                             "Root_Army/Btn_Army0/Txt_Price",
-                                             "Root_Army/Btn_Army1",
-                                             "Root_Army/Btn_Army1/Text",
-                                             "Root_Army/Btn_Army1/Txt_Price",
-                                             "Root_Army/Btn_Army2",
-                                             "Root_Army/Btn_Army2/Text",
-                                             "Root_Army/Btn_Army2/Txt_Price",
-                                             "Root_Army/Btn_Army3",
-                                             "Root_Army/Btn_Army3/Text",
-                                             "Root_Army/Btn_Army3/Txt_Price"};
-    // The recruit buttons, one per army kind (0 sword, 1 archer, 2 mage, 3 miner).
+    // The recruit cards stand in the recruit bar's places: "CreateList/BG/Content/createarmyitem" and the
+    // card index; card i recruits the army kind PlayerDate::mItemList[i].
+    static constexpr const char* kCardPath = "CreateList/BG/Content/createarmyitem";
+    // The recruit cards, one per army kind (0 sword, 1 archer, 2 mage, 3 miner).
     static constexpr int32_t kArmyKinds = 4;
+    // The widgets bound by path under the panel's root.
+    static const std::vector<std::string>& WidgetPaths();
 
     // What a recruit press did.
     enum class Recruit : int32_t { Queued, NotFighting, OverCap, ShortOfGold, NoRow };
@@ -89,10 +75,6 @@ public:
     void LoadProgress(int32_t index) { Record("LoadProgress(" + std::to_string(index) + ")"); }
     void ShowProGress() { Record("ShowProGress"); }
     void ShowNewTipsMonster(int32_t id) { Record("ShowNewTipsMonster(" + std::to_string(id) + ")"); }
-    void RoleIconExitAmin() { Record("RoleIconExitAmin"); }
-    void StartShowAttack() { Record("StartShowAttack"); }
-    void StartShowGuard() { Record("StartShowGuard"); }
-    void StopGameTutorialDragCamera() { Record("StopGameTutorialDragCamera"); }
     void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
     void UpdateTxt_HeroCount();
     void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
@@ -125,7 +107,7 @@ public:
     // The chosen skin per army type for the current battle.
     std::array<int32_t, 4> mCurArmyLevel{};
     bool mCurSpeedUp = false;
-    float mAddSpeed = 1.0f;
+    float mAddSpeed = 1.1f;
     // Levels up to this one are the in-battle soft-tutorial levels.
     static constexpr int32_t mGameTutorialLevel = 10;
 
@@ -135,8 +117,113 @@ public:
     std::array<float, 3> mMonsterAttackSpeed{};
     std::array<float, 3> mMonsterMoveSpeed{};
 
-    // The guard hint object; the wave levels show no new guard hint while it is showing.
+    // --- Frame (KUI_GamePanelFrame.cpp) ---
+    // The entry animation has ended: the fight's HUD runs and the level banner shows.
+    void HidePanelAnim();
+    void ReliveGame();
+    void ChangeGameState(bool isGame) { isGameing = isGame; }
+    // The controls slide out of the screen (a pause, the battle's end) and back in.
+    void RoleIconExitAmin();
+    void RoleIconEnterAmin();
+    // The layout shift for screens narrower than 9:16: how far the top bar moves down and the recruit
+    // bar up, in local units.
+    struct LayoutShift {
+        float topDown = 0.0f;
+        float createUp = 0.0f;
+    };
+    static LayoutShift LayoutShiftFor(float scaleRate);
+
+    bool IsRelive = false;
+    bool isGameing = false;
+    bool isEnding = false;
+    float mCurShowPauseTime = 0.0f;
+    float mMaxShowPauseTime = 3.0f;
+    bool isWaitShowPauseBtn = false;
+    int64_t mEventStartTime = 0;
+    int32_t mCurHeroCount = 0;
+    bool isShowLevelInfo = false;
+    static constexpr float ExitMoveX = -500.0f;
+    static constexpr float mExitStateMoveX = 257.0f;
+    static constexpr float mExitFailedBtnMoveX = 500.0f;
+    static constexpr float EnterMoveX = 35.9f;
+    static constexpr float mEnterStateMoveX = -67.5f;
+    static constexpr float mEnterFailedBtnMoveX = 257.0f;
+
+    // --- Commands and prompts (KUI_GamePanelCommands.cpp) ---
+    // The offer on the super-soldier button: how many soldiers the next video grants, and their kind
+    // (1 warrior, 2 archer, 3 mage).
+    struct SuperSoliderInfo {
+        int32_t soliderNumber = 0;
+        int32_t soliderType = 0;
+    };
+    void OnClickChangeArmyState(ArmyStateType armyStateType, bool isPlayAnim);
+    void InitArmyState();
+    void PlayStateAnim(bool PlayGuard, bool PlayAttack);
+    void TutorialBtnState();
+    void OnClickSpeedUpBtn();
+    void OnClickPauseBtn();
+    void PauseBack();
+    void OnEnterUpdateFailedBtn();
+    void UpdateShowFailedBtn(float SecTime);
+    void OnClickFailedBtn();
+    void ShowStateImg(bool isShow);
+    void OnClickADBtn();
+    void ADSSucceed();
+    void StartShowGuard();
+    void HideShowGuard();
+    void StartShowAttack();
+    void HideShowAttack();
+    void InitGameTutorial();
+    void UpdateGameTutorial(float SecTime);
+    void StartGameTutorialAttack();
+    void HideGameTutorialAttack();
+    void HideGameTutorialDragCamera();
+    void StopGameTutorialDragCamera();
+    void UpdatHuaDong();
+    // The soldiers the next video grants after `videosTaken` videos of the home panel's budget.
+    static int32_t SuperSoldierCount(int32_t videosTaken) { return videosTaken <= 2 ? 3 + videosTaken : 5; }
+    // Whether the stance button of `t` shows its lit sprite.
+    bool StanceLit(ArmyStateType t) const;
+    bool IsShowing(const char* path) const;
+
+    bool isShowFailedBtn = false;
+    float mMaxTimeShowFailedBtn = 90.0f;
+    SuperSoliderInfo superSoliderInfo;
+    static const std::map<int32_t, std::string>& SuperSoliderNameDic();
+    bool isEnableGameTutorial = false;
+    float mMaxGameTutorialAttackTime = 20.0f;
+    float mCurGameTutorialAttackTime = 0.0f;
+    int32_t mMaxGameTutorialAttackArmyCount2 = 50;
+    int32_t mMaxGameTutorialAttackArmyCount1 = 40;
+    bool isEnterShowTutorialAttackArmyCount1 = false;
+    float mHideGameTutorialAttackTime = 5.0f;
+    bool isEnableGameTutorialDragCamera = false;
+    float mMaxGameTutorialDragCameraTime = 5.0f;
+    float mCurGameTutorialDragCameraTime = 0.0f;
+    // The prompts: the guard and attack buttons' own, and the soft tutorial's two fading groups.
     engine::Ref<engine::GameObject> mTutorial_Guard;
+    engine::Ref<engine::GameObject> mTutorial_Attack;
+    engine::Ref<engine::GameObject> Tutorial_Attack;
+    engine::Ref<engine::GameObject> Tutorial_DragCamera;
+    // The super-soldier video waiting for its reward, accepted once while this battle runs.
+    RewardTicket superVideo{"KUI_GamePanel super soldier"};
+
+    // --- Debug aids (KUI_GamePanelDebug.cpp) ---
+    // The three test keys, read while the fight runs and shortcuts are allowed (the debug flag or
+    // --debug): Space wins, F loses, O starts the enemy base's defeat.
+    void ReadTestKeys();
+    void ShowLevelInfo();
+    void OnClickSkip();
+    void OnClickClear();
+    void UpdatemMonster1Info(float level, float hp, float attack) {
+        DebugInfo("UpdatemMonster1Info", level, hp, attack);
+    }
+    void UpdatemMonster2Info(float level, float hp, float attack) {
+        DebugInfo("UpdatemMonster2Info", level, hp, attack);
+    }
+    void UpdatemMonster3Info(float level, float hp, float attack) {
+        DebugInfo("UpdatemMonster3Info", level, hp, attack);
+    }
 
     // The operations called so far, by name, in order.
     std::vector<std::string> calls;
@@ -147,6 +234,11 @@ public:
 
 private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
+    engine::GameObject* Widget(const std::string& path) const;
+    // Each opening: the chosen skins, the reset, the debug texts emptied and the counters shown.
+    void StartBattle();
+    void SetSprite(const std::string& path, const std::string& sprite);
+    void FadeGroup(engine::GameObject* group, float alpha, float seconds, std::function<void()> done);
     void SetText(const std::string& path, const std::string& text);
     // The price labels of the recruit buttons, from the unit table.
     void ShowPrices();

@@ -2,11 +2,16 @@
 
 #include "battle/ModeLogicManager.h"
 
+#include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/LifeGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
@@ -16,26 +21,39 @@
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
+#include "home/KUI_InterimPanel.h"
+#include "services/SDKManager.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* kBinShakeState = "RecycleBinAinm_1";
+constexpr const char* kToast = "Normal_Hint";
+constexpr const char* kToastText = "Normal_Hint/Txt_Hint";
+constexpr const char* kLine = "Game_CreateHint";
+constexpr const char* kLineText = "Game_CreateHint/Txt_Hint";
+constexpr const char* kBanner = "Level_StartHint";
+constexpr const char* kEndLess = "Root_EndLess";
+const Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 
-// The hint group grows from 0 to full size in 0.3 s, stays a moment and hides again.
-Routine PlayHint(Ref<GameObject> group, LifeGuard<KUI_HintPanel> owner) {
-    const double begin = Time::ElapsedPrecise();
-    for (;;) {
-        if (!group) co_return;
-        const float t = std::min(1.0f, static_cast<float>((Time::ElapsedPrecise() - begin) / 0.3));
-        group->GetTransform()->SetLocalScale(Vector3{t, t, t});
-        if (t >= 1.0f) break;
-        co_await NextFrame();
+// The typewriter line: one character every 0.015 s, held 1 s, faded out over 0.5 s and hidden; a
+// lowered line goes back to its place at the end.
+Routine TypeLine(Ref<GameObject> holder, Ref<Text> line, std::vector<std::string> characters, bool lowered) {
+    for (const std::string& c : characters) {
+        if (!line) co_return;
+        line->SetText(line->GetText() + c);
+        co_await WaitForSeconds(0.015f);
     }
-    co_await WaitForSeconds(1.2f);
-    if (group) group->SetActive(false);
-    if (KUI_HintPanel* panel = owner.Get()) panel->EndHint();
+    co_await WaitForSeconds(1.0f);
+    if (!line) co_return;
+    Tweens::Alpha(line.Get(), 0.0f, 0.5f).OnComplete([holder, line, lowered] {
+        if (line) line->GetGameObject()->SetActive(false);
+        if (lowered && holder) {
+            const Vector3 p = holder->GetTransform()->LocalPosition();
+            holder->GetTransform()->SetLocalPosition(Vector3{0.0f, 0.0f, p.z});
+        }
+    });
 }
 
 }  // namespace
@@ -48,50 +66,245 @@ void KUI_HintPanel::Init() {
     const PanelWidgets widgets("KUI_HintPanel", Resource());
     for (const char* path : kWidgetPaths)
         widgets.Child(path);
-    if (GameObject* hint = widgets.Child("Hint")) hint->SetActive(false);
-    if (GameObject* exit = widgets.Child("ExitGame")) exit->SetActive(false);
-    if (GameObject* mask = widgets.Child("ExitMask")) mask->SetActive(false);
+    for (const char* hidden : {kToast, kLineText, kBanner, "Exit_Game", "ExitMask", kEndLess}) {
+        if (GameObject* go = widgets.Child(hidden)) go->SetActive(false);
+    }
     widgets.OnClick(
-        "ExitGame/Btn_Sure", [this] { OnClickSure(); }, buttons_);
+        "Exit_Game/BG/Btn_Exit", [this] { OnClickSure(); }, buttons_);
     widgets.OnClick(
-        "ExitGame/Btn_Cancel", [this] { OnClickCancel(); }, buttons_);
+        "Exit_Game/BG/Btn_BackGame", [this] { OnClickCancel(); }, buttons_);
+    widgets.OnClick(
+        "Root_EndLess/Btn_Sure", [this] { OnClickSureBtn(); }, buttons_);
+    widgets.OnClick(
+        "Root_EndLess/Btn_Cancel", [this] { OnClickCancalBtn(); }, buttons_);
+    UIBase::Init();
+}
+
+bool KUI_HintPanel::Locked() const {
+    if (!CheckIsLock()) return false;
+    Log::Info("isLock......");
+    return true;
+}
+
+bool KUI_HintPanel::Showing(const char* path) const {
+    GameObject* go = PanelWidgets("KUI_HintPanel", Resource()).Child(path);
+    return go != nullptr && go->ActiveInHierarchy();
+}
+
+void KUI_HintPanel::ShowHint(const std::string& text, HintAnimType type) {
+    const bool skin = ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_SkinPanel");
+    switch (type) {
+        case HintAnimType::eGameCreat:
+        case HintAnimType::eShowVit:
+            if (Showing(kLineText)) return;
+            ShowGameCreateHint(text, type == HintAnimType::eShowVit);
+            break;
+        case HintAnimType::eNormal:
+            if (Showing(kToast)) return;
+            PlayToast(100.0f, Color::White(), text, mNormalFontSize, 60.0f, 0.6f, 0.2f, nullptr);
+            break;
+        case HintAnimType::eNetWorkTips:
+            if (Showing(kToast)) return;
+            PlayToast(0.0f, Color::Red(), text, mNormalFontSize, 80.0f, 1.0f, 0.2f, nullptr);
+            break;
+        case HintAnimType::eBoxCoinTips:
+            if (Showing(kToast)) return;
+            PlayToast(skin ? 0.0f : 100.0f, kMagenta, text, mBoxCoinTipsFontSize, 50.0f, 1.0f, 0.4f, nullptr);
+            break;
+        case HintAnimType::eLevelStart:
+            ShowLevelStart(text);
+            break;
+        default:
+            break;
+    }
+    ABUIManagerDepend::m_Instance()->PushUp("KUI_HintPanel");
+}
+
+void KUI_HintPanel::PlayToast(float y, const Color& color, const std::string& text, int32_t fontSize,
+                              float rise, float riseSeconds, float squashSeconds,
+                              std::function<void()> done) {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* holder = widgets.Child(kToast);
+    Text* label = widgets.Get<Text>(kToastText);
+    if (holder == nullptr || label == nullptr) {
+        if (done) done();
+        return;
+    }
+    holder->SetActive(true);
+    Transform* t = holder->GetTransform();
+    t->SetLocalPosition(Vector3{0.0f, y, 0.0f});
+    label->SetColor(color);
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    t->SetLocalScale(Vector3::Zero());
+    const Ref<GameObject> ref(holder);
+    Tweens::LocalScale(t, 1.0f, 0.3f)
+        .SetEase(Ease::OutBack)
+        .OnComplete([ref, rise, riseSeconds, squashSeconds, done = std::move(done)] {
+            if (!ref) return;
+            Transform* tr = ref->GetTransform();
+            Tweens::LocalPositionY(tr, tr->LocalPosition().y + rise, riseSeconds)
+                .OnComplete([ref, squashSeconds, done] {
+                    if (!ref) return;
+                    Tweens::LocalScaleY(ref->GetTransform(), 0.0f, squashSeconds).OnComplete([ref, done] {
+                        if (ref) ref->SetActive(false);
+                        if (done) done();
+                    });
+                });
+        });
+}
+
+void KUI_HintPanel::ShowGameCreateHint(const std::string& text, bool lowered) {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* holder = widgets.Child(kLine);
+    Text* line = widgets.Get<Text>(kLineText);
+    if (holder == nullptr || line == nullptr) return;
+    if (lowered) {
+        const Vector3 p = holder->GetTransform()->LocalPosition();
+        holder->GetTransform()->SetLocalPosition(Vector3{0.0f, -400.0f, p.z});
+    }
+    line->GetGameObject()->SetActive(true);
+    line->SetColor(Color::White());
+    line->SetText("");
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        // One UTF-8 code point at a time.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    CoroutineHelper::Instance()->Begin(
+        TypeLine(Ref<GameObject>(holder), Ref<Text>(line), std::move(characters), lowered));
+}
+
+void KUI_HintPanel::ShowLevelStart(const std::string& text) {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* banner = widgets.Child(kBanner);
+    GameObject* limit = widgets.Child("Level_StartHint/Txt_Hint");
+    Text* level = widgets.Get<Text>("Level_StartHint/Txt_Hint2");
+    if (banner == nullptr || limit == nullptr || level == nullptr) return;
+    const bool timeLimit = text == kTimeLimitText;
+    limit->SetActive(timeLimit);
+    level->GetGameObject()->SetActive(!timeLimit);
+    if (!timeLimit) {
+        level->SetText(LocalizationManager::m_Instance()->IsChinese() ? "第 " + text + " 关"
+                                                                      : "Stage " + text);
+    }
+    // Switched off and on, the banner's animation starts again.
+    banner->SetActive(false);
+    banner->SetActive(true);
+    const Ref<GameObject> ref(banner);
+    CoroutineHelper::Instance()->DelayRunByTime(1.3f, [ref] {
+        if (ref) ref->SetActive(false);
+    });
 }
 
 void KUI_HintPanel::ShowCompositeFullHint(const std::string& hint, const Color& color, int32_t fontSize) {
-    if (hintShowing_) return;
-    const PanelWidgets widgets("KUI_HintPanel", Resource());
-    GameObject* group = widgets.Child("Hint");
-    Text* text = widgets.Get<Text>("Hint/Text");
-    if (group == nullptr || text == nullptr) return;
-    hintShowing_ = true;
-    text->SetText(hint);
-    text->SetColor(color);
-    text->SetFontSize(fontSize);
-    group->SetActive(true);
-    group->GetTransform()->SetLocalScale(Vector3::Zero());
-    CoroutineHelper::Instance()->Begin(PlayHint(Ref<GameObject>(group), LifeGuard<KUI_HintPanel>(*this)));
+    if (isShow) return;
+    isShow = true;
+    PlayToast(0.0f, color, hint, fontSize, 50.0f, 0.5f, 0.2f,
+              WhileAlive(*this, [](KUI_HintPanel& panel) { panel.isShow = false; }));
 }
 
 void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& color, int32_t fontSize) {
-    ShowCompositeFullHint(hint, color, fontSize);
-    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
-    if (home == nullptr || !home->Anim_Trash) return;
-    Animator* bin = home->Anim_Trash.Get();
-    if (!bin->HasState(0, kBinShakeState)) {
-        Log::Warning("KUI_HintPanel: the bin's animator has no state " + std::string(kBinShakeState));
-        return;
+    if (isShow) return;
+    isShow = true;
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current(); home != nullptr && home->Anim_Trash) {
+        Animator* bin = home->Anim_Trash.Get();
+        if (!bin->HasState(0, kBinShakeState)) {
+            Log::Warning("KUI_HintPanel: the bin's animator has no state " + std::string(kBinShakeState));
+        } else {
+            bin->SetEnabled(true);
+            bin->speed = 1.0f;
+            bin->Play(kBinShakeState, 0, 0.0f);
+        }
     }
-    bin->speed = 1.0f;
-    bin->Play(kBinShakeState, -1, 0.0f);
+    PlayToast(0.0f, color, hint, fontSize, 70.0f, 0.7f, 0.3f,
+              WhileAlive(*this, [](KUI_HintPanel& panel) { panel.isShow = false; }));
 }
 
 void KUI_HintPanel::ShowExitGamePanel() {
     Later(*this, 0.4f, [](KUI_HintPanel& panel) {
         const PanelWidgets widgets("KUI_HintPanel", panel.Resource());
-        if (Text* text = widgets.Get<Text>("ExitGame/Text")) {
+        if (Text* text = widgets.Get<Text>("Exit_Game/BG/Text")) {
             text->SetText(LocalizationManager::m_Instance()->GetValue("exit_game_question"));
         }
         panel.ShowExitDialog(true);
+        ABUIManagerDepend::m_Instance()->PushUp("KUI_HintPanel");
+    });
+}
+
+void KUI_HintPanel::ShowRootEndLess() {
+    if (PlayerDate::mPlayEndLessCount == PlayerDate::mMaxPlayEndLessCount)
+        PlayerDate::ChangePlayEndLessCount();
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    if (GameObject* root = widgets.Child(kEndLess)) {
+        root->SetActive(true);
+        if (Animator* anim = root->GetComponent<Animator>()) anim->Play("Enter", 0, 0.0f);
+    }
+    if (SDKManager* sdk = SDKManager::Instance()) {
+        sdk->CustomEvent("Pattern:RriendlyReminder", "");
+        sdk->GAevent("Pattern_RriendlyReminder");
+    }
+}
+
+void KUI_HintPanel::OnClickSureBtn() {
+    if (Locked()) return;
+    if (SDKManager* sdk = SDKManager::Instance()) {
+        sdk->CustomEvent("Button_1:Endless_Play", "");
+        sdk->GAevent("Button_1_Endless_Play");
+    }
+    PlayerDate::mIsEndLessGameOver = false;
+    if (PlayerPrefs::GetInt("isPauseEndless", 0) != 1) {
+        StartPanelStartEndLess();
+        return;
+    }
+    const int32_t tickets = PlayerPrefs::GetInt("ticketTcount", 0);
+    if (tickets < 1) {
+        // Without a ticket nothing is spent and no run starts.
+        Log::Info("KUI_HintPanel: no endless ticket left (" + std::to_string(tickets) + "); no run starts");
+        ShowHint(LocalizationManager::m_Instance()->GetValue("endless_no_ticket"), HintAnimType::eShowVit);
+        return;
+    }
+    KUI_CompoundPanel::StartEndLessEffShow();
+    if (tickets == 3) KUI_CompoundPanel::SetExpressShowTimer();
+    PlayerPrefs::SetInt("ticketTcount", tickets - 1);
+    PlayerDate::mIsEndLessGameOver = true;
+    StartPanelStartEndLess();
+    KUI_CompoundPanel::ShowTicket();
+}
+
+void KUI_HintPanel::StartPanelStartEndLess() {
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* root = widgets.Child(kEndLess);
+    if (root == nullptr) return;
+    if (Animator* anim = root->GetComponent<Animator>()) anim->Play("Exit", 0, 0.0f);
+    const Ref<GameObject> ref(root);
+    CoroutineHelper::Instance()->DelayRunByTime(0.3f, [ref] {
+        if (ref) ref->SetActive(false);
+    });
+    CoroutineHelper::Instance()->DelayRunByTime(0.6f, [] {
+        ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+        panels->CloseUI("KUI_CompoundPanel", true, false, nullptr, 1.0f, {});
+        KUI_InterimPanel::StartInterimAnim();
+    });
+}
+
+void KUI_HintPanel::OnClickCancalBtn() {
+    if (Locked()) return;
+    const PanelWidgets widgets("KUI_HintPanel", Resource());
+    GameObject* root = widgets.Child(kEndLess);
+    if (root == nullptr) return;
+    if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_EndPanel")) {
+        root->SetActive(false);
+        return;
+    }
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->IsEndlessGame = true;
+    if (Animator* anim = root->GetComponent<Animator>()) anim->Play("Exit", 0, 0.0f);
+    const Ref<GameObject> ref(root);
+    CoroutineHelper::Instance()->DelayRunByTime(0.3f, [ref] {
+        if (ref) ref->SetActive(false);
     });
 }
 
@@ -117,7 +330,7 @@ void KUI_HintPanel::OnClickCancel() {
 
 void KUI_HintPanel::ShowExitDialog(bool isShow) {
     const PanelWidgets widgets("KUI_HintPanel", Resource());
-    GameObject* dialog = widgets.Child("ExitGame");
+    GameObject* dialog = widgets.Child("Exit_Game");
     GameObject* mask = widgets.Child("ExitMask");
     if (dialog == nullptr || mask == nullptr) return;
     // The screen behind the dialog holds still and blurs while the dialog is open.
