@@ -84,8 +84,9 @@ bool KUI_GamePanel::StanceLit(ArmyStateType t) const {
     GameObject* go = Widget(t == ArmyStateType::eAttack ? kAttack : kGuard);
     const Image* image = go != nullptr ? go->GetComponent<Image>() : nullptr;
     if (image == nullptr || !image->GetSprite()) return false;
-    const std::string lit = SpriteName(t == ArmyStateType::eAttack ? "gamestate_attack" : "gamestate_guard");
-    return image->GetSprite()->Name() == lit;
+    // Atlas sprites carry their names without the "sp" of their reference.
+    return image->GetSprite()->Name() ==
+           (t == ArmyStateType::eAttack ? "gamestate_attack" : "gamestate_guard");
 }
 
 void KUI_GamePanel::OnClickChangeArmyState(ArmyStateType armyStateType, bool isPlayAnim) {
