@@ -457,10 +457,11 @@ def hud_panel():
     prompt = lambda: ui_text("TutorialTips", ui_at(-190, 0, 220, 70), "", 36, "#FFEB3B", key="hud_tip_stance")
     top = ui_node("Top", ui_rect((0.5, 1), (0.5, 1), (0, -200), (1080, 150)), [], [
         ui_node("Bg", ui_rect((0, 0), (1, 1), (0, 0), (0, 0)), [ui_image(None, "#10181FCC")]),
-        ui_icon_button("Coin", None, -400, 0, (230, 100), [
+        ui_node("Coin", ui_at(-400, 0, 230, 100), [ui_image(None, "#FFFFFF00", raycast=True),
+                                                  {"type": "Button", "transition": "None"}], [
             ui_node("CoinBg", ui_at(-60, 0, 72, 72), [ui_image("coin")], [
                 ui_node("eff_light", ui_at(0, 0, 110, 110), [ui_image("badge", "#FFF36B80")], active=False)]),
-            ui_text("CoinCount", ui_at(40, 0, 150, 70), "0", 40, "#FFE9A0")], comps=()),
+            ui_text("CoinCount", ui_at(40, 0, 150, 70), "0", 40, "#FFE9A0")]),
         ui_node("Gold", ui_at(-90, 0, 280, 100), [], [
             ui_node("Img_GoldCount", ui_at(-90, 0, 72, 72), [ui_image("gem")]),
             ui_text("Txt_GoldCount", ui_at(30, 0, 170, 80), "0", 52, "#BDF0FF"),
@@ -541,7 +542,7 @@ def grey_screen():
     """The grey screen "grayscreen" (tagged so): its hidden child "Quad" is a grey quad over the whole
     view, at rest (colour, not darkened) until the battle's fall greys it."""
     b = Bundle("grayscreen")
-    material = {"shader": "Grey", "floats": {"_LuminosityAmount": 0.0, "_Darken": 1.0}}
+    material = {"shader": "Grey", "floats": {"_LuminosityAmount": 0.0, "_Darken": 1.0, "_IosSwitch": 0.0}}
     screen = node("grayscreen", (0, 0, 0), None, [
         node("Quad", (0, 0, 0), [{"type": "BackdropQuad", "material": material}], active=False)])
     screen["tag"] = "grayscreen"

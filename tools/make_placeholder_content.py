@@ -91,8 +91,8 @@ shapes += [
     dict(name="bar", shape="rect", width=16, height=16, fill="#FFFFFF", outline="#FFFFFF"),
     # The battle HUD's stance buttons (lit while the order is in force, dull otherwise), the surrender
     # button and the drag prompt in both languages.
-    dict(name="gamestate_guard", shape="roundrect", width=128, height=128, fill="#3FAE5A", outline="#FFF36B", outlineWidth=7, cornerRadius=26, label="\u26E8", labelColor="#FFFFFF", labelSize=64),
-    dict(name="gamestate_offguard", shape="roundrect", width=128, height=128, fill="#2F5A3A", outline="#1F3A26", outlineWidth=5, cornerRadius=26, label="\u26E8", labelColor="#9FB8A6", labelSize=64),
+    dict(name="gamestate_guard", shape="roundrect", width=128, height=128, fill="#3FAE5A", outline="#FFF36B", outlineWidth=7, cornerRadius=26, label="\u265C", labelColor="#FFFFFF", labelSize=64),
+    dict(name="gamestate_offguard", shape="roundrect", width=128, height=128, fill="#2F5A3A", outline="#1F3A26", outlineWidth=5, cornerRadius=26, label="\u265C", labelColor="#9FB8A6", labelSize=64),
     dict(name="gamestate_attack", shape="roundrect", width=128, height=128, fill="#E5484D", outline="#FFF36B", outlineWidth=7, cornerRadius=26, label="\u2694", labelColor="#FFFFFF", labelSize=64),
     dict(name="gamestate_offattack", shape="roundrect", width=128, height=128, fill="#6E2A2C", outline="#42191A", outlineWidth=5, cornerRadius=26, label="\u2694", labelColor="#C8A0A2", labelSize=64),
     dict(name="renshu", shape="roundrect", width=160, height=96, fill="#7D8590", outline="#3E434A", outlineWidth=6, cornerRadius=28, label="\u8ba4\u8f93", labelColor="#FFFFFF", labelSize=40),

@@ -15,6 +15,7 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/ModeLogic_1.h"
 #include "battle/SceneModeManager.h"
+#include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "battle/units/PlayBase.h"
@@ -24,10 +25,12 @@
 #include "data/PlayerDate.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PoolManager.h"
 #include "game/StartSave.h"
@@ -272,6 +275,46 @@ TEST_F(BattleSessionTest, BattleTowersGivesTheGuardOrderInABattle) {
         EXPECT_EQ(battle->playjian.size(), 2u);
     });
     EXPECT_EQ(taken_, (std::vector<std::string>{"battle-towers.png"}));
+}
+
+TEST_F(BattleSessionTest, BattleHudShowsTheStartThePauseButtonAndTheQuitDialog) {
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    Play("battle-hud.txt", [&](const std::string& shot) {
+        KUI_GamePanel* hud = KUI_GamePanel::Current();
+        ASSERT_NE(hud, nullptr);
+        GameObject* pause = FindAny(std::string(kHud) + "Root_Top/Top/Btn_Pause");
+        ASSERT_NE(pause, nullptr);
+        if (shot == "hud-start.png") {
+            EXPECT_EQ(PlayerDate::GetCurLevel(), 4);
+            EXPECT_FLOAT_EQ(Time::TimeScale(), 1.1f);
+            EXPECT_EQ(TextAt(std::string(kHud) + "Root_Top/Top/Hero/Txt_HeroCount"), "0/50");
+            EXPECT_EQ(TextAt("Canvas/UI/KUI_HintPanel/Level_StartHint/Txt_Hint2"), "Stage 4");
+            EXPECT_FLOAT_EQ(pause->GetTransform()->LocalScale().x, 0.0f);
+        } else if (shot == "hud-pause.png") {
+            EXPECT_NEAR(pause->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
+        } else if (shot == "hud-quit.png") {
+            EXPECT_FALSE(battle->isGaming);
+            EXPECT_NE(Find("Canvas/UI/KUI_HintPanel/Exit_Game"), nullptr);
+            EXPECT_EQ(battle->armyStateType, ArmyStateType::eAttack);
+            const std::vector<std::string>& calls = hud->calls;
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "speedDown"), 1);
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "SpeedUp"), 1);
+            EXPECT_TRUE(hud->mCurSpeedUp);
+        }
+    });
+    EXPECT_EQ(taken_, (std::vector<std::string>{"hud-start.png", "hud-pause.png", "hud-quit.png"}));
+}
+
+TEST_F(BattleSessionTest, BattleGreyGreysAndDarkensTheFieldAfterTheHeadquartersFell) {
+    Play("battle-grey.txt", [&](const std::string& shot) {
+        ASSERT_EQ(shot, "hud-grey.png");
+        GreySetManager* grey = GreySetManager::m_Instance();
+        EXPECT_TRUE(grey->IsGreyScreen);
+        EXPECT_GE(grey->amoutFloat, 1.0f);
+        EXPECT_GE(grey->BgFloat, 2.0f);
+        EXPECT_FALSE(grey->IsChangeBgColor);
+    });
+    EXPECT_EQ(taken_, (std::vector<std::string>{"hud-grey.png"}));
 }
 
 }  // namespace

@@ -23,7 +23,11 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/BackdropQuad.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "support/HeadlessWorld.h"
@@ -338,10 +342,36 @@ TEST_F(ContentTest, TheSoundPlayerHasItsThreeAudioTemplatesAndEverySound) {
           // The battle's running sounds and the numbered footsteps it draws from.
           "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_xiangqianpaobu3", "soure_xiangqianpaobu4",
           "soure_fanhuipaobu1", "soure_fanhuipaobu2", "soure_fanhuipaobu3", "soure_fanhuipaobu4",
-          "soure_zhadanrenbenpao", "soure_bosszoulu1", "soure_bosszoulu2", "soure_bosszoulu3"}) {
+          "soure_zhadanrenbenpao", "soure_bosszoulu1", "soure_bosszoulu2", "soure_bosszoulu3",
+          // The loss of a battle.
+          "soure_shibai", "sound_yeye"}) {
         const std::shared_ptr<AudioClip> clip = player->mAudioClip(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 0.0f) << name;
     }
+    EXPECT_EQ(Warnings(log), "");
+}
+
+TEST_F(ContentTest, TheBattleHudsSpritesAndTheGreyScreenAreThere) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    LogCapture log;
+    loader->LoadAssetBundleWithKeyPath("multi/normalaltas", false);
+    for (const char* sprite :
+         {"gamestate_guardsp", "gamestate_offguardsp", "gamestate_attacksp", "gamestate_offattacksp",
+          "renshusp", "renshu_yingsp", "huadongsp", "huadong_yingsp"})
+        EXPECT_NE(loader->GetResource<Sprite>("multi/normalaltas", sprite), nullptr) << sprite;
+    loader->LoadAssetBundleWithKeyPath("single/prefab/grayscreen", false);
+    const std::shared_ptr<PrefabAsset> grey =
+        loader->GetResource<PrefabAsset>("single/prefab/grayscreen", "grayscreen");
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(grey->Template(), nullptr);
+    EXPECT_EQ(grey->Template()->Tag(), "grayscreen");
+    Transform* quad = grey->Template()->GetTransform()->Find("Quad");
+    ASSERT_NE(quad, nullptr);
+    const Material* material = quad->GetGameObject()->GetComponent<BackdropQuad>()->Materials().Get();
+    ASSERT_NE(material, nullptr);
+    for (const char* value : {"_LuminosityAmount", "_Darken", "_IosSwitch"})
+        EXPECT_TRUE(material->HasProperty(value)) << value;
     EXPECT_EQ(Warnings(log), "");
 }
