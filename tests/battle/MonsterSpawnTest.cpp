@@ -23,6 +23,7 @@
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PoolManager.h"
@@ -382,6 +383,8 @@ TEST_F(MonsterSpawnTest, RaidAndStrikeRequestsAreAnnouncedAndTheCameraLaunchesTh
     ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
     KUI_GamePanel* hud = KUI_GamePanel::Current();
     ASSERT_NE(hud, nullptr);
+    // The HUD starts battles sped up; the times here are of an unhurried battle.
+    engine::Time::SetTimeScale(1.0f);
     EnemyAttacked* director = EnemyAttacked::m_Instance();
     CameraAnimatior* camera = CameraAnimatior::Instance();
     ASSERT_NE(camera, nullptr);

@@ -8,6 +8,7 @@
 #include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/KUI_PausePanel.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -130,8 +131,8 @@ void KUI_GamePanel::PlayStateAnim(bool PlayGuard, bool PlayAttack) {
         // Switched off, the button returns to its rest size.
         if (!on) go->GetTransform()->SetLocalScale(Vector3::One());
         // The current state from its start.
-        const std::string state = anim->GetCurrentAnimatorStateInfo(0).name;
-        if (!state.empty()) anim->Play(state, 0, 0.0f);
+        const std::string current = anim->GetCurrentAnimatorStateInfo(0).name;
+        if (!current.empty()) anim->Play(current, 0, 0.0f);
     }
 }
 
@@ -155,12 +156,22 @@ void KUI_GamePanel::OnClickSpeedUpBtn() {
 void KUI_GamePanel::OnClickPauseBtn() {
     if (!Fighting()) return;
     RoleIconExitAmin();
+    if (CameraMove* camera = CameraMove::Instance(); camera != nullptr && camera->IsStartContentY)
+        camera->SetContentYValue();
     ShowStateImg(false);
+    HideShowGuard();
+    HideShowAttack();
     PlayBtnSound();
     Record("OnClickPauseBtn");
-    // The pause dialog is the back key's dialog for now: the battle stops under it and its back button
-    // resumes it.
-    ModeLogicManager::m_Instance()->PauseGame();
+    // The pause dialog stops the battle under it and resumes it.
+    ABUIManagerDepend::m_Instance()->OpenUI(
+        "KUI_PausePanel", false,
+        [] {
+            if (KUI_PausePanel* dialog =
+                    ABUIManagerDepend::m_Instance()->GetUI<KUI_PausePanel>("KUI_PausePanel"))
+                dialog->HidePanelAnim();
+        },
+        1.0f, true, {});
     Analytics("Button_1:Game_Stop", "Button_1_Game_Stop");
     if (Tutorial_Attack) Tutorial_Attack->SetActive(false);
     if (Tutorial_DragCamera) Tutorial_DragCamera->SetActive(false);

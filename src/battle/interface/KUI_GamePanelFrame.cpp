@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "battle/CameraMove.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -175,6 +176,7 @@ void KUI_GamePanel::Init() {
             if (locked()) return;
             PlayBtnSound();
             HideShowGuard();
+            if (CameraMove* camera = CameraMove::Instance()) camera->CloseAttackMoveCamera();
             OnClickChangeArmyState(ArmyStateType::eGuard, true);
         },
         buttons_);
@@ -184,6 +186,7 @@ void KUI_GamePanel::Init() {
             if (locked()) return;
             PlayBtnSound();
             HideShowAttack();
+            if (CameraMove* camera = CameraMove::Instance()) camera->AttackMoveCamera();
             OnClickChangeArmyState(ArmyStateType::eAttack, true);
         },
         buttons_);

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/GameMain.h"
 #include "home/KUI_CompoundPanel.h"
 #include "services/RewardedVideo.h"
@@ -163,6 +164,33 @@ TEST_F(KUI_GamePanelTest, TheSpeedButtonTogglesBetweenOneAndTheRaisedScale) {
     battle_->PauseGame();
     Tap(speed);
     EXPECT_TRUE(hud_->mCurSpeedUp) << "nothing while paused";
+}
+
+TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheControlsBack) {
+    StartBattle(4);
+    RunSeconds(3.5);
+    Tap(std::string(kHud) + "Root_Top/Top/Btn_Pause");
+    RunSeconds(0.6);
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    ASSERT_TRUE(panels->CheckIsActive("KUI_PausePanel"));
+    EXPECT_FALSE(battle_->isGaming);
+    EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + "0")->GetTransform()->LocalPosition().y,
+                    KUI_GamePanel::ExitMoveX);
+    Tap("Canvas/UI/KUI_PausePanel/BG/Btn_Continue");
+    RunSeconds(0.6);
+    EXPECT_FALSE(panels->CheckIsActive("KUI_PausePanel"));
+    EXPECT_TRUE(battle_->isGaming);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.1f);
+    EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + "0")->GetTransform()->LocalPosition().y,
+                    KUI_GamePanel::EnterMoveX);
+    // And home from the dialog.
+    RunSeconds(1.0);
+    Tap(std::string(kHud) + "Root_Top/Top/Btn_Pause");
+    RunSeconds(0.6);
+    Tap("Canvas/UI/KUI_PausePanel/BG/Btn_Home");
+    RunSeconds(0.6);
+    EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
+    EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
 }
 
 TEST_F(KUI_GamePanelTest, SuperSoldierOffersFollowTheLevelAndTheBudget) {

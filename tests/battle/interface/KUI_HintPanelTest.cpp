@@ -103,7 +103,9 @@ TEST_F(KUI_HintPanelTest, TheLevelBannerSaysTheStageInTheLanguageAndRestarts) {
         EXPECT_TRUE(Shown("Level_StartHint"));
         EXPECT_EQ(Shown("Level_StartHint/Txt_Hint"), c.timeLimit);
         EXPECT_EQ(Shown("Level_StartHint/Txt_Hint2"), !c.timeLimit);
-        if (!c.timeLimit) EXPECT_EQ(TextOf("Level_StartHint/Txt_Hint2").GetText(), c.shown);
+        if (!c.timeLimit) {
+            EXPECT_EQ(TextOf("Level_StartHint/Txt_Hint2").GetText(), c.shown);
+        }
         RunSeconds(1.4);
         EXPECT_FALSE(Shown("Level_StartHint")) << "hidden 1.3 s after the start";
     }

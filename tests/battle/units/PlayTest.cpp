@@ -14,6 +14,7 @@
 #include "battle/units/UnitFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 
@@ -313,6 +314,8 @@ protected:
         ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
         hud_ = KUI_GamePanel::Current();
         ASSERT_NE(hud_, nullptr);
+        // The HUD starts battles sped up; the times here are of an unhurried battle.
+        engine::Time::SetTimeScale(1.0f);
         EnsureSceneServices();
         Battle().mCurMode = Battle().mModeMap.at(ModeType::nomalType);
         Battle().isGaming = true;

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,6 +32,8 @@ protected:
         ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true, nullptr, 1.0f, true, {});
         hud_ = KUI_GamePanel::Current();
         ASSERT_NE(hud_, nullptr);
+        // The HUD starts battles sped up; the times here are of an unhurried battle.
+        engine::Time::SetTimeScale(1.0f);
         audio_ = &engine::RecordingAudioDevice::Install();
         PoolManager::Instance()->Clear();
         Battle().isGaming = true;
