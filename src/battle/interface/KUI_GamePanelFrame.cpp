@@ -7,6 +7,7 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/TutorialManager.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -286,7 +287,9 @@ void KUI_GamePanel::ReSetGame() {
     // Battles start sped up.
     Time::SetTimeScale(mAddSpeed);
     OnEnterUpdateFailedBtn();
-    const bool stances = PlayerDate::mPlayLevel != 1;
+    // Level 1 is the tutorial's battle, which shows the stance buttons at its step; a player past the
+    // tutorial has them from the start.
+    const bool stances = PlayerDate::mPlayLevel != 1 || !TutorialManager::m_Instance()->isTutorial;
     for (const char* path : {kAttack, kGuard}) {
         if (GameObject* button = widgets.Child(path)) {
             button->SetActive(stances);

@@ -328,7 +328,7 @@ void KUI_HintPanel::OnClickCancel() {
     }
 }
 
-void KUI_HintPanel::ShowExitDialog(bool isShow) {
+void KUI_HintPanel::ShowExitDialog(bool isOpen) {
     const PanelWidgets widgets("KUI_HintPanel", Resource());
     GameObject* dialog = widgets.Child("Exit_Game");
     GameObject* mask = widgets.Child("ExitMask");
@@ -337,7 +337,7 @@ void KUI_HintPanel::ShowExitDialog(bool isShow) {
     // Closing gives the blur back as it was before, so that a later blur (the board's) works on what it
     // was meant to and not on a dialog that is no longer drawn (which would blur the whole screen).
     if (RapidBlurEffect* blur = RapidBlurEffect::Instance()) {
-        if (isShow) {
+        if (isOpen) {
             if (!blurBefore_.taken) {
                 blurBefore_ = BlurBefore{true,
                                          blur->Enabled(),
@@ -368,20 +368,20 @@ void KUI_HintPanel::ShowExitDialog(bool isShow) {
         }
     }
     AnimationControl* tweens = AnimationControl::Instance();
-    if (isShow) {
+    if (isOpen) {
         dialog->SetActive(true);
         mask->SetActive(true);
     }
     if (tweens == nullptr) {
-        dialog->SetActive(isShow);
-        mask->SetActive(isShow);
+        dialog->SetActive(isOpen);
+        mask->SetActive(isOpen);
         return;
     }
     const Ref<GameObject> dialogRef(dialog);
     const Ref<GameObject> maskRef(mask);
-    tweens->P_ShowHidePanelRoot(isShow, dialog->GetTransform(), mask->GetComponent<Image>(), dialog,
-                                PanelAnimType::Panel_CenterScale, [isShow, dialogRef, maskRef] {
-                                    if (isShow) return;
+    tweens->P_ShowHidePanelRoot(isOpen, dialog->GetTransform(), mask->GetComponent<Image>(), dialog,
+                                PanelAnimType::Panel_CenterScale, [isOpen, dialogRef, maskRef] {
+                                    if (isOpen) return;
                                     if (dialogRef) dialogRef->SetActive(false);
                                     if (maskRef) maskRef->SetActive(false);
                                 });

@@ -70,7 +70,7 @@ public:
     // Shows the exit-game dialog after 0.4 s.
     void ShowExitGamePanel();
     // Shows or hides the exit dialog with the centre-scale pop-up style over the blurred screen.
-    void ShowExitDialog(bool isShow);
+    void ShowExitDialog(bool isOpen);
     void OnClickSure();
     void OnClickCancel();
 

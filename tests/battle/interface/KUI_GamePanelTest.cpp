@@ -93,7 +93,7 @@ TEST_F(KUI_GamePanelTest, ABattleStartsSpedUpWithEmptyCountersAndTheButtonsOfIts
         bool pauseRevealed;
         bool superOffer;
     };
-    for (const Case& c : {Case{1, false, false, false}, Case{3, true, false, false},
+    for (const Case& c : {Case{1, true, false, false}, Case{3, true, false, false},
                           Case{4, true, true, false}, Case{7, true, true, true}}) {
         SCOPED_TRACE(c.level);
         StartBattle(c.level);
