@@ -1,6 +1,8 @@
 // The battle's cost. The busiest tick: a battle of a mid level entered from the home screen as a player
 // does, 50 player units of every kind against 50 monsters of every kind on the field, timing the battle
 // controller's tick (ModeLogicManager::Update) alone, without the frame's scripts, layout or drawing.
+// Beside it the same field on the tick where every unit re-targets at once: the behaviours' 0.2 s
+// monster search, which the units otherwise run on ticks of their own, all falls due together.
 // And a headless battle of that level on the fixed step: 60 s of battle (3600 frames of the whole
 // headless frame, recruits bought as gold allows), reported as a multiple of real time.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,8 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "battle/units/PlayBase.h"
+#include "battle/units/PlayType.h"
 #include "data/PlayerDate.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneFiles.h"
@@ -92,11 +96,13 @@ Game& TheGame() {
     return game;
 }
 
-void BM_BusiestBattleTick(benchmark::State& state) {
+// Enters a battle and fields 50 units and 50 monsters of every kind under the attack order, 3 s into
+// their meeting; null when the battle did not start.
+ModeLogicManager* BusiestBattle(benchmark::State& state) {
     Game& game = TheGame();
     if (!game.started || !game.EnterBattle()) {
         state.SkipWithError("the battle did not start");
-        return;
+        return nullptr;
     }
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     for (int32_t i = 0; i < kUnits; ++i) {
@@ -107,15 +113,41 @@ void BM_BusiestBattleTick(benchmark::State& state) {
     battle->ChangeArmyState(ArmyStateType::eAttack);
     battle->armyStateType = ArmyStateType::eAttack;
     World::Current().RunFrames(kFramesPerSecond * 3);
-    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
-    for (auto _ : state)
-        battle->Update(step, step);
-    state.counters["units"] = static_cast<double>(battle->mCurMode->playBaseList.size());
-    state.counters["monsters"] = static_cast<double>(battle->mCurMode->monterBaseList.size());
+    return battle;
+}
+
+void LeaveBattle(benchmark::State& state, const ModeLogicManager& battle) {
+    state.counters["units"] = static_cast<double>(battle.mCurMode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(battle.mCurMode->monterBaseList.size());
     if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
     World::Current().RunFrames(2);
 }
+
+constexpr float kStep = 1.0f / static_cast<float>(kFramesPerSecond);
+
+void BM_BusiestBattleTick(benchmark::State& state) {
+    ModeLogicManager* battle = BusiestBattle(state);
+    if (battle == nullptr) return;
+    for (auto _ : state)
+        battle->Update(kStep, kStep);
+    LeaveBattle(state, *battle);
+}
 BENCHMARK(BM_BusiestBattleTick)->Unit(benchmark::kMicrosecond);
+
+// The same tick with every unit's search clock run out, so each one looks for its monster in it (the
+// clocks are wound in the timed loop: a store per unit, next to nothing beside the searches).
+void BM_BusiestBattleTickEveryUnitRetargets(benchmark::State& state) {
+    ModeLogicManager* battle = BusiestBattle(state);
+    if (battle == nullptr) return;
+    for (auto _ : state) {
+        for (const std::shared_ptr<PlayBase>& unit : battle->mCurMode->playBaseList) {
+            if (PlayType* behaviour = unit->GetPlayType()) behaviour->time = behaviour->maxTime;
+        }
+        battle->Update(kStep, kStep);
+    }
+    LeaveBattle(state, *battle);
+}
+BENCHMARK(BM_BusiestBattleTickEveryUnitRetargets)->Unit(benchmark::kMicrosecond);
 
 void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
     Game& game = TheGame();

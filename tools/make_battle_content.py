@@ -172,7 +172,9 @@ def base(name, side, set_name):
     boom = b.shape("boom", shape="star", width=160, height=160, fill="#FFB030", outline="#A04010", outlineWidth=6)
     # The hit box the shots and monsters find the base by (tagged below), and the obstacle the base
     # switches on while someone stands close (off until then, so nobody is pushed at a battle start).
-    components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
+    # Its radius and a unit's (0.12) stay under 1, so a miner walking in reaches the line 1 ahead of the
+    # base where it pays its load.
+    components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 0.7, "enabled": False}]
     b.save(tagged(node(name, (0, 0, 0), components, [
         node("mode", (0, 1.5, 0), [sprite(model, (2.5, 3.0), order=2)]),
         node("eff_hudun", (0, 1.5, 0), [sprite(shield, (3.6, 3.6), order=3)], active=False),

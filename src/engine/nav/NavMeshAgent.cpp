@@ -181,12 +181,15 @@ void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& 
             return;
         }
         const Point edge = RightOf(aheadNormal);
-        if (avoiding_ != ahead->owner) {
-            avoiding_ = ahead->owner;
+        // The side is chosen when something first gets in the way and kept while one blocker hands the
+        // agent on to the next: along a row of them (a fence) it keeps walking one way to the row's
+        // end, where choosing afresh at each would turn it back and forth in front of a gap.
+        if (avoiding_ == 0) {
             const float toward = Dot(direction, edge);
             avoidSide_ = std::abs(toward) > 1e-3f ? (toward > 0.0f ? 1.0f : -1.0f)
                                                   : (Dot(RightOf(direction), edge) > 0.0f ? 1.0f : -1.0f);
         }
+        avoiding_ = ahead->owner;
         next = {from.x + edge.x * avoidSide_ * step, from.z + edge.z * avoidSide_ * step};
     }
     // A step never ends inside anything.

@@ -22,7 +22,8 @@ namespace engine {
 // Agents keep their radii apart and clear of enabled NavMeshObstacles: a walking agent that meets one
 // (its next step would end inside it) walks round it along its edge, keeping the side it
 // chose first (the side its destination lies on, or its own right when dead ahead) until the way is
-// clear, and a step never ends inside another agent or an obstacle. An agent whose destination is
+// clear, also where one blocker hands it on to the next (so it follows a row of them to its end), and
+// a step never ends inside another agent or an obstacle. An agent whose destination is
 // covered by what it meets waits against it. Where nothing is in the way it walks straight and lands
 // exactly on its destination. Only walking agents move: one standing still is walked round, not pushed.
 class NavMeshAgent final : public Script {

@@ -122,6 +122,38 @@ TEST_F(NavAvoidanceTest, AnAgentWalksRoundAnEnabledObstacleAndThroughItsSpotOnce
     }
 }
 
+// A fence of boxes side by side, each gap narrower than the agent: it walks along the whole fence one
+// way, round its end and on to its destination behind it, from in front of a box and of a gap alike.
+TEST_F(NavAvoidanceTest, AnAgentWalksAlongARowOfBoxesRoundItsEndAndOnBehindIt) {
+    for (const float fromX : {0.0f, 0.5f, 1.1f, -2.5f}) {
+        SCOPED_TRACE(fromX);
+        std::vector<NavMeshObstacle*> fence;
+        for (int i = -3; i <= 3; ++i) {
+            NavMeshObstacle* box = Obstacle({static_cast<float>(i), 0, 0});
+            box->SetShape(NavMeshObstacle::Shape::Box);
+            box->SetSize({0.95f, 1.0f, 0.5f});
+            fence.push_back(box);
+        }
+        NavMeshAgent* agent = Agent("Walker", {fromX, 0, -2});
+        agent->SetRadius(0.12f);
+        ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
+        float closest = 100.0f;
+        for (int frame = 0; frame < 400 && !agent->HasArrived(); ++frame) {
+            World::Current().RunFrames(1);
+            for (const NavMeshObstacle* box : fence) {
+                NavFootprint::Point normal;
+                closest = std::min(closest, box->Footprint().Distance({At(agent).x, At(agent).z}, normal));
+            }
+        }
+        EXPECT_GE(closest, 0.12f - 0.01f) << "its radius clear of every box";
+        EXPECT_EQ(At(agent).x, 0.0f);
+        EXPECT_EQ(At(agent).z, 3.0f);
+        Object::DestroyImmediate(agent->GetGameObject());
+        for (NavMeshObstacle* box : fence)
+            Object::DestroyImmediate(box->GetGameObject());
+    }
+}
+
 TEST_F(NavAvoidanceTest, AnAgentWhoseDestinationIsTakenWaitsAgainstWhatTakesIt) {
     NavMeshAgent* standing = Agent("Standing", {0, 0, 0});
     NavMeshAgent* walker = Agent("Walker", {0, 0, -4});
