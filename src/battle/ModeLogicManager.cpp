@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "battle/BattleStateHash.h"
 #include "battle/CameraAnimatior.h"
 #include "battle/CameraMove.h"
+#include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicBase.h"
@@ -333,6 +335,8 @@ void ModeLogicManager::StartGame(ModeType type) {
 
 void ModeLogicManager::EndGame(const ObjectArray& args) {
     if (!mCurMode) return;
+    // The battle's one result line, taken before the mode parks the units.
+    Log::Info(BattleEndLine(*this, *EnemyAttacked::m_Instance()));
     isGaming = false;
     isBuff = false;
     mCurMode->EndGame(args);

@@ -81,8 +81,16 @@ public:
     // Every recruit card to the production buff's double speed, and back.
     void StartBuff() { Record("StartBuff"); }
     void ResetBuff() { Record("ResetBuff"); }
+    // A side has fallen: both sides' opening miners and the director's pending routines stop, and the
+    // battle is closed with its result (there is no revive offer yet, so a loss closes it too).
     void EndGame(bool isSucceed, bool isEndLessOver);
+    // Closes the battle once with its result (nothing while the home or the results panel shows): the
+    // difficulty streaks, the level result recorded and saved (PlayerDate::ChangePlayLevel), the battle
+    // stopped (ModeLogicManager::EndGame), the grey screen off, then the results panel "KUI_EndPanel"
+    // opens and the HUD closes, kept for the next battle. Recruits still in training are dropped.
     void GameOver(bool isSucceed);
+    // GameOver has closed the battle the HUD was last reset for.
+    bool IsEnding() const { return endedSerial_ == battleSerial_; }
     void ShowHint(GameHint hint);
     void CloseRedKuang(bool isShow) { Record(isShow ? "CloseRedKuang(true)" : "CloseRedKuang(false)"); }
     void CloseBackTips(bool isShow) { Record(isShow ? "CloseBackTips(true)" : "CloseBackTips(false)"); }
@@ -155,6 +163,8 @@ private:
     int32_t queuedHaveCount_ = 0;
     // Counts the resets: a unit in training belongs to the battle of the count it was bought in.
     int32_t battleSerial_ = 0;
+    // The count of the battle that GameOver closed.
+    int32_t endedSerial_ = -1;
     // Records a debug text call while the debug flag is set; nothing otherwise.
     void DebugInfo(const char* text, float level, float maxHp, float attack);
 };
