@@ -15,6 +15,7 @@
 
 #include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "battle/units/PlayBase.h"
@@ -35,6 +36,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "framework/ABUIManagerDepend.h"
 #include "game/GameInstall.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -116,10 +118,20 @@ ModeLogicManager* BusiestBattle(benchmark::State& state) {
     return battle;
 }
 
+// Home from the battle: through the results panel's button once the battle has ended (the panel has
+// replaced the HUD, which refuses to leave then), else through the HUD's.
+void GoHome(KUI_GamePanel* hud) {
+    KUI_EndPanel* results = KUI_EndPanel::Current();
+    if (results != nullptr && ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_EndPanel"))
+        results->EndBack(false);
+    else if (hud != nullptr)
+        hud->BackHome();
+}
+
 void LeaveBattle(benchmark::State& state, const ModeLogicManager& battle) {
     state.counters["units"] = static_cast<double>(battle.mCurMode->playBaseList.size());
     state.counters["monsters"] = static_cast<double>(battle.mCurMode->monterBaseList.size());
-    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    GoHome(KUI_GamePanel::Current());
     World::Current().RunFrames(2);
 }
 
@@ -176,7 +188,7 @@ void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
         const ModeLogicManager* battle = ModeLogicManager::m_Instance();
         units = battle->mCurMode->playBaseList.size() + battle->mCurMode->monterBaseList.size();
         state.PauseTiming();
-        if (hud != nullptr) hud->BackHome();
+        GoHome(hud);
         world.RunFrames(2);
         state.ResumeTiming();
     }
