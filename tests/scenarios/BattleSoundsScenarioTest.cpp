@@ -1,6 +1,7 @@
 // A battle in the started game with the shipped content: while the army charges its footsteps play
 // about every 0.3 s (0.15 s while both sides run); while the battle is paused none play; and once the
-// army halts after the guard order its footsteps stop (the session battle-sounds.txt).
+// army halts after the guard order its footsteps stop, the miners' walk alone going on (the session
+// battle-sounds.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,7 @@ protected:
         ArmyStateType order = ArmyStateType::eGuard;
         bool swordsRun = false;    // a player swordsman walks
         bool swordsStand = false;  // every player swordsman stands
+        bool othersRun = false;    // another player unit (a miner) walks in the charge state
         bool playerHeard = false;  // the scans' flags after the frame
         bool monsterHeard = false;
         int32_t footsteps = 0;  // started in this frame
@@ -156,7 +158,11 @@ protected:
                 bool anySword = false;
                 bool allStand = true;
                 for (const auto& unit : battle->mCurMode->playBaseList) {
-                    if (unit->type != ArmyType::eArmySword_1) continue;
+                    if (unit->type != ArmyType::eArmySword_1) {
+                        f.othersRun = f.othersRun ||
+                                      (unit->stateType == PlayStateType::charge && Speed(*unit) > kStanding);
+                        continue;
+                    }
                     anySword = true;
                     const bool runs = unit->stateType == PlayStateType::charge && Speed(*unit) > kStanding;
                     f.swordsRun = f.swordsRun || runs;
@@ -237,21 +243,30 @@ TEST_F(BattleSoundsSession, FootstepsComeWhileTheArmyChargesAndStopOnceItHalts) 
         ranBack = ranBack || frames_[i].swordsRun;
     EXPECT_TRUE(ranBack) << "the army runs back to its slots first";
 
-    // Once it stands the player's footsteps stop. The enemy's new recruits keep walking up to their line
-    // far off, and their footsteps go on alone: every 0.3 s, no longer every 0.15 s, and never in a frame
-    // in which no monster walks.
-    std::vector<float> after;
+    // Once it stands the army's footsteps stop: the player's side is heard only while a miner walks
+    // between its field and the headquarters. The enemy's new recruits keep walking up to their line far
+    // off. Footsteps never come in a frame in which nobody walks, and come every 0.3 s while one side
+    // alone is heard (every 0.15 s only while a miner and the monsters both walk).
+    struct Step {
+        float time;
+        bool bothHeard;
+    };
+    std::vector<Step> after;
     for (size_t i = halt; i < halted; ++i) {
         const Frame& f = frames_[i];
-        EXPECT_FALSE(f.playerHeard) << "frame " << i;
-        if (!f.monsterHeard) {
+        if (!f.othersRun) {
+            EXPECT_FALSE(f.playerHeard) << "frame " << i;
+        }
+        if (!f.monsterHeard && !f.playerHeard) {
             EXPECT_EQ(f.footsteps, 0) << "frame " << i;
         }
         for (int32_t n = 0; n < f.footsteps; ++n)
-            after.push_back(f.time);
+            after.push_back({f.time, f.playerHeard && f.monsterHeard});
     }
-    for (size_t i = 1; i < after.size(); ++i)
-        EXPECT_GT(after[i] - after[i - 1], 0.28f) << i;
+    for (size_t i = 1; i < after.size(); ++i) {
+        const bool both = after[i].bothHeard || after[i - 1].bothHeard;
+        EXPECT_GT(after[i].time - after[i - 1].time, both ? 0.12f : 0.28f) << i;
+    }
 }
 
 }  // namespace

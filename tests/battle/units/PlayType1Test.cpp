@@ -329,6 +329,8 @@ TEST_F(SwordTest, GuardOrderStates) {
     };
     const auto farFromSlot = [](Play& u) { u.mEndPos = u.GetPos() + Vector3{0.0f, 0.0f, -2.0f}; };
     const auto atSlot = [](Play& u) { u.mEndPos = u.GetPos(); };
+    // Steering among the others stops an agent a little short of its slot.
+    const auto justShortOfSlot = [](Play& u) { u.mEndPos = u.GetPos() + Vector3{0.03f, 0.0f, -0.02f}; };
     const Case cases[] = {
         {"graud, zone empty", PlayStateType::graud, none, PlayStateType::sit},
         {"graud, zone busy, no target", PlayStateType::graud, inZone, PlayStateType::graud},
@@ -347,6 +349,7 @@ TEST_F(SwordTest, GuardOrderStates) {
          },
          PlayStateType::graud},
         {"charge, home", PlayStateType::charge, atSlot, PlayStateType::sit},
+        {"charge, just short of home", PlayStateType::charge, justShortOfSlot, PlayStateType::sit},
         {"charge, away", PlayStateType::charge, farFromSlot, PlayStateType::charge},
         {"charge, target in reach", PlayStateType::charge, nearMonster, PlayStateType::attack},
         {"charge, front row of the fifth formation", PlayStateType::charge,
