@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -78,9 +79,9 @@ public:
 
     // One step of `deltaTime` seconds as if alone on the ground. Does nothing off the ground.
     void Step(float deltaTime);
-    // One step among `agents` (every agent on the ground; this one is skipped) and `obstacles`; the
-    // NavigationSystem calls it for each agent in turn.
-    void StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& agents,
+    // One step among `agents` (where every agent on the ground stands; the entry at `self`, this agent's
+    // own, is skipped) and `obstacles`; the NavigationSystem calls it for each agent in turn.
+    void StepAmong(float deltaTime, const std::vector<NavFootprint>& agents, size_t self,
                    const std::vector<NavFootprint>& obstacles);
     // Where it stands on the ground now: a disc of its radius.
     NavFootprint Footprint() const;

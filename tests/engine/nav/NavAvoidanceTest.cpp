@@ -261,3 +261,24 @@ TEST(NavFootprint, MeasuresFromTheEdgeOfADiscAndOfATurnedBox) {
         EXPECT_NEAR(normal.z, c.normal.z, 1e-5f);
     }
 }
+
+TEST_F(NavAvoidanceTest, AnAgentCarriedByAnotherIsMetWhereItsCarrierTookIt) {
+    // The carrier steps first and takes its rider 0.1 along x; the walker steps after them, towards the
+    // rider, and must meet the rider where it is now, not where it stood when the frame began (there the
+    // walker's straight step would still be clear, by 0.05).
+    NavMeshAgent* carrier = Agent("Carrier", {0, 0, 0});
+    carrier->SetUpdateRotation(false);
+    GameObject* riderObject = GameObject::Create("Rider", carrier->GetTransform());
+    riderObject->GetTransform()->SetLocalPosition({2, 0, 0});
+    auto* rider = riderObject->AddComponent<NavMeshAgent>();
+    rider->SetRadius(0.5f);
+    NavMeshAgent* walker = Agent("Walker", {3.15f, 0, 0});
+    ASSERT_TRUE(carrier->SetDestination({10, 0, 0}));
+    ASSERT_TRUE(walker->SetDestination({-10, 0, 0}));
+    World::Current().RunFrames(1);
+    EXPECT_FLOAT_EQ(At(rider).x, 2.1f);
+    EXPECT_GE(Ground(At(walker), At(rider)), 1.0f - 1e-4f) << "the walker keeps clear of the rider";
+    EXPECT_NE(At(walker).x, 3.05f) << "a straight step would end inside the rider";
+    Object::DestroyImmediate(walker->GetGameObject());
+    Object::DestroyImmediate(carrier->GetGameObject());
+}
