@@ -1,5 +1,6 @@
 #include "battle/enemies/MonterType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -235,8 +236,28 @@ void MonterType::thisMonter() {
     const GameManager* game = GameManager::m_Instance();
     const float zLimit = monter->maxDistans;
     const float sight = monter->mRayDistans;
+    // The monsters on each player unit (PlayBase::GetNum), counted once for the whole search: nothing
+    // changes a target while it runs.
+    attackerTally_.clear();
+    for (const std::shared_ptr<MonterBase>& other : mode->monterBaseList) {
+        const PlayBase* on = other->mPlayBase.lock().get();
+        if (on == nullptr) continue;
+        const auto found = std::find_if(attackerTally_.begin(), attackerTally_.end(),
+                                        [on](const auto& entry) { return entry.first == on; });
+        if (found != attackerTally_.end()) {
+            ++found->second;
+        } else {
+            attackerTally_.emplace_back(on, 1);
+        }
+    }
+    const auto attackers = [&](PlayBase& unit) {
+        const auto found = std::find_if(attackerTally_.begin(), attackerTally_.end(),
+                                        [&unit](const auto& entry) { return entry.first == &unit; });
+        unit.mPlayNum = found != attackerTally_.end() ? found->second : 0;
+        return unit.mPlayNum;
+    };
     const auto weight = [&](PlayBase& unit) {
-        return Distance(*monter, unit.GetPos()) + static_cast<float>(unit.GetNum());
+        return Distance(*monter, unit.GetPos()) + static_cast<float>(attackers(unit));
     };
     if (std::shared_ptr<PlayBase> target = monter->mPlayBase.lock()) {
         if (game->monterFormationType == FormationType::FormationFive &&
@@ -244,15 +265,22 @@ void MonterType::thisMonter() {
             monter->mPlayBase.reset();
             return;
         }
+        // The target of the moment's weight is kept while it stays the target, and the preferred
+        // counter type in sight (which does not depend on the unit scanned) is looked up once.
+        float targetWeight = weight(*target);
+        bool preferenceKnown = false;
+        std::shared_ptr<PlayBase> preferred;
         for (const std::shared_ptr<PlayBase>& unit : mode->playBaseList) {
-            if (weight(*unit) < weight(*target) && unit->GetPos().z > zLimit) {
-                std::shared_ptr<PlayBase> preferred;
+            if (unit->GetPos().z <= zLimit || unit == target || weight(*unit) >= targetWeight) continue;
+            if (!preferenceKnown) {
                 swithType(preferred);
-                target = preferred ? preferred : unit;
+                preferenceKnown = true;
             }
+            target = preferred ? preferred : unit;
+            targetWeight = weight(*target);
         }
         if (target->mHP > 0.0f && target->GetPos().z >= zLimit &&
-            Distance(*monter, target->GetPos()) <= sight && target->GetNum() < kMaxAttackers) {
+            Distance(*monter, target->GetPos()) <= sight && attackers(*target) < kMaxAttackers) {
             monter->mPlayBase = target;
             return;
         }
@@ -261,7 +289,7 @@ void MonterType::thisMonter() {
     std::shared_ptr<PlayBase> found;
     for (const std::shared_ptr<PlayBase>& unit : mode->playBaseList) {
         if (Distance(*monter, unit->GetPos()) < sight && unit->mHP > 0.0f && unit->GetPos().z > zLimit &&
-            !unit->Is_wushi && unit->GetNum() < kMaxAttackers) {
+            !unit->Is_wushi && attackers(*unit) < kMaxAttackers) {
             found = unit;
             break;
         }

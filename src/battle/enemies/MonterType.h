@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
@@ -137,6 +138,10 @@ protected:
     void Anim(const char* name);
     // The normalised time of the monster's current animation state, clamped to 0-1.
     float AnimProgress() const;
+
+private:
+    // The unit search's count of monsters per player unit, reused from search to search.
+    std::vector<std::pair<const PlayBase*, int32_t>> attackerTally_;
 };
 
 // The plain fight of the monster kinds whose own behaviours are still to come (shooter, mage, miner,
