@@ -198,3 +198,47 @@ void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
 BENCHMARK(BM_MidLevelBattleOnTheFixedStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+#include "battle/enemies/MonterBase.h"
+#include "battle/enemies/MonterType.h"
+
+namespace {
+
+// 50 sword monsters against 50 player units of every kind, engaged: the battle controller's tick (range 0)
+// and the tick in which every monster's unit and barricade searches fall due at once (range 1).
+void BM_SwordMonstersTick(benchmark::State& state) {
+    Game& game = TheGame();
+    if (!game.started || !game.EnterBattle()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    for (int32_t i = 0; i < kUnits; ++i) {
+        battle->CreateArmy(i % 4);
+        battle->MonterCreatArmy(MonterArmyType::eArmySword_1);
+    }
+    battle->ChangeArmyState(ArmyStateType::eAttack);
+    battle->armyStateType = ArmyStateType::eAttack;
+    battle->monterStateType = MonterStateType::eAttack;
+    World::Current().RunFrames(kFramesPerSecond * 3);
+    const bool retarget = state.range(0) == 1;
+    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
+    for (auto _ : state) {
+        if (retarget) {
+            for (const std::shared_ptr<MonterBase>& monster : battle->mCurMode->monterBaseList) {
+                if (MonterType* behaviour = monster->GetMonterType()) {
+                    behaviour->time = behaviour->maxTime;
+                    behaviour->newtime = behaviour->newmaxTime;
+                }
+            }
+        }
+        battle->Update(step, step);
+    }
+    state.counters["units"] = static_cast<double>(battle->mCurMode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(battle->mCurMode->monterBaseList.size());
+    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    World::Current().RunFrames(2);
+}
+BENCHMARK(BM_SwordMonstersTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
@@ -104,6 +105,15 @@ public:
     void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
     void UpdateTxt_HeroCount();
     void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
+    // A floating text (a critical hit, a rebound) in its colour.
+    void StartFlyTxt1(const engine::Vector3& /*position*/, const std::string& text, FlyTxtType /*type*/,
+                      const engine::Color& /*color*/) {
+        Record("StartFlyTxt1(" + text + ")");
+    }
+    // The boss bar loses hurt.
+    void UpdateBossHpShow(float hurt) {
+        Record("UpdateBossHpShow(" + std::to_string(static_cast<int32_t>(hurt)) + ")");
+    }
     // The debug information texts of a new sword, archer or mage (and of a super one): its level, maximum
     // HP and attack. They show only in the debug mode.
     void UpdateArmy1(float level, float maxHp, float attack) {

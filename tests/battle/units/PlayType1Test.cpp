@@ -120,6 +120,9 @@ TEST_F(SwordTest, TheHitMomentRollsTheCritThenTheSwingsOutcome) {
         B(*sword).attackType = c.attackType;
         std::vector<std::pair<int32_t, int32_t>> draws{{c.critRoll, 100}, {0, 10}};
         if (c.g >= 0) draws.emplace_back(c.g, 10);
+        // The struck monster's own draws: pushed back 0.5 by the warrior's hit, its death style.
+        draws.emplace_back(0, 10);
+        draws.emplace_back(0, 10);
         ArmyDraws::Script(draws);
         B(*sword).EventGamePlay();
         EXPECT_NEAR(monster->Hp, 100.0f - c.damage, 1e-3f);
@@ -127,7 +130,7 @@ TEST_F(SwordTest, TheHitMomentRollsTheCritThenTheSwingsOutcome) {
         EXPECT_EQ(monster->stateType == PlayStateType::beatBack, c.knocked);
         if (c.knocked) {
             EXPECT_EQ(monster->IsJituiAndJifei, c.flying);
-            EXPECT_NEAR(monster->BreakV3.z, 0.8f, 1e-4f) << "away from the sword";
+            EXPECT_NEAR(monster->BreakV3.z, 0.8f + 0.5f, 1e-4f) << "away from the sword, after the push";
         }
     }
 }
