@@ -1,6 +1,8 @@
 // The battle's cost. The busiest tick: a battle of a mid level entered from the home screen as a player
 // does, 50 player units of every kind against 50 monsters of every kind on the field, timing the battle
 // controller's tick (ModeLogicManager::Update) alone, without the frame's scripts, layout or drawing.
+// Beside it the same field on the tick where every unit re-targets at once: the behaviours' 0.2 s
+// monster search, which the units otherwise run on ticks of their own, all falls due together.
 // And a headless battle of that level on the fixed step: 60 s of battle (3600 frames of the whole
 // headless frame, recruits bought as gold allows), reported as a multiple of real time.
 #include <benchmark/benchmark.h>
@@ -13,8 +15,11 @@
 
 #include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "battle/units/PlayBase.h"
+#include "battle/units/PlayType.h"
 #include "data/PlayerDate.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneFiles.h"
@@ -31,6 +36,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "framework/ABUIManagerDepend.h"
 #include "game/GameInstall.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -92,11 +98,13 @@ Game& TheGame() {
     return game;
 }
 
-void BM_BusiestBattleTick(benchmark::State& state) {
+// Enters a battle and fields 50 units and 50 monsters of every kind under the attack order, 3 s into
+// their meeting; null when the battle did not start.
+ModeLogicManager* BusiestBattle(benchmark::State& state) {
     Game& game = TheGame();
     if (!game.started || !game.EnterBattle()) {
         state.SkipWithError("the battle did not start");
-        return;
+        return nullptr;
     }
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     for (int32_t i = 0; i < kUnits; ++i) {
@@ -107,15 +115,51 @@ void BM_BusiestBattleTick(benchmark::State& state) {
     battle->ChangeArmyState(ArmyStateType::eAttack);
     battle->armyStateType = ArmyStateType::eAttack;
     World::Current().RunFrames(kFramesPerSecond * 3);
-    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
-    for (auto _ : state)
-        battle->Update(step, step);
-    state.counters["units"] = static_cast<double>(battle->mCurMode->playBaseList.size());
-    state.counters["monsters"] = static_cast<double>(battle->mCurMode->monterBaseList.size());
-    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    return battle;
+}
+
+// Home from the battle: through the results panel's button once the battle has ended (the panel has
+// replaced the HUD, which refuses to leave then), else through the HUD's.
+void GoHome(KUI_GamePanel* hud) {
+    KUI_EndPanel* results = KUI_EndPanel::Current();
+    if (results != nullptr && ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_EndPanel"))
+        results->EndBack(false);
+    else if (hud != nullptr)
+        hud->BackHome();
+}
+
+void LeaveBattle(benchmark::State& state, const ModeLogicManager& battle) {
+    state.counters["units"] = static_cast<double>(battle.mCurMode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(battle.mCurMode->monterBaseList.size());
+    GoHome(KUI_GamePanel::Current());
     World::Current().RunFrames(2);
 }
+
+constexpr float kStep = 1.0f / static_cast<float>(kFramesPerSecond);
+
+void BM_BusiestBattleTick(benchmark::State& state) {
+    ModeLogicManager* battle = BusiestBattle(state);
+    if (battle == nullptr) return;
+    for (auto _ : state)
+        battle->Update(kStep, kStep);
+    LeaveBattle(state, *battle);
+}
 BENCHMARK(BM_BusiestBattleTick)->Unit(benchmark::kMicrosecond);
+
+// The same tick with every unit's search clock run out, so each one looks for its monster in it (the
+// clocks are wound in the timed loop: a store per unit, next to nothing beside the searches).
+void BM_BusiestBattleTickEveryUnitRetargets(benchmark::State& state) {
+    ModeLogicManager* battle = BusiestBattle(state);
+    if (battle == nullptr) return;
+    for (auto _ : state) {
+        for (const std::shared_ptr<PlayBase>& unit : battle->mCurMode->playBaseList) {
+            if (PlayType* behaviour = unit->GetPlayType()) behaviour->time = behaviour->maxTime;
+        }
+        battle->Update(kStep, kStep);
+    }
+    LeaveBattle(state, *battle);
+}
+BENCHMARK(BM_BusiestBattleTickEveryUnitRetargets)->Unit(benchmark::kMicrosecond);
 
 void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
     Game& game = TheGame();
@@ -144,7 +188,7 @@ void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
         const ModeLogicManager* battle = ModeLogicManager::m_Instance();
         units = battle->mCurMode->playBaseList.size() + battle->mCurMode->monterBaseList.size();
         state.PauseTiming();
-        if (hud != nullptr) hud->BackHome();
+        GoHome(hud);
         world.RunFrames(2);
         state.ResumeTiming();
     }
@@ -152,5 +196,49 @@ void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
     state.counters["units_at_end"] = static_cast<double>(units);
 }
 BENCHMARK(BM_MidLevelBattleOnTheFixedStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+#include "battle/enemies/MonterBase.h"
+#include "battle/enemies/MonterType.h"
+
+namespace {
+
+// 50 sword monsters against 50 player units of every kind, engaged: the battle controller's tick (range 0)
+// and the tick in which every monster's unit and barricade searches fall due at once (range 1).
+void BM_SwordMonstersTick(benchmark::State& state) {
+    Game& game = TheGame();
+    if (!game.started || !game.EnterBattle()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    for (int32_t i = 0; i < kUnits; ++i) {
+        battle->CreateArmy(i % 4);
+        battle->MonterCreatArmy(MonterArmyType::eArmySword_1);
+    }
+    battle->ChangeArmyState(ArmyStateType::eAttack);
+    battle->armyStateType = ArmyStateType::eAttack;
+    battle->monterStateType = MonterStateType::eAttack;
+    World::Current().RunFrames(kFramesPerSecond * 3);
+    const bool retarget = state.range(0) == 1;
+    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
+    for (auto _ : state) {
+        if (retarget) {
+            for (const std::shared_ptr<MonterBase>& monster : battle->mCurMode->monterBaseList) {
+                if (MonterType* behaviour = monster->GetMonterType()) {
+                    behaviour->time = behaviour->maxTime;
+                    behaviour->newtime = behaviour->newmaxTime;
+                }
+            }
+        }
+        battle->Update(step, step);
+    }
+    state.counters["units"] = static_cast<double>(battle->mCurMode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(battle->mCurMode->monterBaseList.size());
+    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    World::Current().RunFrames(2);
+}
+BENCHMARK(BM_SwordMonstersTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

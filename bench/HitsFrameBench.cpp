@@ -15,6 +15,7 @@
 #include "battle/enemies/MonsterTag.h"
 #include "battle/enemies/Monter.h"
 #include "battle/enemies/MonterType.h"
+#include "battle/enemies/MonterType1.h"
 #include "battle/units/Play.h"
 #include "battle/units/PlayType.h"
 #include "battle/units/Radar.h"

@@ -172,7 +172,9 @@ def base(name, side, set_name):
     boom = b.shape("boom", shape="star", width=160, height=160, fill="#FFB030", outline="#A04010", outlineWidth=6)
     # The hit box the shots and monsters find the base by (tagged below), and the obstacle the base
     # switches on while someone stands close (off until then, so nobody is pushed at a battle start).
-    components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 1.2, "enabled": False}]
+    # Its radius and a unit's (0.12) stay under 1, so a miner walking in reaches the line 1 ahead of the
+    # base where it pays its load.
+    components = [{"type": "NavMeshObstacle", "shape": "Capsule", "radius": 0.7, "enabled": False}]
     b.save(tagged(node(name, (0, 0, 0), components, [
         node("mode", (0, 1.5, 0), [sprite(model, (2.5, 3.0), order=2)]),
         node("eff_hudun", (0, 1.5, 0), [sprite(shield, (3.6, 3.6), order=3)], active=False),
@@ -355,6 +357,19 @@ def sword_bomber_shots():
         shot = node(name, (0, 0, 0), [{"type": "Rigidbody", "isKinematic": True}, {"type": "Radar"}], [
             node("wave", (0, 0.8, 0), [sprite(wave, (width, 1.0), order=4)])])
         shot["tag"] = "Special"
+        shot["components"].insert(0, {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.2, 0.8],
+                                      "center": [0, 0.6, 0]})
+        b.save(shot)
+        names.append(name)
+    for n, (fill, width) in enumerate((("#FF9F9F", 1.6), ("#FF7F7F", 2.0), ("#FF5FA0", 2.4))):
+        # The sword monsters' run-through: the same sweep the other way, tagged for the player's hit boxes.
+        name = "eff_attack6_monster_%d" % n
+        b = Bundle(name)
+        wave = b.shape("wave", shape="roundrect", width=192, height=96, fill=fill + "C0", outline="#FFFFFF",
+                       outlineWidth=6, cornerRadius=40)
+        shot = node(name, (0, 0, 0), [{"type": "Rigidbody", "isKinematic": True}, {"type": "Radar"}], [
+            node("wave", (0, 0.8, 0), [sprite(wave, (width, 1.0), order=4)])])
+        shot["tag"] = "SpecialMonter"
         shot["components"].insert(0, {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.2, 0.8],
                                       "center": [0, 0.6, 0]})
         b.save(shot)
@@ -604,6 +619,11 @@ KNOCKS = ["JiTui", "JiFei"]
 # States named apart from the flag that plays them: the falling-back run, whose name the battle's
 # footstep scan looks for.
 STATE_OF_FLAG = {"Move1": "moveBeak"}
+# The monsters' attack states are named for the effects their clips start (the sword monster's "EventStart"
+# looks the state up): the blows, the run-through and the three supers.
+MONSTER_STATE_OF_FLAG = dict(STATE_OF_FLAG, **{
+    "Attack1": "MonterAttack1", "Attack3": "MonterAttack6", "Attack2": "MonterAttack_7",
+    "Attack4": "MonterAttack_8", "Super0": "Super_0_0", "Super1": "Super_0_1", "Super2": "Super_0_2"})
 # Army types by their model word: the board's symbol and a shape of their own.
 ARMY_TYPES = [("sword", "\u2694", "roundrect"), ("shooter", "\u27b6", "diamond"), ("master", "\u2726", "circle"),
               ("mill", "\u2692", "hexagon")]
@@ -643,6 +663,7 @@ def unit_controller(player, bomber=False, y=MODE_Y):
     clips carry the side's attack events, death clips "Dead" and "PlayMontrDead", knock clips
     "PlayMonterJitui"."""
     attack_events = PLAYER_ATTACK_EVENTS if player else MONSTER_ATTACK_EVENTS
+    state_of = STATE_OF_FLAG if player else MONSTER_STATE_OF_FLAG
     lunge = 0.45  # forward: a walking model turns to face where it goes
     states = []
     for flag in FLAGS:
@@ -650,13 +671,13 @@ def unit_controller(player, bomber=False, y=MODE_Y):
             states.append({"name": flag, "length": 1.0, "loop": True,
                            "tracks": mode_pose(y, [0, 0.5, 1.0], scales=[1, 1.04, 1])})
         elif flag in ("Move", "Move1"):
-            states.append({"name": STATE_OF_FLAG.get(flag, flag), "length": 0.4, "loop": True,
+            states.append({"name": state_of.get(flag, flag), "length": 0.4, "loop": True,
                            "tracks": mode_pose(y, [0, 0.2, 0.4], ys=[y, y + 0.18, y])})
         elif flag in ATTACKS:
             k = ATTACKS.index(flag)
             length = [0.6, 0.5, 0.55, 0.6, 0.6, 1.25, 0.6, 0.8][k]
             grow = 1.35 if flag.startswith("Super") else 1.2
-            states.append({"name": flag, "length": length, "loop": True,
+            states.append({"name": state_of.get(flag, flag), "length": length, "loop": True,
                            "tracks": mode_pose(y, [0, round(length * 0.4, 3), length],
                                                ys=[y, y + 0.1 * (k % 3), y],
                                                zs=[0, lunge, 0], scales=[1, grow, 1]),
@@ -684,10 +705,10 @@ def unit_controller(player, bomber=False, y=MODE_Y):
                 "events": timed([("PlayMonterJitui", 1.0)], length)})
     transitions = []
     for flag in FLAGS:
-        transitions.append({"from": "Any", "to": STATE_OF_FLAG.get(flag, flag), "canTransitionToSelf": False,
+        transitions.append({"from": "Any", "to": state_of.get(flag, flag), "canTransitionToSelf": False,
                             "conditions": [{"parameter": flag, "mode": "If"}]})
     for flag in FLAGS[1:]:
-        transitions.append({"from": STATE_OF_FLAG.get(flag, flag), "to": "Idle", "conditions": [{"parameter": flag, "mode": "IfNot"}]})
+        transitions.append({"from": state_of.get(flag, flag), "to": "Idle", "conditions": [{"parameter": flag, "mode": "IfNot"}]})
     return {"parameters": [{"name": f, "type": "bool", "default": False} for f in FLAGS],
             "states": states, "transitions": transitions}
 
@@ -756,6 +777,35 @@ def model_body(b, picture, size, order=1):
     ]
 
 
+def monster_children(b):
+    """What a monster shows beside the unit effects: the coin it drops and the award strike's flash."""
+    coin = b.shape("eff_jinbi", shape="circle", width=64, height=64, fill="#FFD23F", outline="#A87400",
+                   outlineWidth=6, label="$", labelColor="#7A5200", labelSize=40)
+    flash = b.shape("eff_shouji", shape="star", width=128, height=128, fill="#FFFFFFC0", outline="#FFE060",
+                    outlineWidth=6)
+    return [node("eff_jinbi", (0, 2.1, 0), [sprite(coin, (0.5, 0.5), order=5)], active=False),
+            node("eff_shouji", (0, MODE_Y, 0), [sprite(flash, (1.6, 1.6), order=5)], active=False)]
+
+
+# The sword monster's clip effects: the blows' slashes (the elite's "_1" variants), the run-through's
+# charge and the three supers' bursts.
+SWORD_MONSTER_EFFECTS = [("eff_attack", "#FFB0B0"), ("eff_attack_1", "#FFD700"), ("eff_attack6", "#FFD700"),
+                         ("eff_attack6_1", "#FF8080"), ("eff_attack7", "#FF8080"), ("eff_attack7_1", "#FFD700"),
+                         ("eff_attack8", "#FFB0B0"), ("eff_attack8_1", "#FFD700")]
+
+
+def sword_monster_effects(b):
+    slash = b.shape("eff_slash", shape="diamond", width=128, height=48, fill="#FFFFFFB0", outline="#FFFFFF",
+                    outlineWidth=4)
+    glow = b.shape("eff_super", shape="star", width=128, height=128, fill="#FF6060A0", outline="#FFC000",
+                   outlineWidth=5)
+    children = [node(name, (0, MODE_Y, -0.4), [sprite(slash, (1.2, 0.45), order=4, color=colour)], active=False)
+                for name, colour in SWORD_MONSTER_EFFECTS]
+    children += [node("eff_super_%d" % k, (0, MODE_Y, 0), [sprite(glow, (1.8 + 0.3 * k, 1.8 + 0.3 * k), order=0)],
+                      active=False) for k in (0, 1, 2)]
+    return children
+
+
 def unit_model(name, player, word, symbol, form, level):
     fill, outline = ARMY if player else MONSTER
     b = Bundle(name)
@@ -764,7 +814,11 @@ def unit_model(name, player, word, symbol, form, level):
                       outlineWidth=5 + level, cornerRadius=20, label="%s%d" % (symbol, level),
                       labelColor="#FFFFFF", labelSize=50)
     children = model_body(b, picture, (UNIT_SIZE, UNIT_SIZE)) + effect_children(b, player)
-    if word in ("sword", "shooter"):
+    if not player:
+        children += monster_children(b)
+    if word == "sword" and not player:
+        children += sword_monster_effects(b)
+    elif word in ("sword", "shooter"):
         glow = b.shape("eff_super", shape="star", width=128, height=128, fill="#FFF2A0A0", outline="#FFC000",
                        outlineWidth=5)
         for k in ((0, 1, 2) if word == "sword" else (2,)):
@@ -829,7 +883,7 @@ SOUND_KINDS = [
     ("sound_", ("triangle", 440, 0.6)),  # voices
 ]
 SOUNDS = [
-    "onclick", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi", "soure_shuijingchuxian",
+    "onclick", "baozha", "soure_xiaorendead", "soure_zhadanrenbaozha", "soure_siwangxiaoshi", "soure_shuijingchuxian",
     "soure_wofangwuzi", "soure_jizhong", "soure_shuijingtabaozha", "soure_wuziduibaozha", "soure_shenglinahan",
     "soure_zhadanrenbenpao", "soure_qiaojishuijing", "soure_daohuiji", "soure_zhangaiwubaozha",
     "soure_xiangqianpaobu", "soure_xiangqianpaobu1", "soure_xiangqianpaobu2", "soure_xiangqianpaobu3",

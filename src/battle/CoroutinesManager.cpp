@@ -1,6 +1,7 @@
 #include "battle/CoroutinesManager.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "battle/EnemyAttacked.h"
@@ -10,12 +11,18 @@
 #include "data/ArmyManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "meta/VitManager.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kProductStep = 1.0f;
+constexpr float kCountUpTick = 0.1f;
+constexpr int32_t kCountUpStepMin = 4;
+constexpr int32_t kCountUpStepEnd = 6;  // excluded: the step is 4 or 5
 
 bool SameBattle(uint32_t battle) {
     return EnemyAttacked::m_Instance()->BattleGeneration() == battle;
@@ -79,6 +86,46 @@ void CoroutinesManager::EndBattleRoutines() {
     IsNomalAttack = false;
     IsShaoRaoAttack = false;
     EnemyAttacked::m_Instance()->IsDefenseAtt = false;
+}
+
+void CoroutinesManager::GetChangeGoldNumber(GameObject* obj, int32_t Original, int32_t value) {
+    if (obj == nullptr) {
+        Log::Warning("CoroutinesManager: a count-up from " + std::to_string(Original) + " to " +
+                     std::to_string(value) + " has no text object; nothing counts");
+        return;
+    }
+    vitRangNum = Random::Range(kCountUpStepMin, kCountUpStepEnd);
+    Check = true;
+    maximum = static_cast<float>(value);
+    StartCoroutine(CountUp(Ref<CoroutinesManager>(this), Ref<GameObject>(obj), Original));
+}
+
+Routine CoroutinesManager::CountUp(Ref<CoroutinesManager> host, Ref<GameObject> obj, int64_t shown) {
+    // The shown number is kept in 64 bits, so that no start value makes the step overflow.
+    bool warned = false;
+    while (host && host->Check) {
+        if (!obj) co_return;
+        shown += host->vitRangNum;
+        host->minimum = static_cast<float>(shown);
+        host->RecordTxt = std::to_string(shown);
+        const auto target = static_cast<int64_t>(host->maximum);
+        if (shown >= target) {
+            host->RecordTxt = std::to_string(target);
+            host->Check = false;
+            host->minimum = host->maximum;
+            shown = target;
+        }
+        const std::string maxVit = std::to_string(VitManager::m_Instance()->MaxVit);
+        if (shown < 0) host->RecordTxt = maxVit;
+        if (Text* text = obj->GetComponent<Text>()) {
+            text->SetText(host->RecordTxt + "/" + maxVit);
+        } else if (!warned) {
+            Log::Warning("CoroutinesManager: the count-up's object " + obj->Name() +
+                         " has no text; the count goes on unseen");
+            warned = true;
+        }
+        co_await WaitForSeconds(kCountUpTick);
+    }
 }
 
 Routine CoroutinesManager::EnemyStartAttack(Ref<CoroutinesManager> host, uint32_t battle, float sec) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "battle/ModeLogicManager.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,8 @@
 // one routine of each kind pending; a request while it is set is ignored. A routine started for a battle
 // that has been left or restarted since (EnemyAttacked::BattleGeneration) does nothing when it fires
 // beyond releasing its latch.
+// Besides the battle it runs the home screen's stamina count-up: a text that counts from an old to a new
+// stamina in steps of 4 or 5, shown as the number, a slash and VitManager::MaxVit.
 class CoroutinesManager : public Monsigle<CoroutinesManager> {
     LANEKEEP_COMPONENT(CoroutinesManager)
 
@@ -33,11 +36,25 @@ public:
     // started, the latches and EnemyAttacked::IsDefenseAtt are cleared.
     void EndBattleRoutines();
 
+    // Counts the text of `obj` up from `Original` to `value`: every 0.1 s of game time the shown number
+    // grows by a step drawn once per call (4 or 5); the step that reaches or passes the target shows the
+    // target exactly and ends the count-up. The first text is `Original` plus one step. The step, the
+    // target and the running flag are shared: a second count-up started while one runs takes them over,
+    // and the first routine to reach the target ends both. Without an object it logs and counts nothing.
+    void GetChangeGoldNumber(engine::GameObject* obj, int32_t Original, int32_t value);
+
     bool IsDefenseStart = false;
     bool IsThreeStart = false;
     bool IsProductAbsemFather = false;
     bool IsNomalAttack = false;
     bool IsShaoRaoAttack = false;
+
+    // The count-up state, one set for the object.
+    float minimum = 2.0f;    // the value shown last
+    float maximum = 2.0f;    // the target value
+    int32_t vitRangNum = 0;  // the step per tick
+    bool Check = false;      // a count-up runs
+    std::string RecordTxt;   // the number text before the slash
 
 private:
     enum Kind : size_t { kDefense, kThree, kProduct, kNomal, kShaoRao, kKinds };
@@ -51,6 +68,8 @@ private:
     static engine::Routine EnemyNomalAttack(engine::Ref<CoroutinesManager> host, uint32_t battle, float sec);
     static engine::Routine FalseShaoRao(engine::Ref<CoroutinesManager> host, uint32_t battle, float sec);
     static engine::Routine EnemyProductFather(engine::Ref<CoroutinesManager> host, uint32_t battle);
+    static engine::Routine CountUp(engine::Ref<CoroutinesManager> host, engine::Ref<engine::GameObject> obj,
+                                   int64_t shown);
 
     std::array<engine::Coroutine, kKinds> pending_{};
 };

@@ -130,8 +130,16 @@ void WritePrefOnce(const char* key) {
 }  // namespace
 
 void EnemyAttacked::StartIntiOnlinetime() {
+    // A stopwatch still running (the home panel initialised again without a move to the background)
+    // has its seconds saved first, so that a new start never throws them away.
+    if (stopWatch_ && !stopWatch_->stoppedAt) StopTime();
     if (!PlayerPrefs::HasKey(kOnlineTimeKey)) PlayerPrefs::SetInt(kOnlineTimeKey, 0);
     onlineTime_ = PlayerPrefs::GetInt(kOnlineTimeKey);
+    if (onlineTime_ < 0) {
+        Log::Warning("EnemyAttacked: stored " + std::string(kOnlineTimeKey) + " " +
+                     std::to_string(onlineTime_) + " is negative; read as 0");
+        onlineTime_ = 0;
+    }
     stopWatch_ = StopWatch{Time::RealtimePrecise(), std::nullopt};
 }
 

@@ -16,7 +16,8 @@
 // has spent in the foreground under the preference "OnlineTime".
 class EnemyAttacked : public Single<EnemyAttacked> {
 public:
-    // Creates "OnlineTime" as 0 when missing, reads it and starts a new stopwatch.
+    // Saves the seconds of a stopwatch that still runs, creates "OnlineTime" as 0 when missing, reads it
+    // (a negative total as 0) and starts a new stopwatch.
     void StartIntiOnlinetime();
     // Stops the stopwatch and stores the total read at the start plus the whole seconds measured.
     // Without a stopwatch (no start yet) it stores nothing.

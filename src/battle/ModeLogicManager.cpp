@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "battle/BattleStateHash.h"
 #include "battle/CameraAnimatior.h"
 #include "battle/CameraMove.h"
+#include "battle/EnemyAttacked.h"
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicBase.h"
@@ -23,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/CoroutineHelper.h"
@@ -48,12 +51,26 @@ constexpr float kPreloadLastVolume = 0.8f;
 constexpr int32_t kVoiceMin = 40;
 constexpr int32_t kVoiceMax = 49;
 
-// The first unit of `units` in list order that charges: where its side's footsteps play and whether it
-// runs back ("moveBeak"). The back flag is cleared only when nobody charges.
+// Below this speed (units per second) an agent stands.
+constexpr float kStandingSpeed = 0.01f;
+
+// A unit in the charge state runs unless its navigation agent, on the ground, made no motion in the last
+// step: units keep that state where their agent stops them a little short of a formation slot, and a
+// standing army makes no footsteps. A unit without an agent on the ground is taken by its state.
+template <typename Unit>
+bool Runs(const Unit& unit) {
+    if (unit.stateType != PlayStateType::charge) return false;
+    const NavMeshAgent* agent = unit.GetNavMeshAgent();
+    return agent == nullptr || !agent->IsOnNavMesh() ||
+           agent->Velocity().SqrMagnitude() >= kStandingSpeed * kStandingSpeed;
+}
+
+// The first unit of `units` in list order that runs in the charge state: where its side's footsteps play
+// and whether it runs back ("moveBeak"). The back flag is cleared only when nobody runs.
 template <typename Unit>
 void ScanFootsteps(const std::vector<std::shared_ptr<Unit>>& units, bool& run, bool& back, Vector3& at) {
     for (const std::shared_ptr<Unit>& unit : units) {
-        if (unit->stateType != PlayStateType::charge) continue;
+        if (!Runs(*unit)) continue;
         run = true;
         if (const Animator* animator = unit->GetAnimator();
             animator != nullptr && animator->GetCurrentAnimatorStateInfo(0).IsName("moveBeak"))
@@ -249,7 +266,7 @@ void ModeLogicManager::ScanBattleSounds() {
     IsbossAudioRun = false;
     if (LevelMessage::m_Instance()->mAttacktype != LevelAttackType::LevelBoss) return;
     auto boss = std::find_if(monsters.begin(), monsters.end(), [](const auto& m) {
-        return m->type == MonterArmyType::eArmyBoss_xingxing_6 && m->stateType == PlayStateType::charge;
+        return m->type == MonterArmyType::eArmyBoss_xingxing_6 && Runs(*m);
     });
     if (boss != monsters.end()) {
         IsbossAudioRun = true;
@@ -318,6 +335,8 @@ void ModeLogicManager::StartGame(ModeType type) {
 
 void ModeLogicManager::EndGame(const ObjectArray& args) {
     if (!mCurMode) return;
+    // The battle's one result line, taken before the mode parks the units.
+    Log::Info(BattleEndLine(*this, *EnemyAttacked::m_Instance()));
     isGaming = false;
     isBuff = false;
     mCurMode->EndGame(args);

@@ -164,6 +164,7 @@ public:
 
     // Lifecycle; each does nothing while no mode has been started.
     void StartGame(ModeType type);
+    // Stops the battle tick; first logs the battle's result line with its state hash (BattleEndLine).
     void EndGame(const ObjectArray& args = {});
     void ResetGame();
     void PauseGame();

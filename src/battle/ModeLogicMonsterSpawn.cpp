@@ -11,10 +11,10 @@
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicBase.h"
-#include "battle/enemies/DirectorFlags.h"
 #include "battle/enemies/Monter.h"
 #include "battle/enemies/MonterGuardTower.h"
 #include "battle/enemies/MonterType.h"
+#include "battle/enemies/MonterType1.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/units/PlayGuardTower.h"
 #include "data/ArmyInfo.h"
@@ -229,7 +229,7 @@ void ModeLogicBase::MoterCreateArmy(MonterArmyType armyType) {
             std::any_of(monterBaseList.begin(), monterBaseList.begin() + fighters, [](const auto& m) {
                 return m->type == MonterArmyType::eArmyShooter_2 || m->type == MonterArmyType::eArmyMaster_3;
             });
-        if (director_flags::GetIsCallChangePost(*EnemyAttacked::m_Instance()) && ranged && monsterTower)
+        if (EnemyAttacked::m_Instance()->IsCallChangePost && ranged && monsterTower)
             transform->SetPosition(monsterTower->GetPos() + Vector3{RandomMonsterPostionX, 0.0f,
                                                                     RandomMonsterPostionZ + EnemyDepth()});
     }
@@ -289,13 +289,12 @@ void ModeLogicBase::RandomMonsterNumber() {
 }
 
 void ModeLogicBase::MonsterQiXiCreatArmy() {
-    using namespace director_flags;
     EnemyAttacked* director = EnemyAttacked::m_Instance();
-    if (GetIsRaid(*director)) {
-        SetIsRaid(*director, false);
+    if (director->IsRaid) {
+        director->IsRaid = false;
         AttackQiXi(0);
-    } else if (GetIsRaidInterdict(*director)) {
-        SetIsRaidInterdict(*director, false);
+    } else if (director->IsRaidInterdict) {
+        director->IsRaidInterdict = false;
         AttackQiXi(2);
     }
 }
@@ -328,7 +327,7 @@ void ModeLogicBase::LaunchSwords(int32_t count, bool raid, bool tuxi) {
         MnterCreatHaveCount += monster->CreatHaveCount;
     }
     LayOutMonsters(GuardLineZ());
-    if (raid || tuxi) director_flags::SetIsOverMidline(*EnemyAttacked::m_Instance(), true);
+    if (raid || tuxi) EnemyAttacked::m_Instance()->IsOverMidline = true;
 }
 
 void ModeLogicBase::LaunchRaid() {

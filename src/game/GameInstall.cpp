@@ -9,6 +9,7 @@
 #include "battle/ShakeCamera.h"
 #include "battle/StartCreateOre.h"
 #include "battle/enemies/MonsterTag.h"
+#include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/KUI_PausePanel.h"
@@ -144,6 +145,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/enemies/Monter.h"
 #include "battle/enemies/MonterType.h"
+#include "battle/enemies/MonterType1.h"
 #include "battle/units/PlayBase.h"
 #include "battle/units/PlayType.h"
 #include "engine/scene/GameObject.h"

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/PoolManager.h"
 
@@ -171,6 +172,89 @@ TEST_F(BattleSoundsTest, TheScansPickTheFirstChargingUnitOfEachSideAndTheBombers
         EXPECT_FLOAT_EQ(Battle().PlayendPos.z, c.playZ);
         EXPECT_FLOAT_EQ(Battle().monterEndPos.z, c.monterZ);
         EXPECT_FLOAT_EQ(Battle().zhadanPos.z, c.bomberZ);
+    }
+}
+
+// Units stay in the charge state where their agent stops them a little short of a slot or at a
+// barricade; a charging unit is heard only while its agent walks.
+TEST_F(BattleSoundsTest, AChargingUnitIsHeardOnlyWhileItsAgentWalks) {
+    enum class Feet { Walks, Stands, Off };
+    // An agent that walks 30 units on, stands at its destination or is switched off.
+    auto withAgent = [](GameObject* obj, Feet feet) {
+        auto* agent = obj->AddComponent<NavMeshAgent>();
+        agent->SetSpeed(4.0f);
+        const Vector3 at = obj->GetTransform()->Position();
+        agent->SetDestination(feet == Feet::Walks ? Vector3{at.x, at.y, at.z + 30.0f} : at);
+        if (feet == Feet::Off) agent->SetEnabled(false);
+    };
+    auto player = [&](BattleSoundsTest& t, float z, Feet feet) {
+        auto unit = Charging(t.AddPlayer(ArmyType::eArmySword_1, z));
+        withAgent(unit->GetObj(), feet);
+    };
+    auto monster = [&](BattleSoundsTest& t, MonterArmyType type, float z, Feet feet) {
+        auto unit = t.AddMonster(type, z);
+        unit->stateType = PlayStateType::charge;
+        withAgent(unit->GetObj(), feet);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(BattleSoundsTest&)> field;
+        bool playRun, monterRun, boss;
+        float playZ, monterZ;
+    };
+    const Case cases[] = {
+        {"a walking charger is heard", [&](BattleSoundsTest& t) { player(t, 20, Feet::Walks); }, true, false,
+         false, 20, 0},
+        {"a standing charger is not", [&](BattleSoundsTest& t) { player(t, 26, Feet::Stands); }, false, false,
+         false, 0, 0},
+        {"a standing charger first in the list gives way to a walking one",
+         [&](BattleSoundsTest& t) {
+             player(t, 26, Feet::Stands);
+             player(t, 30, Feet::Walks);
+         },
+         true, false, false, 30, 0},
+        {"a charger without an agent on the ground goes by its state",
+         [&](BattleSoundsTest& t) { player(t, 24, Feet::Off); }, true, false, false, 24, 0},
+        {"a standing monster is not heard",
+         [&](BattleSoundsTest& t) { monster(t, MonterArmyType::eArmySword_1, 63, Feet::Stands); }, false,
+         false, false, 0, 0},
+        {"a walking monster is",
+         [&](BattleSoundsTest& t) { monster(t, MonterArmyType::eArmySword_1, 70, Feet::Walks); }, false, true,
+         false, 0, 70},
+        {"a standing boss does not walk on a boss level",
+         [&](BattleSoundsTest& t) {
+             LevelMessage::m_Instance()->mAttacktype = LevelAttackType::LevelBoss;
+             monster(t, MonterArmyType::eArmySword_1, 60, Feet::Walks);
+             monster(t, MonterArmyType::eArmyBoss_xingxing_6, 66, Feet::Stands);
+         },
+         false, true, false, 0, 60},
+        {"a walking boss does",
+         [&](BattleSoundsTest& t) {
+             LevelMessage::m_Instance()->mAttacktype = LevelAttackType::LevelBoss;
+             monster(t, MonterArmyType::eArmySword_1, 60, Feet::Walks);
+             monster(t, MonterArmyType::eArmyBoss_xingxing_6, 66, Feet::Walks);
+         },
+         false, true, true, 0, 66},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mode().playBaseList.clear();
+        Mode().monterBaseList.clear();
+        LevelMessage::m_Instance()->mAttacktype = LevelAttackType::LevelAttack;
+        ResetSoundState();
+        c.field(*this);
+        RunFrames(1);  // the agents take a step
+        Battle().ScanBattleSounds();
+        EXPECT_EQ(Battle().Is_playaAudioRun, c.playRun);
+        EXPECT_EQ(Battle().Is_monterAudioRun, c.monterRun);
+        EXPECT_EQ(Battle().IsbossAudioRun, c.boss);
+        // Where the chosen unit stands after its step.
+        if (c.playRun) {
+            EXPECT_NEAR(Battle().PlayendPos.z, c.playZ, 1.5f);
+        }
+        if (c.monterRun) {
+            EXPECT_NEAR(Battle().monterEndPos.z, c.monterZ, 1.5f);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "battle/enemies/MonterType.h"
+#include "battle/enemies/MonterType1.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/units/PlayGuardTower.h"
 #include "board/NewCompositeManager.h"
@@ -590,53 +591,63 @@ protected:
     std::shared_ptr<MonterBase> monster_;
 };
 
-TEST_F(MonsterBehaviourTest, UnderGuardAMonsterHoldsItsSlotAndUnderAttackStrikesOncePerInterval) {
+TEST_F(MonsterBehaviourTest,
+       UnderGuardASwordWalksToItsSlotAndUnderAttackStrikesTheHeadquartersOnItsHitFrame) {
+    auto* sword = dynamic_cast<MonterType1*>(monster_->GetMonterType());
+    ASSERT_NE(sword, nullptr);
     Battle().monterStateType = MonterStateType::eGuard;
     Tick(40);
     EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 1000.0f) << "a guarding monster strikes nothing";
     EXPECT_EQ(monster_->GetNavMeshAgent()->Destination(), monster_->mEndPos);
 
-    // Attack speed 2: a strike each 0.5 s in reach.
+    // In reach of the headquarters (no unit, barricade or tower about): the strike starts, and the clip's
+    // hit frame deals the attack.
     Battle().monterStateType = MonterStateType::eAttack;
-    Tick(3);
-    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 1000.0f);
-    Tick(1);
+    Tick(2);
+    EXPECT_EQ(monster_->stateType, PlayStateType::attack);
+    EXPECT_EQ(sword->attackType, 3);
+    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 1000.0f) << "nothing before the hit frame";
+    sword->EventGamePlay();
     EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 975.0f);
-    Tick(8);
-    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 925.0f);
+    // The next strike waits for the clip's end.
+    Tick(4);
+    EXPECT_FALSE(sword->Is_Attack);
+    sword->EventEnd();
+    Tick(1);
+    sword->EventGamePlay();
+    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 950.0f);
 
     // A harasser keeps fighting under guard.
     Battle().monterStateType = MonterStateType::eGuard;
     monster_->IsSaoRao = true;
-    Tick(4);
-    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 900.0f);
-
-    // Once the battle is decided it stands.
-    Battle().IsEnd = false;
-    Tick(20);
-    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 900.0f);
+    sword->EventEnd();
+    Tick(1);
+    sword->EventGamePlay();
+    EXPECT_FLOAT_EQ(Mode().playTower->SetGetHp(), 925.0f);
 }
 
-TEST_F(MonsterBehaviourTest, AnAttackingMonsterWalksAtTheNearestTargetAndATowerAssaultAtTheHeadquarters) {
+TEST_F(MonsterBehaviourTest, AnAttackingSwordWalksAtItsUnitTargetAndATowerAssaultAtTheHeadquarters) {
     Battle().monterStateType = MonterStateType::eAttack;
+    Battle().armyStateType = ArmyStateType::eAttack;
     const std::shared_ptr<PlayBase> unit = AddPlayer(ArmyType::eArmySword_1, 30.0f);
     unit->mHP = 100.0f;
+    auto* sword = dynamic_cast<MonterType1*>(monster_->GetMonterType());
+    sword->startRayDis = 20.0f;
     monster_->GetObj()->GetTransform()->SetPosition({0.0f, 0.0f, 40.0f});
-    Tick(1);
+    Tick(4);
+    EXPECT_EQ(monster_->mPlayBase.lock(), unit) << "taken at the 0.5 s search";
     EXPECT_EQ(monster_->GetNavMeshAgent()->Destination(), unit->GetPos());
-    EXPECT_EQ(monster_->mPlayBase.lock(), unit);
 
     monster_->Is_tuxi = true;
+    monster_->stateType = PlayStateType::charge;
     Tick(1);
     EXPECT_EQ(monster_->GetNavMeshAgent()->Destination(), Mode().playTower->GetPos());
-    EXPECT_EQ(monster_->mPlayBase.lock(), nullptr);
 
-    // A dead unit is no target; without any target the monster holds its slot.
+    // A dead unit is dropped at the next search.
     monster_->Is_tuxi = false;
     unit->mHP = 0.0f;
-    Mode().playTower->SetGetHp(0.0f);
-    Tick(1);
-    EXPECT_EQ(monster_->GetNavMeshAgent()->Destination(), monster_->mEndPos);
+    Tick(4);
+    EXPECT_EQ(monster_->mPlayBase.lock(), nullptr);
 }
 
 TEST_F(MonsterBehaviourTest, AMonsterAtZeroHpPlaysItsDeathAndItsClipRemovesIt) {

@@ -1,5 +1,6 @@
 // The double-attack boost across restarts of the headless game on one save: granted on the home screen,
-// counting down there and in a battle, and going on after the restart with the seconds it had left.
+// counting down there and in a battle, and going on after the restart with the seconds it had left; and
+// the total time in the foreground, which the second start counts on from.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,28 +34,30 @@ protected:
         Battle().StartGame(ModeType::nomalType);
     }
 
-    // Runs `session` as a first start of the game in a child process, which writes the seconds the boost
-    // should still have into "expected.txt" of the data folder, then starts the game again here on the
-    // same save and returns those seconds.
-    int32_t RunFirstSession(const std::function<void()>& session) {
+    // Runs `session` as a first start of the game in a child process, which writes what the second start
+    // should find (by default the seconds the boost should still have) into "expected.txt" of the data
+    // folder, then starts the game again here on the same save and returns that figure.
+    int32_t RunFirstSession(
+        const std::function<void()>& session,
+        const std::function<int32_t()>& expected = [] { return Battle().double_videoInt; }) {
         const pid_t child = fork();
         EXPECT_GE(child, 0);
         if (child == 0) {
             UseSaveFile();
             StartGame();
             session();
-            std::ofstream(DataDir() + "/expected.txt") << Battle().double_videoInt;
+            std::ofstream(DataDir() + "/expected.txt") << expected();
             std::fflush(nullptr);
             _exit(::testing::Test::HasFailure() ? 1 : 0);
         }
         int status = 0;
         EXPECT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first session failed (see above)";
-        int32_t expected = -1;
-        std::ifstream(DataDir() + "/expected.txt") >> expected;
+        int32_t found = -1;
+        std::ifstream(DataDir() + "/expected.txt") >> found;
         UseSaveFile();
         StartGame();
-        return expected;
+        return found;
     }
 };
 
@@ -112,6 +115,23 @@ TEST_F(BoostScenarioTest, ASpentBoostIsOffAfterARestart) {
     EXPECT_FALSE(Battle().DoubleVideo_attack);
     EXPECT_EQ(Battle().double_videoInt, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("SetDoubleTime", -1), 0);
+}
+
+TEST_F(BoostScenarioTest, TheOnlineTotalGoesOnAcrossARestart) {
+    const int32_t saved = RunFirstSession(
+        [this] {
+            RunSeconds(3.5);
+            World::Current().SendApplicationPause(true);
+        },
+        [] { return PlayerPrefs::GetInt("OnlineTime", -1); });
+    ASSERT_GE(saved, 3);
+    // The second start reads the total and counts on from its home screen.
+    EXPECT_EQ(PlayerPrefs::GetInt("OnlineTime", -1), saved);
+    RunSeconds(2.5);
+    World::Current().SendApplicationQuit();
+    const int32_t total = PlayerPrefs::GetInt("OnlineTime", -1);
+    EXPECT_GE(total, saved + 2);
+    EXPECT_LE(total, saved + 4) << "the start-up before the home screen adds at most a second or so";
 }
 
 }  // namespace

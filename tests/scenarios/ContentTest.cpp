@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -238,9 +239,23 @@ std::set<std::string> EventsOf(const AnimatorController& controller, const std::
 
 // The attack clips raise the side's attack events, the death clips the death events, the knock clips
 // their end: what the clip-event receiver turns into calls on the behaviours.
+// The state a flag plays: a monster's attack states are named for the effects their clips start, and the
+// falling-back run is the state the footstep scan knows as "moveBeak".
+std::string StateOf(const std::string& flag, bool player) {
+    static const std::map<std::string, std::string> kMonster = {
+        {"Attack1", "MonterAttack1"},  {"Attack3", "MonterAttack6"}, {"Attack2", "MonterAttack_7"},
+        {"Attack4", "MonterAttack_8"}, {"Super0", "Super_0_0"},      {"Super1", "Super_0_1"},
+        {"Super2", "Super_0_2"}};
+    if (flag == "Move1") return "moveBeak";
+    const auto found = kMonster.find(flag);
+    return !player && found != kMonster.end() ? found->second : flag;
+}
+
 void ExpectClipEvents(const std::string& name, const AnimatorController& controller, bool player) {
-    const std::vector<std::string> attacks = {"Attack",  "Attack1", "Attack2", "Attack3",
-                                              "Attack4", "Super0",  "Super1",  "Super2"};
+    std::vector<std::string> attacks;
+    for (const char* flag :
+         {"Attack", "Attack1", "Attack2", "Attack3", "Attack4", "Super0", "Super1", "Super2"})
+        attacks.push_back(StateOf(flag, player));
     const std::set<std::string> attackEvents =
         player ? std::set<std::string>{"Shout", "NewShout"}
                : std::set<std::string>{"ShoutMonter", "NewMonterShout", "MonterAttackEnd", "EventStart"};
@@ -280,13 +295,11 @@ TEST_F(ContentTest, EveryUnitModelTheBattleCanNameHasWhatTheUnitsRead) {
         const Animator* anim = copy->GetComponent<Animator>();
         ASSERT_NE(anim, nullptr);
         ASSERT_NE(anim->Controller(), nullptr);
-        // Each flag plays the state of its name, except the falling-back run that the footstep scan
-        // knows as "moveBeak".
+        const bool player = name.rfind("play_", 0) == 0;
         for (const std::string& flag : flags) {
             EXPECT_TRUE(anim->HasParameter(flag)) << flag;
-            EXPECT_TRUE(anim->HasState(0, flag == "Move1" ? "moveBeak" : flag)) << flag;
+            EXPECT_TRUE(anim->HasState(0, StateOf(flag, player))) << flag;
         }
-        const bool player = name.rfind("play_", 0) == 0;
         ExpectClipEvents(name, *anim->Controller(), player);
         EXPECT_NE(copy->GetComponent<NavMeshAgent>(), nullptr);
         EXPECT_NE(copy->GetComponent<AudioSource>(), nullptr);

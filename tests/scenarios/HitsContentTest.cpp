@@ -50,6 +50,9 @@ constexpr ShotTemplate kShotTemplates[] = {
     {"eff_attack6_army_0", ShotKind::Slide, "Special"},
     {"eff_attack6_army_1", ShotKind::Slide, "Special"},
     {"eff_attack6_army_2", ShotKind::Slide, "Special"},
+    {"eff_attack6_monster_0", ShotKind::Slide, "SpecialMonter"},
+    {"eff_attack6_monster_1", ShotKind::Slide, "SpecialMonter"},
+    {"eff_attack6_monster_2", ShotKind::Slide, "SpecialMonter"},
     // The archer's and the mage's super shots carry no routing tag: they hit each victim once by
     // themselves.
     {"eff_super_play2_0", ShotKind::Super, "Untagged"},

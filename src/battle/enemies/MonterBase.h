@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "battle/ModeLogicManager.h"
 #include "battle/units/Character.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
+class AudioSource;
+class Material;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -20,23 +23,31 @@ class PlayGuardTower;
 class ResistBase;
 class TriggerEnter;
 
-// The base of a monster: the fields and queries that the battle core reads and writes on a monster. The
-// battle mode's monterBaseList owns the monsters; everything else holds them weakly.
+// The base of a monster: its numbers, its flags and targets, and the slots its unit overrides. The battle
+// mode's monterBaseList owns the monsters; everything else holds them weakly. Monter is the one concrete
+// monster; the slots here do nothing but for the award strike, which every monster takes alike.
 class MonterBase : public Character {
 public:
     explicit MonterBase(engine::GameObject* obj) : Character(obj) {}
 
+    // Slots in their order.
+    virtual void InitGame() {}
     virtual void Run(float /*SecTime*/) {}
+    virtual void EndGame() {}
     // One frame of the death animation.
     virtual void Dead() {}
-    // Takes num damage from the attacking player unit (null for tower arrows): ignored at 0 HP or less,
-    // once the battle is decided and while the behaviour is in its super state; otherwise the HP drops
-    // by num, the damage counts toward the battle's total and the mode notes a hit on the monsters.
-    virtual void Blood(float num, PlayBase* attacker);
-    // The same hit without the attacker's rates (bombs and bolts).
-    void ZhaDanBlood(float num) { Blood(num, nullptr); }
+    // num damage from the player unit `attacker` (null for a weapon without a unit).
+    virtual void Blood(float /*num*/, PlayBase* /*attacker*/) {}
+    // The award strike on a monster the caller marked in mMarkList: three times the monster's attack
+    // (six for a mage), its hit flash, and the monster leaves the list 0.1 s later.
+    virtual void GameAwardBlood(std::vector<std::weak_ptr<MonterBase>>& mMarkList);
+    // Removal at the end of the death clip.
     virtual void MonterDead() {}
+    // The bomb thrower's explosion at the end of its death clip.
     virtual void ZhadanRenDead() {}
+    // Blast damage: no attacker, no resistance, no counter rate.
+    virtual void ZhaDanBlood(float /*num*/) {}
+    virtual void TuXi() {}
 
     engine::Vector3 GetPos() const {
         return mObj ? mObj->GetTransform()->Position() : engine::Vector3::Zero();
@@ -47,11 +58,19 @@ public:
     engine::NavMeshAgent* GetNavMeshAgent() const;
     // The hit box on the monster's object, or null.
     TriggerEnter* GetTrigger() const;
+    engine::AudioSource* GetAudio() const;
     MonterType* GetMonterType() const { return monterType.get(); }
-    // The player units whose target is this monster; 0 for leaders, bosses and the bomb thrower, whom any
-    // number may attack.
+    // The children "eff_jinbi" and "eff_dead", looked up once.
+    engine::GameObject* EffCoin();
+    engine::GameObject* mEffDead();
+    // The player units whose target is this monster, kept in mPlayNum; 0 without counting for leaders,
+    // bosses and the bomb thrower, whom any number may attack.
     int32_t GetNum() const;
-    // Stores the player's headquarters and the enemy base for the monster's targeting.
+    // This monster's index in the live monster list; 0 when it is not there.
+    int32_t playIdex() const;
+    float GetAttackNoBreak() const { return attackNoBreakRang; }
+    // Stores the player's headquarters and the enemy base for the monster's targeting; either may be
+    // missing.
     void SetGuard(const std::shared_ptr<PlayGuardTower>& Play,
                   const std::shared_ptr<MonterGuardTower>& monter) {
         mPlayGuardTower = Play;
@@ -63,36 +82,52 @@ public:
     int32_t id = 0;
     MonterArmyType type = MonterArmyType::eArmySword_1;
     PlayStateType stateType = PlayStateType::charge;
-    float Hp = 0.0f;
-    float mMaxHp = 0.0f;
+    engine::Ref<engine::GameObject> m_EffCoin;
     float mAttack = 0.0f;
     float mMoveSpeed = 0.0f;
     float mAttackSpeed = 0.0f;
     float mAttackRang = 0.0f;
     float mRayDistans = 0.0f;
+    float Hp = 0.0f;
+    float mMaxHp = 0.0f;
+    // The population the monster takes in the enemy's head count (for a boss also its bar's lines).
     int32_t CreatHaveCount = 0;
     // The formation slot.
     engine::Vector3 mEndPos;
-    int32_t SetIdex = 0;
     std::weak_ptr<PlayBase> mPlayBase;
+    std::shared_ptr<MonterType> monterType;
     std::weak_ptr<PlayGuardTower> mPlayGuardTower;
     std::weak_ptr<MonterGuardTower> mMonterGuardBase;
-    std::weak_ptr<ResistBase> playResist;
+    mutable int32_t mPlayNum = 0;
     std::weak_ptr<FieldBase> mField;
-    std::shared_ptr<MonterType> monterType;
+    // The agent radius of the guard stance.
+    float start_Radius = 0.13f;
+    std::weak_ptr<ResistBase> playResist;
+    float attackNoBreakRang = 0.0f;
+    engine::Ref<engine::GameObject> _effDead;
+    // The body's own material: its "_Die_off" dissolves it.
+    std::shared_ptr<engine::Material> mMaterial;
+    engine::Ref<engine::GameObject> effdiaoxueGame;
+    float vertigoTime = 0.0f;
+    // The z below which player units are neither taken nor kept as targets.
+    float maxDistans = 17.0f;
+    engine::Vector3 BreakV3;
     bool IsRunAway = false;
     bool IsRondomMoveBeak = true;
-    bool Is_Special = false;
-    bool Is_qixi = false;
-    bool Is_tuxi = false;
-    bool IsSaoRao = false;
-    bool Is_big = false;
-    bool Is_jingying = false;
-    // The miner that builds the enemy's barricades.
-    bool Is_zao = false;
+    bool IsJituiAndJifei = false;
+    int32_t SetIdex = 0;
     // The death style the last hit chose.
     PlayDeath GetPlayDeath = PlayDeath::DeadPuTong;
-    engine::Vector3 BreakV3;
-    bool IsJituiAndJifei = false;
-    float vertigoTime = 0.0f;
+    bool Is_Special = false;
+    bool Is_big = false;
+    bool Is_jingying = false;
+    bool Is_qixi = false;
+    bool Is_tuxi = false;
+    bool Is_YinShen = false;
+    bool Is_wudi = false;
+    bool Is_jianshang = false;
+    bool Is_kuangBingBreak = false;
+    // The miner that builds the enemy's barricades.
+    bool Is_zao = false;
+    bool IsSaoRao = false;
 };

@@ -91,15 +91,6 @@ void KUI_GamePanel::SetText(const std::string& path, const std::string& text) {
     if (Text* label = widgets.Get<Text>(path)) label->SetText(text);
 }
 
-void KUI_GamePanel::EndGame(bool isSucceed, bool isEndLessOver) {
-    Record(std::string("EndGame(") + (isSucceed ? "true" : "false") + ", " +
-           (isEndLessOver ? "true" : "false") + ")");
-}
-
-void KUI_GamePanel::GameOver(bool isSucceed) {
-    Record(std::string("GameOver(") + (isSucceed ? "true" : "false") + ")");
-}
-
 void KUI_GamePanel::ShowHint(GameHint hint) {
     Record("ShowHint(" + std::to_string(static_cast<int32_t>(hint)) + ")");
     hints.push_back(hint);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
@@ -67,8 +68,16 @@ public:
     // Every recruit card to the production buff's double speed, and back.
     void StartBuff() { Record("StartBuff"); }
     void ResetBuff() { Record("ResetBuff"); }
+    // A side has fallen: both sides' opening miners and the director's pending routines stop, and the
+    // battle is closed with its result (there is no revive offer yet, so a loss closes it too).
     void EndGame(bool isSucceed, bool isEndLessOver);
+    // Closes the battle once with its result (nothing while the home or the results panel shows): the
+    // difficulty streaks, the level result recorded and saved (PlayerDate::ChangePlayLevel), the battle
+    // stopped (ModeLogicManager::EndGame), the grey screen off, then the results panel "KUI_EndPanel"
+    // opens and the HUD closes, kept for the next battle. Recruits still in training are dropped.
     void GameOver(bool isSucceed);
+    // GameOver has closed the battle the HUD was last reset for.
+    bool IsEnding() const { return endedSerial_ == battleSerial_; }
     void ShowHint(GameHint hint);
     void CloseRedKuang(bool isShow) { Record(isShow ? "CloseRedKuang(true)" : "CloseRedKuang(false)"); }
     void CloseBackTips(bool isShow) { Record(isShow ? "CloseBackTips(true)" : "CloseBackTips(false)"); }
@@ -78,6 +87,15 @@ public:
     void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
     void UpdateTxt_HeroCount();
     void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
+    // A floating text (a critical hit, a rebound) in its colour.
+    void StartFlyTxt1(const engine::Vector3& /*position*/, const std::string& text, FlyTxtType /*type*/,
+                      const engine::Color& /*color*/) {
+        Record("StartFlyTxt1(" + text + ")");
+    }
+    // The boss bar loses hurt.
+    void UpdateBossHpShow(float hurt) {
+        Record("UpdateBossHpShow(" + std::to_string(static_cast<int32_t>(hurt)) + ")");
+    }
     // The debug information texts of a new sword, archer or mage (and of a super one): its level, maximum
     // HP and attack. They show only in the debug mode.
     void UpdateArmy1(float level, float maxHp, float attack) {
@@ -135,7 +153,6 @@ public:
 
     bool IsRelive = false;
     bool isGameing = false;
-    bool isEnding = false;
     float mCurShowPauseTime = 0.0f;
     float mMaxShowPauseTime = 3.0f;
     bool isWaitShowPauseBtn = false;
@@ -247,6 +264,8 @@ private:
     int32_t queuedHaveCount_ = 0;
     // Counts the resets: a unit in training belongs to the battle of the count it was bought in.
     int32_t battleSerial_ = 0;
+    // The count of the battle that GameOver closed.
+    int32_t endedSerial_ = -1;
     // Records a debug text call while the debug flag is set; nothing otherwise.
     void DebugInfo(const char* text, float level, float maxHp, float attack);
 };

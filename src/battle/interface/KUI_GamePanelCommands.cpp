@@ -232,7 +232,7 @@ void KUI_GamePanel::OnClickADBtn() {
     const int32_t serial = battleSerial_;
     superVideo.Hold(session, [serial] {
         const KUI_GamePanel* hud = Current();
-        return hud != nullptr && hud->battleSerial_ == serial && !hud->isEnding && Fighting();
+        return hud != nullptr && hud->battleSerial_ == serial && !hud->IsEnding() && Fighting();
     });
     video.onRewarded = [session] {
         KUI_GamePanel* hud = Current();

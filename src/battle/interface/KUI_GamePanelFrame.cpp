@@ -278,7 +278,6 @@ void KUI_GamePanel::ReSetGame() {
     if (GameObject* pause = widgets.Child(kPause)) pause->GetTransform()->SetLocalScale(Vector3::Zero());
     isWaitShowPauseBtn = true;
     isGameing = false;
-    isEnding = false;
     mCurShowPauseTime = 0.0f;
     InitGameTutorial();
     battle->mMaxBuffTime = 0.0f;

@@ -1,5 +1,6 @@
 #include "battle/units/BehaviourKit.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include "battle/GameManager.h"
@@ -30,6 +31,9 @@ constexpr const char* kPrefabPath = "single/prefab/";
 constexpr float kTurnRate = 5.0f;
 // How far a guarding unit may stand from its slot and still sit there.
 constexpr float kSlotSlack = 0.4f;
+// How far on the ground from its destination an agent may stop and count as arrived: steering among the
+// others stops agents a little short of a slot.
+constexpr float kArrivalSlack = 0.05f;
 
 }  // namespace
 
@@ -100,7 +104,10 @@ void BehaviourKit::TurnToward(PlayBase& unit, const Quaternion& facing) {
 
 bool BehaviourKit::AtDestination(const PlayBase& unit) {
     const NavMeshAgent* agent = unit.GetNavMeshAgent();
-    return agent != nullptr && unit.GetPos() == agent->Destination();
+    if (agent == nullptr) return false;
+    const Vector3 pos = unit.GetPos();
+    const Vector3 to = agent->Destination();
+    return std::hypot(pos.x - to.x, pos.z - to.z) <= kArrivalSlack;
 }
 
 float BehaviourKit::TierFactor(int32_t tier, const std::array<float, 6>& factors) {

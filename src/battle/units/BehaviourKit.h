@@ -46,7 +46,7 @@ public:
     static engine::Quaternion GuardFacing(int32_t playIdex);
     // Turns the unit toward `facing` by spherical interpolation with factor 5 × the frame's seconds.
     static void TurnToward(PlayBase& unit, const engine::Quaternion& facing);
-    // Whether the unit stands on its agent's destination (squared distance below 1e-10).
+    // Whether the unit stands on its agent's destination, within 0.05 on the ground.
     static bool AtDestination(const PlayBase& unit);
 
     // The per-frame head of the fighters' ticks: a unit out of HP is dying, else its clocks advance; then

@@ -14,6 +14,7 @@
 #include "battle/interface/GameChatManager.h"
 #include "battle/interface/SkinBuffManager.h"
 #include "battle/units/AnimationEvent.h"
+#include "battle/units/BehaviourKit.h"
 #include "battle/units/JianTaBase.h"
 #include "battle/units/PlayBase.h"
 #include "battle/units/Radar.h"
@@ -798,7 +799,6 @@ void PlayType1::Eguard_Charg() {
     const std::shared_ptr<PlayBase> unit = playBase.lock();
     if (!unit) return;
     BeakMoveSpeed();
-    NavMeshAgent* agent = unit->GetNavMeshAgent();
     if (const std::shared_ptr<MonterBase> target = unit->mMonterBase.lock()) {
         HeadFor(*unit, target->GetPos());
         unit->mMoveSpeed = _thisMoveSpeed;
@@ -815,5 +815,5 @@ void PlayType1::Eguard_Charg() {
         HeadFor(*unit, unit->mEndPos);
         RestoreSpeed();
     }
-    if (agent != nullptr && unit->GetPos() == agent->Destination()) unit->stateType = PlayStateType::sit;
+    if (BehaviourKit::AtDestination(*unit)) unit->stateType = PlayStateType::sit;
 }

@@ -677,9 +677,12 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& c : transition.conditions) {
         if (c.parameter < 0 || static_cast<size_t>(c.parameter) >= values_.size()) return false;
         const ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
-        const bool isInt =
-            controller_->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Int;
-        const double number = isInt ? static_cast<double>(v.i) : static_cast<double>(v.f);
+        // Looked up for the comparisons only: most conditions test a bool.
+        const auto number = [&] {
+            const bool isInt = controller_->Parameters()[static_cast<size_t>(c.parameter)].type ==
+                               AnimatorParameterType::Int;
+            return isInt ? static_cast<double>(v.i) : static_cast<double>(v.f);
+        };
         bool holds = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -689,10 +692,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
                 holds = !v.b;
                 break;
             case AnimatorConditionMode::Greater:
-                holds = number > c.threshold;
+                holds = number() > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
-                holds = number < c.threshold;
+                holds = number() < c.threshold;
                 break;
             case AnimatorConditionMode::Equals:
                 holds = v.i == static_cast<int32_t>(c.threshold);

@@ -139,7 +139,10 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float magnitude = std::sqrt(Dot(q, q));
+    const float squared = Dot(q, q);
+    // Already unit to the last bit: dividing by a length of exactly 1 would give the same values back.
+    if (squared == 1.0f) return q;
+    const float magnitude = std::sqrt(squared);
     if (magnitude < 1e-15f) return Identity();
     return {q.x / magnitude, q.y / magnitude, q.z / magnitude, q.w / magnitude};
 }

@@ -32,6 +32,19 @@ Point RightOf(Point d) {
     return {d.z, -d.x};
 }
 
+// False only when a disc of `radius` at `p` stays clear of the blocker by a wide margin (far more than
+// rounding), so that the exact distance, and its direction, is worked out only for what is near. A box
+// reaches no farther than its half diagonal.
+bool MayOverlap(const NavFootprint& blocker, Point p, float radius) {
+    const float dx = p.x - blocker.centre.x;
+    const float dz = p.z - blocker.centre.z;
+    const float own = blocker.box
+                          ? std::sqrt(blocker.half.x * blocker.half.x + blocker.half.z * blocker.half.z)
+                          : blocker.radius;
+    const float reach = own + radius;
+    return !(dx * dx + dz * dz >= reach * reach * 1.001f + 1e-6f);
+}
+
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -107,7 +120,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::Step(float deltaTime) {
-    StepAmong(deltaTime, {}, {});
+    StepAmong(deltaTime, {}, 0, {});
 }
 
 NavFootprint NavMeshAgent::Footprint() const {
@@ -119,7 +132,7 @@ NavFootprint NavMeshAgent::Footprint() const {
     return footprint;
 }
 
-void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& agents,
+void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavFootprint>& agents, size_t self,
                              const std::vector<NavFootprint>& obstacles) {
     if (!IsOnNavMesh()) return;
     velocity_ = Vector3::Zero();
@@ -138,15 +151,15 @@ void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& 
     const float step = std::min(currentSpeed_ * deltaTime, reach);
     if (step <= 0.0f) return;
 
-    // What stands on the ground now: the obstacles and every other agent.
-    static thread_local std::vector<NavFootprint> blockers;
-    blockers.clear();
-    if (obstacleAvoidance_) {
-        blockers.insert(blockers.end(), obstacles.begin(), obstacles.end());
-        for (const NavMeshAgent* other : agents) {
-            if (other != this && other->IsOnNavMesh()) blockers.push_back(other->Footprint());
+    // What stands on the ground now: the obstacles, then every other agent.
+    const auto forEachBlocker = [&](auto&& visit) {
+        if (!obstacleAvoidance_) return;
+        for (const NavFootprint& blocker : obstacles)
+            visit(blocker);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            if (i != self) visit(agents[i]);
         }
-    }
+    };
 
     const Point from{position.x, position.z};
     const Point goal{destination_.x, destination_.z};
@@ -158,14 +171,16 @@ void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& 
     const NavFootprint* ahead = nullptr;
     Point aheadNormal;
     float aheadGap = -1e-5f;
-    for (const NavFootprint& blocker : blockers) {
+    // Only what overlaps counts (a gap below -1e-5), so what is clearly out of reach is passed over.
+    forEachBlocker([&](const NavFootprint& blocker) {
+        if (!MayOverlap(blocker, straight, radius_)) return;
         Point normal;
         const float gap = blocker.Distance(straight, normal) - radius_;
         if (gap < aheadGap) {
             ahead = &blocker;
             aheadGap = gap;
         }
-    }
+    });
     if (ahead != nullptr) ahead->Distance(from, aheadNormal);
     Point next;
     if (ahead == nullptr) {
@@ -181,24 +196,28 @@ void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& 
             return;
         }
         const Point edge = RightOf(aheadNormal);
-        if (avoiding_ != ahead->owner) {
-            avoiding_ = ahead->owner;
+        // The side is chosen when something first gets in the way and kept while one blocker hands the
+        // agent on to the next: along a row of them (a fence) it keeps walking one way to the row's
+        // end, where choosing afresh at each would turn it back and forth in front of a gap.
+        if (avoiding_ == 0) {
             const float toward = Dot(direction, edge);
             avoidSide_ = std::abs(toward) > 1e-3f ? (toward > 0.0f ? 1.0f : -1.0f)
                                                   : (Dot(RightOf(direction), edge) > 0.0f ? 1.0f : -1.0f);
         }
+        avoiding_ = ahead->owner;
         next = {from.x + edge.x * avoidSide_ * step, from.z + edge.z * avoidSide_ * step};
     }
     // A step never ends inside anything.
     for (int32_t round = 0; round < kSeparationRounds; ++round) {
         bool pushed = false;
-        for (const NavFootprint& blocker : blockers) {
+        forEachBlocker([&](const NavFootprint& blocker) {
+            if (!MayOverlap(blocker, next, radius_)) return;
             Point normal;
             const float gap = blocker.Distance(next, normal) - radius_;
-            if (gap >= -1e-5f) continue;
+            if (gap >= -1e-5f) return;
             next = {next.x - normal.x * gap, next.z - normal.z * gap};
             pushed = true;
-        }
+        });
         if (!pushed) break;
     }
 

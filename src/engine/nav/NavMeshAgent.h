@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,8 @@ namespace engine {
 // Agents keep their radii apart and clear of enabled NavMeshObstacles: a walking agent that meets one
 // (its next step would end inside it) walks round it along its edge, keeping the side it
 // chose first (the side its destination lies on, or its own right when dead ahead) until the way is
-// clear, and a step never ends inside another agent or an obstacle. An agent whose destination is
+// clear, also where one blocker hands it on to the next (so it follows a row of them to its end), and
+// a step never ends inside another agent or an obstacle. An agent whose destination is
 // covered by what it meets waits against it. Where nothing is in the way it walks straight and lands
 // exactly on its destination. Only walking agents move: one standing still is walked round, not pushed.
 class NavMeshAgent final : public Script {
@@ -77,9 +79,9 @@ public:
 
     // One step of `deltaTime` seconds as if alone on the ground. Does nothing off the ground.
     void Step(float deltaTime);
-    // One step among `agents` (every agent on the ground; this one is skipped) and `obstacles`; the
-    // NavigationSystem calls it for each agent in turn.
-    void StepAmong(float deltaTime, const std::vector<NavMeshAgent*>& agents,
+    // One step among `agents` (where every agent on the ground stands; the entry at `self`, this agent's
+    // own, is skipped) and `obstacles`; the NavigationSystem calls it for each agent in turn.
+    void StepAmong(float deltaTime, const std::vector<NavFootprint>& agents, size_t self,
                    const std::vector<NavFootprint>& obstacles);
     // Where it stands on the ground now: a disc of its radius.
     NavFootprint Footprint() const;

@@ -1,8 +1,11 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -44,8 +47,34 @@ void NavigationSystem::Advance() {
     agents_.ForEach([this](NavMeshAgent& agent) {
         if (agent.IsActiveAndEnabled()) walkers_.push_back(&agent);
     });
-    for (NavMeshAgent* agent : walkers_)
-        agent->StepAmong(deltaTime, walkers_, footprints_);
+    // Where each agent stands. A step moves its own agent only, so its entry alone is brought up to date
+    // after it; an agent below another one's object moves with it, and then every entry is.
+    walkerFootprints_.clear();
+    for (const NavMeshAgent* agent : walkers_)
+        walkerFootprints_.push_back(agent->Footprint());
+    const bool nested = AnyWalkerCarried();
+    for (size_t i = 0; i < walkers_.size(); ++i) {
+        walkers_[i]->StepAmong(deltaTime, walkerFootprints_, i, footprints_);
+        if (!nested) {
+            walkerFootprints_[i] = walkers_[i]->Footprint();
+        } else {
+            for (size_t j = 0; j < walkers_.size(); ++j)
+                walkerFootprints_[j] = walkers_[j]->Footprint();
+        }
+    }
+}
+
+bool NavigationSystem::AnyWalkerCarried() {
+    walkerObjects_.clear();
+    for (const NavMeshAgent* agent : walkers_)
+        walkerObjects_.push_back(agent->GetTransform());
+    std::sort(walkerObjects_.begin(), walkerObjects_.end());
+    for (const NavMeshAgent* agent : walkers_) {
+        for (const Transform* up = agent->GetTransform()->Parent(); up != nullptr; up = up->Parent()) {
+            if (std::binary_search(walkerObjects_.begin(), walkerObjects_.end(), up)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

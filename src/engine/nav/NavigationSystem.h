@@ -12,6 +12,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+class Transform;
 
 // Moves every enabled navigation agent on an active object once a frame, by the frame's scaled time,
 // after the trigger step and before the scripts' Update, so scripts see this frame's positions.
@@ -36,12 +37,16 @@ private:
     void Remove(NavMeshAgent* agent);
     void Add(NavMeshObstacle* obstacle);
     void Remove(NavMeshObstacle* obstacle);
+    // True when some walking agent's object lies below another walking agent's.
+    bool AnyWalkerCarried();
 
     EnabledList<NavMeshAgent> agents_;  // compacted before each pass
     EnabledList<NavMeshObstacle> obstacles_;
     // Reused by every pass.
     std::vector<NavMeshAgent*> walkers_;
-    std::vector<NavFootprint> footprints_;
+    std::vector<NavFootprint> footprints_;         // the obstacles'
+    std::vector<NavFootprint> walkerFootprints_;   // the walkers', in step order
+    std::vector<const Transform*> walkerObjects_;  // sorted
 };
 
 }  // namespace engine

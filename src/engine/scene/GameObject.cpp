@@ -203,6 +203,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         }
     }
     parent_ = nullptr;
+    transform_->NoteChanged();
     SceneRevision::Bump();
     return self;
 }
@@ -338,6 +339,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_->NoteChanged();
     child->SetSceneRecursive(scene_);
     GameObject* raw = child.get();
     children_.push_back(std::move(child));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -67,7 +68,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -75,7 +76,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = As<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -129,6 +130,17 @@ protected:
     void MarkDestroyPending() override;
 
 private:
+    // The component as a T, or null. A final class has no subclasses, so comparing the exact type
+    // tells the same as the cast and costs far less (lookups of agents and the like run every frame).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c != nullptr && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class Transform;
     friend class Scene;
     friend class SceneManager;

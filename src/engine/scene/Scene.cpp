@@ -27,6 +27,7 @@ int32_t Scene::RootIndexOf(const GameObject* object) const {
 GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->parent_ = nullptr;
+    raw->GetTransform()->NoteChanged();
     raw->SetSceneRecursive(this);
     roots_.push_back(std::move(object));
     SceneRevision::Bump();

@@ -28,18 +28,21 @@ void Transform::NotePendingLayout() {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
+    NoteChanged();
     SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
+    NoteChanged();
     SceneRevision::Bump();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    NoteChanged();
     SceneRevision::Bump();
     OnTransformChanged();
 }
@@ -49,11 +52,44 @@ Transform* Transform::Parent() const {
     return owner != nullptr && owner->parent_ != nullptr ? owner->parent_->GetTransform() : nullptr;
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 m = LocalMatrix();
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
-        m = p->LocalMatrix() * m;
-    return m;
+void Transform::NoteChanged() {
+    changedAt_ = NextStamp();
+    localMatrixValid_ = false;
+}
+
+bool Transform::UnchangedSince(uint64_t stamp) const {
+    if (stamp == 0) return false;
+    for (const Transform* t = this; t != nullptr; t = t->Parent()) {
+        if (t->changedAt_ > stamp) return false;
+    }
+    return true;
+}
+
+const Matrix4x4& Transform::CachedLocalMatrix() const {
+    if (!localMatrixValid_) {
+        localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localMatrixValid_ = true;
+    }
+    return localMatrix_;
+}
+
+const Matrix4x4& Transform::CachedWorldMatrix() const {
+    if (!UnchangedSince(worldMatrixAt_)) {
+        Matrix4x4 m = CachedLocalMatrix();
+        for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
+            m = p->CachedLocalMatrix() * m;
+        worldMatrix_ = m;
+        worldMatrixAt_ = stampCount_;
+    }
+    return worldMatrix_;
+}
+
+const Matrix4x4& Transform::CachedInverseWorldMatrix() const {
+    if (!UnchangedSince(inverseWorldMatrixAt_)) {
+        inverseWorldMatrix_ = CachedWorldMatrix().Inverse();
+        inverseWorldMatrixAt_ = stampCount_;
+    }
+    return inverseWorldMatrix_;
 }
 
 Vector3 Transform::Position() const {
@@ -67,10 +103,14 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::Rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
-        q = p->localRotation_ * q;
-    return q;
+    if (!UnchangedSince(rotationAt_)) {
+        Quaternion q = localRotation_;
+        for (const Transform* p = Parent(); p != nullptr; p = p->Parent())
+            q = p->localRotation_ * q;
+        rotation_ = q;
+        rotationAt_ = stampCount_;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -221,6 +261,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owner->SetSceneRecursive(scene);
         scene->roots_.push_back(std::move(self));
     }
+    NoteChanged();
 
     NotePendingLayout();
 
@@ -236,6 +277,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        NoteChanged();
     }
     OnTransformChanged();
 
@@ -250,6 +292,7 @@ void Transform::LoadFields(const nlohmann::json& fields, const LoadContext& cont
     if (ReadField(fields, "rotation", euler, context))
         localRotation_ = Quaternion::Euler(euler.x, euler.y, euler.z);
     ReadField(fields, "scale", localScale_, context);
+    NoteChanged();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Matrix4x4.h"
@@ -41,14 +42,16 @@ public:
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e.x, e.y, e.z)); }
     Vector3 LossyScale() const;
 
-    Matrix4x4 LocalMatrix() const { return Matrix4x4::TRS(localPosition_, localRotation_, localScale_); }
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Matrix4x4 LocalMatrix() const { return CachedLocalMatrix(); }
+    Matrix4x4 LocalToWorldMatrix() const { return CachedWorldMatrix(); }
+    Matrix4x4 WorldToLocalMatrix() const { return CachedInverseWorldMatrix(); }
+    Vector3 TransformPoint(const Vector3& p) const { return CachedWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const {
+        return CachedInverseWorldMatrix().MultiplyPoint3x4(p);
+    }
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
-    Vector3 TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+    Vector3 TransformVector(const Vector3& v) const { return CachedWorldMatrix().MultiplyVector(v); }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -86,6 +89,20 @@ protected:
 private:
     friend class GameObject;
     friend class RectTransform;
+    friend class Scene;
+
+    // The matrices and the world rotation are derived once and kept until a change makes them stale.
+    // Every change of a transform's local values or of its parent takes a new stamp from one counter;
+    // a world value kept at stamp s still holds while neither this transform nor an ancestor has a
+    // stamp past s. A change costs nothing below it, and a reading walks up the parents only.
+    static uint64_t NextStamp() { return ++stampCount_; }
+    void NoteChanged();
+    bool UnchangedSince(uint64_t stamp) const;
+    const Matrix4x4& CachedLocalMatrix() const;
+    // Composed from the root down to this transform's own local matrix, exactly as the values would be
+    // worked out afresh.
+    const Matrix4x4& CachedWorldMatrix() const;
+    const Matrix4x4& CachedInverseWorldMatrix() const;
 
     // Tells the ancestors that this object, or one below it, waits for the canvas pass: they keep a flag
     // on the way down to it, so the pass skips every subtree without one.
@@ -99,6 +116,19 @@ private:
     bool layoutPending_ = false;
     // Some object below this one waits for the canvas pass.
     bool layoutPendingBelow_ = false;
+
+    static inline uint64_t stampCount_ = 0;
+    // When the local values or the parent last changed (a copy starts with a stamp of its own).
+    uint64_t changedAt_ = NextStamp();
+    mutable bool localMatrixValid_ = false;
+    // Stamps the kept values were derived at; 0 for none yet.
+    mutable uint64_t worldMatrixAt_ = 0;
+    mutable uint64_t inverseWorldMatrixAt_ = 0;
+    mutable uint64_t rotationAt_ = 0;
+    mutable Matrix4x4 localMatrix_;
+    mutable Matrix4x4 worldMatrix_;
+    mutable Matrix4x4 inverseWorldMatrix_;
+    mutable Quaternion rotation_;
 };
 
 }  // namespace engine

@@ -19,7 +19,6 @@ public:
     void EventEnd() override { calls.push_back("EventEnd"); }
     void EventAttackEnd() override { calls.push_back("EventAttackEnd"); }
     void StartEvent() override { calls.push_back("StartEvent"); }
-    void JifeiTui() override { calls.push_back("JifeiTui"); }
     std::vector<std::string> calls;
 };
 
@@ -65,12 +64,13 @@ TEST_F(AnimationEventTest, EveryClipEventReachesTheBoundBehaviourWhileABattleRun
 
     auto monsterBehaviour = std::make_shared<RecordingMonsterBehaviour>();
     auto monster = MonsterWithEvents(MonterArmyType::eArmySword_1, monsterBehaviour);
+    monster->stateType = PlayStateType::beatBack;
     for (const char* event :
          {"ShoutMonter", "NewMonterShout", "MonterAttackEnd", "EventStart", "PlayMonterJitui"})
         monster->GetObj()->SendMessage(event);
-    EXPECT_EQ(
-        monsterBehaviour->calls,
-        (std::vector<std::string>{"EventGamePlay", "EventEnd", "EventAttackEnd", "StartEvent", "JifeiTui"}));
+    EXPECT_EQ(monsterBehaviour->calls,
+              (std::vector<std::string>{"EventGamePlay", "EventEnd", "EventAttackEnd", "StartEvent"}));
+    EXPECT_EQ(monster->stateType, PlayStateType::charge);
 }
 
 TEST_F(AnimationEventTest, TheDeathClipEndsAUnitOrAMonsterByItsKind) {

@@ -141,7 +141,8 @@ TEST_F(MageTest, EachCastPlacesItsZoneKindOnItsTarget) {
         Cast(*mage).coolingTime = -50.0f;
         Cast(*mage).ATTACK = true;
         Hold(*mage, PlayStateType::attack);
-        Script({});
+        // A monster struck by a mage draws its death style.
+        Script(c.on == On::Base ? std::vector<uint64_t>{Draw(0, 10)} : std::vector<uint64_t>{});
         Cast(*mage).Eattack_Attack();
         EXPECT_EQ(Cast(*mage).attackType, c.attackType);
         EXPECT_FALSE(Cast(*mage).Is_Attack);
@@ -305,8 +306,9 @@ TEST_F(MageTest, TheSuperBlastLandsWhereItWasPlacedAndKnocksMonstersBack) {
     EXPECT_EQ(Cast(*mage).bow->GetTransform()->Position(), (Vector3{0.0f, 0.0f, 25.0f}));
     // The target walks off before the blast.
     target->GetObj()->GetTransform()->SetPosition({0.0f, 0.0f, 40.0f});
-    guarded->GetMonterType()->isSuperState = true;
     RunSeconds(0.65);
+    // A monster's super state lasts until its next animation request, so it starts just before the blast.
+    guarded->GetMonterType()->isSuperState = true;
     EXPECT_FLOAT_EQ(near->Hp, 100.0f);
     RunSeconds(0.1);
     EXPECT_FLOAT_EQ(target->Hp, 100.0f) << "it left the blast";

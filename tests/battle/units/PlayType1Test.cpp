@@ -120,6 +120,9 @@ TEST_F(SwordTest, TheHitMomentRollsTheCritThenTheSwingsOutcome) {
         B(*sword).attackType = c.attackType;
         std::vector<std::pair<int32_t, int32_t>> draws{{c.critRoll, 100}, {0, 10}};
         if (c.g >= 0) draws.emplace_back(c.g, 10);
+        // The struck monster's own draws: pushed back 0.5 by the warrior's hit, its death style.
+        draws.emplace_back(0, 10);
+        draws.emplace_back(0, 10);
         ArmyDraws::Script(draws);
         B(*sword).EventGamePlay();
         EXPECT_NEAR(monster->Hp, 100.0f - c.damage, 1e-3f);
@@ -127,7 +130,7 @@ TEST_F(SwordTest, TheHitMomentRollsTheCritThenTheSwingsOutcome) {
         EXPECT_EQ(monster->stateType == PlayStateType::beatBack, c.knocked);
         if (c.knocked) {
             EXPECT_EQ(monster->IsJituiAndJifei, c.flying);
-            EXPECT_NEAR(monster->BreakV3.z, 0.8f, 1e-4f) << "away from the sword";
+            EXPECT_NEAR(monster->BreakV3.z, 0.8f + 0.5f, 1e-4f) << "away from the sword, after the push";
         }
     }
 }
@@ -329,6 +332,8 @@ TEST_F(SwordTest, GuardOrderStates) {
     };
     const auto farFromSlot = [](Play& u) { u.mEndPos = u.GetPos() + Vector3{0.0f, 0.0f, -2.0f}; };
     const auto atSlot = [](Play& u) { u.mEndPos = u.GetPos(); };
+    // Steering among the others stops an agent a little short of its slot.
+    const auto justShortOfSlot = [](Play& u) { u.mEndPos = u.GetPos() + Vector3{0.03f, 0.0f, -0.02f}; };
     const Case cases[] = {
         {"graud, zone empty", PlayStateType::graud, none, PlayStateType::sit},
         {"graud, zone busy, no target", PlayStateType::graud, inZone, PlayStateType::graud},
@@ -347,6 +352,7 @@ TEST_F(SwordTest, GuardOrderStates) {
          },
          PlayStateType::graud},
         {"charge, home", PlayStateType::charge, atSlot, PlayStateType::sit},
+        {"charge, just short of home", PlayStateType::charge, justShortOfSlot, PlayStateType::sit},
         {"charge, away", PlayStateType::charge, farFromSlot, PlayStateType::charge},
         {"charge, target in reach", PlayStateType::charge, nearMonster, PlayStateType::attack},
         {"charge, front row of the fifth formation", PlayStateType::charge,

@@ -49,13 +49,14 @@ public:
 
 // A battle with player units built on a pooled model made here: an animator with the 21 flags and the
 // states the units use, an agent, an audio source, a hit box, the clip-event receiver and every child the
-// unit looks up. Battle running (isGaming) and undecided (IsEnd), player level 5.
+// unit looks up. Battle running (isGaming) and undecided (IsEnd), player level 5, no counter rates.
 class UnitFixture : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
         PoolManager::Instance()->Clear();
         EnsureSceneServices();
+        NoCounterRates();
         model_ = MakeModel("play_test");
         Battle().isGaming = true;
         Battle().IsEnd = true;
@@ -88,6 +89,16 @@ protected:
         if (Utils::Instance() == nullptr) engine::GameObject::Create("Utils")->AddComponent<Utils>();
         if (BattleConfig::Instance() == nullptr)
             engine::GameObject::Create("BattleConfig")->AddComponent<BattleConfig>();
+    }
+    // The counter rates between the three fighting kinds at 0, so that a hit lands on either side with
+    // the damage its attacker dealt (tests of a hit's route and size, not of the rates).
+    static void NoCounterRates() {
+        BattleConfig* c = BattleConfig::Instance();
+        for (float* rate :
+             {&c->mHarmRate_Army1ToArmy1, &c->mHarmRate_Army1ToArmy2, &c->mHarmRate_Army1ToArmy3,
+              &c->mHarmRate_Army2ToArmy1, &c->mHarmRate_Army2ToArmy2, &c->mHarmRate_Army2ToArmy3,
+              &c->mHarmRate_Army3ToArmy1, &c->mHarmRate_Army3ToArmy2, &c->mHarmRate_Army3ToArmy3})
+            *rate = 0.0f;
     }
 
     static std::shared_ptr<engine::AnimatorController> Controller() {

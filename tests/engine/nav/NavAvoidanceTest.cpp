@@ -122,6 +122,38 @@ TEST_F(NavAvoidanceTest, AnAgentWalksRoundAnEnabledObstacleAndThroughItsSpotOnce
     }
 }
 
+// A fence of boxes side by side, each gap narrower than the agent: it walks along the whole fence one
+// way, round its end and on to its destination behind it, from in front of a box and of a gap alike.
+TEST_F(NavAvoidanceTest, AnAgentWalksAlongARowOfBoxesRoundItsEndAndOnBehindIt) {
+    for (const float fromX : {0.0f, 0.5f, 1.1f, -2.5f}) {
+        SCOPED_TRACE(fromX);
+        std::vector<NavMeshObstacle*> fence;
+        for (int i = -3; i <= 3; ++i) {
+            NavMeshObstacle* box = Obstacle({static_cast<float>(i), 0, 0});
+            box->SetShape(NavMeshObstacle::Shape::Box);
+            box->SetSize({0.95f, 1.0f, 0.5f});
+            fence.push_back(box);
+        }
+        NavMeshAgent* agent = Agent("Walker", {fromX, 0, -2});
+        agent->SetRadius(0.12f);
+        ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
+        float closest = 100.0f;
+        for (int frame = 0; frame < 400 && !agent->HasArrived(); ++frame) {
+            World::Current().RunFrames(1);
+            for (const NavMeshObstacle* box : fence) {
+                NavFootprint::Point normal;
+                closest = std::min(closest, box->Footprint().Distance({At(agent).x, At(agent).z}, normal));
+            }
+        }
+        EXPECT_GE(closest, 0.12f - 0.01f) << "its radius clear of every box";
+        EXPECT_EQ(At(agent).x, 0.0f);
+        EXPECT_EQ(At(agent).z, 3.0f);
+        Object::DestroyImmediate(agent->GetGameObject());
+        for (NavMeshObstacle* box : fence)
+            Object::DestroyImmediate(box->GetGameObject());
+    }
+}
+
 TEST_F(NavAvoidanceTest, AnAgentWhoseDestinationIsTakenWaitsAgainstWhatTakesIt) {
     NavMeshAgent* standing = Agent("Standing", {0, 0, 0});
     NavMeshAgent* walker = Agent("Walker", {0, 0, -4});
@@ -228,4 +260,25 @@ TEST(NavFootprint, MeasuresFromTheEdgeOfADiscAndOfATurnedBox) {
         EXPECT_NEAR(normal.x, c.normal.x, 1e-5f);
         EXPECT_NEAR(normal.z, c.normal.z, 1e-5f);
     }
+}
+
+TEST_F(NavAvoidanceTest, AnAgentCarriedByAnotherIsMetWhereItsCarrierTookIt) {
+    // The carrier steps first and takes its rider 0.1 along x; the walker steps after them, towards the
+    // rider, and must meet the rider where it is now, not where it stood when the frame began (there the
+    // walker's straight step would still be clear, by 0.05).
+    NavMeshAgent* carrier = Agent("Carrier", {0, 0, 0});
+    carrier->SetUpdateRotation(false);
+    GameObject* riderObject = GameObject::Create("Rider", carrier->GetTransform());
+    riderObject->GetTransform()->SetLocalPosition({2, 0, 0});
+    auto* rider = riderObject->AddComponent<NavMeshAgent>();
+    rider->SetRadius(0.5f);
+    NavMeshAgent* walker = Agent("Walker", {3.15f, 0, 0});
+    ASSERT_TRUE(carrier->SetDestination({10, 0, 0}));
+    ASSERT_TRUE(walker->SetDestination({-10, 0, 0}));
+    World::Current().RunFrames(1);
+    EXPECT_FLOAT_EQ(At(rider).x, 2.1f);
+    EXPECT_GE(Ground(At(walker), At(rider)), 1.0f - 1e-4f) << "the walker keeps clear of the rider";
+    EXPECT_NE(At(walker).x, 3.05f) << "a straight step would end inside the rider";
+    Object::DestroyImmediate(walker->GetGameObject());
+    Object::DestroyImmediate(carrier->GetGameObject());
 }

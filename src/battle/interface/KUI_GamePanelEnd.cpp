@@ -1,0 +1,133 @@
+// The end of a battle on the HUD: a side has fallen (EndGame) and the battle is closed with its result
+// (GameOver), which records the level, stops the battle and shows the results.
+#include <string>
+
+#include "battle/CameraAnimatior.h"
+#include "battle/EnemyAttacked.h"
+#include "battle/GameModeManager.h"
+#include "battle/ModeLogicManager.h"
+#include "battle/StartCreateOre.h"
+#include "battle/interface/GameChatManager.h"
+#include "battle/interface/GreySetManager.h"
+#include "battle/interface/KUI_GamePanel.h"
+#include "data/LevelIncreNumManager.h"
+#include "data/LevelMessage.h"
+#include "data/PlayerDate.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ABUIManagerDepend.h"
+#include "services/AdjustManager.h"
+#include "services/SDKManager.h"
+
+using namespace engine;
+
+namespace {
+
+Vector3 MainCameraPos() {
+    const CameraAnimatior* camera = CameraAnimatior::Instance();
+    return camera != nullptr && camera->MainCameraObj ? camera->MainCameraObj->GetTransform()->Position()
+                                                      : Vector3::Zero();
+}
+
+void CloseChatPanel() {
+    if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_ChatPanel"))
+        GameChatManager::m_Instance()->CloseChat();
+}
+
+// The attribution token of a won level, or null for a level that has none.
+const char* WinToken(int32_t level) {
+    switch (level) {
+        case 1:
+            return "p6cf3y";
+        case 5:
+            return "d2qk6m";
+        case 10:
+            return "v9gs3x";
+        case 20:
+            return "h4rj7t";
+        default:
+            return nullptr;
+    }
+}
+
+// The win and loss streaks of the adaptive difficulty count only on levels above 3 that are not a
+// multiple of 10 and whose last digit is neither of the director's two eased digits.
+void CountStreaks(bool isSucceed) {
+    const int32_t level = PlayerDate::mPlayLevel;
+    const EnemyAttacked* director = EnemyAttacked::m_Instance();
+    const int32_t digit = level % 10;
+    if (level <= 3 || digit == 0 || digit == director->rangNumOne || digit == director->rangNumTwo) return;
+    LevelIncreNumManager* streaks = LevelIncreNumManager::m_Instance();
+    if (isSucceed) {
+        streaks->CurrentVictoryNum(streaks->CurrentVictoryNum() + 1);
+        if (streaks->CurrentFailedNum() != 0) streaks->CurrentFailedNum(0);
+        streaks->ClearFailedNum();
+        if (streaks->CurrentFailedLessNum() != 0) streaks->CurrentFailedLessNum(0);
+        streaks->FailedStartGame = false;
+        if (LevelMessage::m_Instance()->mAttacktype == LevelAttackType::LevelBoss)
+            streaks->SetMonterVictory();
+        return;
+    }
+    streaks->CurrentFailedNum(streaks->CurrentFailedNum() + 1);
+    if (streaks->FailedStartGame) {
+        streaks->FailedStartGame = false;
+    } else {
+        streaks->CurrentFailedLessNum(streaks->CurrentFailedLessNum() + 1);
+    }
+    if (streaks->CurrentVictoryNum() != 0) streaks->CurrentVictoryNum(0);
+    streaks->ClearVictoryNum();
+}
+
+}  // namespace
+
+void KUI_GamePanel::EndGame(bool isSucceed, bool isEndLessOver) {
+    Record(std::string("EndGame(") + (isSucceed ? "true" : "false") + ", " +
+           (isEndLessOver ? "true" : "false") + ")");
+    PlayerDate::mIsEndLessGameOver = isEndLessOver;
+    StartCreateOre::m_Instance()->ClearCreateOre();
+    EnemyAttacked::m_Instance()->ClearCallMethond();
+    CloseChatPanel();
+    if (isSucceed) {
+        GameOver(true);
+        return;
+    }
+    // The fight stops. There is no revive offer yet, so the first loss closes the battle.
+    ModeLogicManager::m_Instance()->IsEnd = false;
+    GameOver(false);
+}
+
+void KUI_GamePanel::GameOver(bool isSucceed) {
+    Record(std::string("GameOver(") + (isSucceed ? "true" : "false") + ")");
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    if (IsEnding() || panels->CheckIsActive("KUI_CompoundPanel") || panels->CheckIsActive("KUI_EndPanel"))
+        return;
+    const int32_t level = PlayerDate::mPlayLevel;
+    if (const char* token = WinToken(level); isSucceed && token != nullptr)
+        AdjustManager::m_Instance()->SendEvent(token, {});
+    RoleIconExitAmin();
+    // Recruits still in training never arrive on the closed field.
+    ++battleSerial_;
+    queuedHaveCount_ = 0;
+    endedSerial_ = battleSerial_;
+    CountStreaks(isSucceed);
+    if (!isSucceed) {
+        ModeLogicManager::m_Instance()->IsEnd = false;
+        GameModeManager* sounds = GameModeManager::m_Instance();
+        sounds->PlayAudio("soure_shibai", MainCameraPos(), false, false, 0.5f);
+        sounds->PlayAudio("sound_yeye", MainCameraPos(), false, false, 1.0f);
+        if (SDKManager* sdk = SDKManager::Instance()) {
+            sdk->CustomEvent("Process_1:FailGames", std::to_string(level));
+            sdk->GALevelevent("Process_1_FailGames", std::to_string(level));
+            sdk->GAevent("FailGames");
+        }
+    }
+    // The scripted results of the first tutorial battles record the level themselves; until they exist
+    // every battle records its result here, so that a battle won in the tutorial still moves it on.
+    PlayerDate::ChangePlayLevel(isSucceed);
+    CloseChatPanel();
+    ModeLogicManager::m_Instance()->EndGame();
+    GreySetManager::m_Instance()->IsGreyScreen = false;
+    panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
+    panels->OpenUI("KUI_EndPanel", true, nullptr, 1.0f, true, {});
+    panels->CloseUI("KUI_GamePanel", true, false, nullptr, 1.0f, {});
+}
