@@ -340,23 +340,52 @@ TEST_F(KUI_GamePanelTest, TheDragPromptShowsOnceAfterFiveSecondsOfAttack) {
     EXPECT_FALSE(Shown("CreateList/Tutorial/DragCamera")) << "once per battle";
 }
 
-TEST_F(KUI_GamePanelTest, TheTestKeysActOnlyWhileShortcutsAreAllowed) {
+TEST_F(KUI_GamePanelTest, TheTestKeysEndTheBattleOnlyWhileShortcutsAreAllowed) {
     struct Case {
         bool debugFlag;
         bool debugOption;
-        bool acts;
+        KeyCode key;
+        // The battle's end the key brings about; empty where the key is ignored.
+        const char* endCall;
+        ModeLogicManager::GameResult result;
     };
-    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
-        SCOPED_TRACE(std::to_string(c.debugFlag) + std::to_string(c.debugOption));
+    using R = ModeLogicManager::GameResult;
+    const Case cases[] = {
+        {false, false, KeyCode::Space, nullptr, R::Success},
+        {false, false, KeyCode::F, nullptr, R::Success},
+        {true, false, KeyCode::Space, "EndGame(true, true)", R::Success},
+        {false, true, KeyCode::Space, "EndGame(true, true)", R::Success},
+        {false, true, KeyCode::F, "EndGame(false, true)", R::Failed},
+    };
+    auto* panels = ABUIManagerDepend::m_Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.debugFlag) + std::to_string(c.debugOption) +
+                     (c.key == KeyCode::Space ? " Space" : " F"));
         PlayerDate::mIsShowInfo = c.debugFlag;
         GameMain::debugShortcuts = c.debugOption;
         StartBattle(4);
         hud_->calls.clear();
-        PressKey(KeyCode::Space);
-        PressKey(KeyCode::F);
-        EXPECT_EQ(CallCount("EndGame(true, true)") + CallCount("EndGame(false, true)") > 0, c.acts);
-        Tap(std::string(kHud) + "Btn_Home");
-        RunSeconds(0.5);
+        PressKey(c.key);
+        RunSeconds(1.0);
+        if (c.endCall == nullptr) {
+            EXPECT_EQ(CallCount("EndGame(true, true)") + CallCount("EndGame(false, true)"), 0);
+            EXPECT_TRUE(panels->CheckIsActive("KUI_GamePanel"));
+            EXPECT_FALSE(hud_->IsEnding());
+            Tap(std::string(kHud) + "Btn_Home");
+        } else {
+            // The key closes the battle through the one end path: the results replace the HUD.
+            EXPECT_EQ(CallCount(c.endCall), 1);
+            EXPECT_EQ(CallCount("GameOver(" + std::string(c.result == R::Success ? "true" : "false") + ")"),
+                      1);
+            EXPECT_TRUE(hud_->IsEnding());
+            EXPECT_EQ(battle_->gameResult, c.result);
+            RunSeconds(4.0);
+            ASSERT_TRUE(panels->CheckIsActive("KUI_EndPanel"));
+            EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
+            Tap("Canvas/UI/KUI_EndPanel/Btn_Back");
+        }
+        RunSeconds(1.0);
+        ASSERT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
     }
 }
 
