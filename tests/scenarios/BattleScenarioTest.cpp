@@ -56,7 +56,7 @@ constexpr const char* kEndPanel = "Canvas/UI/KUI_EndPanel/";
 // The state hash that battle-win.txt ends with under seed 1. A change to what a battle does (the
 // monsters, the director, the units, the timing) changes it: play the session, look at its pictures
 // and take the new value from its "battle: victory" line.
-constexpr const char* kWinHash = "d149ab906b71dfc7";
+constexpr const char* kWinHash = "d027b57d22e9aa20";
 
 bool Open(const char* panel) {
     return ABUIManagerDepend::m_Instance()->CheckIsActive(panel);
@@ -344,7 +344,7 @@ TEST_F(BattleEndSessionTest, BattleWinShowsTheFallenEnemyBaseTheResultsAndTheHom
             EXPECT_TRUE(AllIn(PlayStateType::win, true)) << "the army in its win pose";
             EXPECT_TRUE(Open("KUI_GamePanel"));
         } else if (shot == "battle-results.png") {
-            EXPECT_TRUE(Open("KUI_EndPanel"));
+            ASSERT_TRUE(Open("KUI_EndPanel"));
             EXPECT_TRUE(KUI_EndPanel::Current()->isSucceed);
         } else if (shot == "battle-home-after.png") {
             EXPECT_TRUE(Open("KUI_CompoundPanel"));
@@ -370,7 +370,7 @@ TEST_F(BattleEndSessionTest, BattleLossShowsTheFallenHeadquartersGreyAndTheDefea
             EXPECT_TRUE(AllIn(PlayStateType::win, false)) << "the monsters cheer";
             EXPECT_FALSE(Open("KUI_EndPanel"));
         } else if (shot == "battle-defeat-results.png") {
-            EXPECT_TRUE(Open("KUI_EndPanel"));
+            ASSERT_TRUE(Open("KUI_EndPanel"));
             EXPECT_FALSE(KUI_EndPanel::Current()->isSucceed);
         }
     });
