@@ -155,7 +155,7 @@ protected:
             case LifeStep::Kind::QuitDialog:
                 PressKey(engine::KeyCode::Escape);
                 RunSeconds(0.5);  // the dialog shows 0.4 s after the key
-                Tap("Canvas/UI/KUI_HintPanel/ExitGame/Btn_Sure");
+                Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_Exit");
                 ASSERT_TRUE(Device().QuitRequested());
                 world.SendApplicationQuit();
                 break;
