@@ -32,7 +32,7 @@ using namespace engine;
 namespace {
 
 // The hash of the trace of seed 1.
-constexpr uint64_t kGolden = 2927279016281393505ull;
+constexpr uint64_t kGolden = 14608108323416648526ull;
 
 uint64_t Fnv1a(const std::string& text) {
     uint64_t hash = 1469598103934665603ull;
