@@ -21,6 +21,7 @@
 #include "battle/units/PlayBase.h"
 #include "battle/units/PlayGuardTower.h"
 #include "battle/units/PlayType3.h"
+#include "battle/units/ResistBase.h"
 #include "data/PlayerDate.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Random.h"
@@ -102,6 +103,20 @@ protected:
         return at;
     }
 
+    // A mage's spell lands on what it was cast at: a live monster or a standing enemy barricade.
+    static bool SpellOnALiveEnemy(const Vector3& spell) {
+        const auto& monsters = Mode().monterBaseList;
+        const auto& barricades = Mode().resistBaseList;
+        return std::any_of(monsters.begin(), monsters.end(),
+                           [&spell](const auto& monster) {
+                               return monster->Hp > 0.0f && Ground(monster->GetPos(), spell) < 0.5f;
+                           }) ||
+               std::any_of(barricades.begin(), barricades.end(), [&spell](const auto& barricade) {
+                   return barricade->GetTypeInt() == 0 && barricade->GetHp() > 0.0f &&
+                          Ground(barricade->GetPos(), spell) < 0.5f;
+               });
+    }
+
     std::vector<std::string> taken_;
 };
 
@@ -139,17 +154,14 @@ TEST_F(BattleArmySession, TheArmyFormsChargesFightsAtTheEnemyRowAndTheMinersWork
             EXPECT_GE(atTheRow.size(), 3u) << "swords at the enemy's barricade row";
             EXPECT_FALSE(GameObject::FindGameObjectsWithTag("playBow").empty()) << "arrows in flight";
             const std::vector<Vector3> spells = SpellsOnTheField();
-            const bool onAMonster = std::any_of(spells.begin(), spells.end(), [](const Vector3& spell) {
-                const auto& monsters = Mode().monterBaseList;
-                return std::any_of(monsters.begin(), monsters.end(), [&spell](const auto& monster) {
-                    return monster->Hp > 0.0f && Ground(monster->GetPos(), spell) < 0.5f;
-                });
-            });
-            EXPECT_TRUE(onAMonster) << spells.size() << " spells on the field";
+            EXPECT_TRUE(std::any_of(spells.begin(), spells.end(), SpellOnALiveEnemy))
+                << spells.size() << " spells on the field";
         } else if (shot == "battle-miners.png") {
             EXPECT_NEAR(CameraZ(), battle->camera_StartPosZ(), 0.5f) << "back at the headquarters";
             for (const std::shared_ptr<FieldBase>& field : Mode().fieldList) {
-                if (field->GetfieldType() == 0) EXPECT_GE(field->GetModeNum(), 1) << "every field worked";
+                if (field->GetfieldType() == 0) {
+                    EXPECT_GE(field->GetModeNum(), 1) << "every field worked";
+                }
             }
             const auto mining = Units([](const PlayBase& unit) {
                 const std::shared_ptr<FieldBase> field = unit.mField.lock();

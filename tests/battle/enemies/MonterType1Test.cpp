@@ -126,7 +126,9 @@ TEST_F(SwordMonsterTest, ABlowsOutcomeDrawDecidesItsDamageAndKnock) {
         Random::SetSource(nullptr);
         EXPECT_FLOAT_EQ(before - unit_->mHP, c.damage);
         EXPECT_EQ(unit_->stateType == PlayStateType::beatBack, c.knocked);
-        if (c.knocked) EXPECT_EQ(unit_->IsJituiAndJifei, c.flying);
+        if (c.knocked) {
+            EXPECT_EQ(unit_->IsJituiAndJifei, c.flying);
+        }
     }
 }
 
