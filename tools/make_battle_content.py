@@ -280,12 +280,14 @@ def arrow_tower(side, skin):
     children.append(node("gongjian", (0, 2.5, 0), [sprite(bow, (0.6, 0.6), order=3),
                                                      {"type": "Animator", "controller": bow_anim},
                                                      {"type": "AnimationEvent"}]))
-    # The hit box and the obstacle, both off until the tower is raised.
+    # The hit box and the obstacle, both off until the tower is raised. The obstacle is narrower than the
+    # model: the formation's outer slots stand beside the tower, and between the tower and the barricade
+    # row a unit still finds its way round the row's end.
     b.save(node(name, (0, 0, 0), [{"type": "Animator", "controller": rise},
                                   {"type": "TriggerEnter"},
                                   {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0],
                                    "size": [1.3, 2.4, 1.3], "enabled": False},
-                                  {"type": "NavMeshObstacle", "shape": "Capsule", "radius": 0.8,
+                                  {"type": "NavMeshObstacle", "shape": "Capsule", "radius": 0.3,
                                    "enabled": False}], children))
 
 

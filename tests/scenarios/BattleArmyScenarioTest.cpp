@@ -143,7 +143,9 @@ TEST_F(BattleArmySession, TheArmyFormsChargesFightsAtTheEnemyRowAndTheMinersWork
             EXPECT_EQ(battle->armyStateType, ArmyStateType::eAttack);
             for (const std::shared_ptr<PlayBase>& unit : Units(Fighter)) {
                 EXPECT_EQ(unit->stateType, PlayStateType::charge) << "running";
-                EXPECT_GT(unit->GetPos().z, kPlayerRowZ) << "round the barricade row";
+                EXPECT_GT(unit->GetPos().z, kPlayerRowZ)
+                    << "round the barricade row: army type " << static_cast<int32_t>(unit->type) << " at x "
+                    << unit->GetPos().x;
             }
         } else if (shot == "battle-fight.png") {
             const float enemyRow = battle->monterzhalanV3List.at(0).z;

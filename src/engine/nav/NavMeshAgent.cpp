@@ -45,6 +45,24 @@ bool MayOverlap(const NavFootprint& blocker, Point p, float radius) {
     return !(dx * dx + dz * dz >= reach * reach * 1.001f + 1e-6f);
 }
 
+// Pushes a disc of `radius` at `p` out of every blocker it overlaps, a few rounds since several blockers
+// may push it back and forth.
+Point PushedOut(Point p, float radius, const std::vector<NavFootprint>& blockers) {
+    for (int32_t round = 0; round < kSeparationRounds; ++round) {
+        bool pushed = false;
+        for (const NavFootprint& blocker : blockers) {
+            if (!MayOverlap(blocker, p, radius)) continue;
+            Point normal;
+            const float gap = blocker.Distance(p, normal) - radius;
+            if (gap >= -1e-5f) continue;
+            p = {p.x - normal.x * gap, p.z - normal.z * gap};
+            pushed = true;
+        }
+        if (!pushed) break;
+    }
+    return p;
+}
+
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -89,6 +107,7 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!IsOnNavMesh()) return false;
+    requested_ = target;
     destination_ = target;
     hasPath_ = true;
     return true;
@@ -137,6 +156,12 @@ void NavMeshAgent::StepAmong(float deltaTime, const std::vector<NavFootprint>& a
     if (!IsOnNavMesh()) return;
     velocity_ = Vector3::Zero();
     if (!hasPath_ || isStopped_ || deltaTime <= 0.0f) return;
+    // A destination inside a fixed obstacle is unreachable: the agent heads for the nearest point clear
+    // of it instead, and that point is its destination (and where it arrives) while the obstacle stands.
+    if (obstacleAvoidance_) {
+        const Point clear = PushedOut({requested_.x, requested_.z}, radius_, obstacles);
+        destination_ = {clear.x, requested_.y, clear.z};
+    }
     Transform* transform = GetTransform();
     const Vector3 position = transform->Position();
     const float distance = GroundDistance(position, destination_);

@@ -64,7 +64,8 @@ public:
     bool IsOnNavMesh() const { return IsActiveAndEnabled(); }
     // Sends the agent toward `target` (at the agent's height). False, and ignored, off the ground.
     bool SetDestination(const Vector3& target);
-    // The last destination given (where the agent stands when it has none).
+    // The last destination given, or the nearest point clear of a fixed obstacle that covers it (where
+    // the agent stands when it has none).
     Vector3 Destination() const;
     bool HasPath() const { return hasPath_; }
     // Ground distance to the destination; 0 without a path.
@@ -104,6 +105,9 @@ private:
     bool obstacleAvoidance_ = true;
 
     bool hasPath_ = false;
+    // Where it was sent, and where it goes: the same, or the nearest point clear of the fixed obstacle
+    // that covers the first.
+    Vector3 requested_;
     Vector3 destination_;
     Vector3 velocity_;
     float currentSpeed_ = 0.0f;

@@ -172,6 +172,49 @@ TEST_F(NavAvoidanceTest, AnAgentWhoseDestinationIsTakenWaitsAgainstWhatTakesIt) 
     EXPECT_EQ(At(walker).x, 0.0f);
 }
 
+// A destination a fixed obstacle covers is out of reach: the agent goes to the nearest point clear of
+// the obstacle and arrives there, instead of waiting against it for good; once the obstacle is gone it
+// goes on to where it was sent.
+TEST_F(NavAvoidanceTest, AnAgentSentIntoAnObstacleArrivesAtItsNearestClearPoint) {
+    struct Case {
+        const char* what;
+        NavMeshObstacle::Shape shape;
+        Vector3 target;
+        Vector3 clear;
+    };
+    const std::vector<Case> cases = {
+        // A post of radius 1 at the origin, the agent of radius 0.5: clear at 1.5 from its centre.
+        {"a post, the target beside its centre",
+         NavMeshObstacle::Shape::Capsule,
+         {0, 0, -0.4f},
+         {0, 0, -1.5f}},
+        {"a box, the target inside its near face", NavMeshObstacle::Shape::Box, {0, 0, -0.3f}, {0, 0, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshObstacle* obstacle = Obstacle({0, 0, 0});
+        obstacle->SetShape(c.shape);
+        obstacle->SetRadius(1.0f);
+        obstacle->SetSize({3.0f, 1.0f, 1.0f});
+        NavMeshAgent* agent = Agent("Walker", {0, 0, -4});
+        ASSERT_TRUE(agent->SetDestination(c.target));
+        for (int frame = 0; frame < 200 && !agent->HasArrived(); ++frame)
+            World::Current().RunFrames(1);
+        EXPECT_TRUE(agent->HasArrived());
+        EXPECT_NEAR(At(agent).x, c.clear.x, 1e-4f);
+        EXPECT_NEAR(At(agent).z, c.clear.z, 1e-4f);
+        EXPECT_NEAR(Ground(agent->Destination(), c.clear), 0.0f, 1e-4f)
+            << "where it stands is its destination";
+
+        obstacle->SetEnabled(false);
+        World::Current().RunFrames(40);
+        EXPECT_EQ(At(agent).x, c.target.x);
+        EXPECT_EQ(At(agent).z, c.target.z);
+        Object::DestroyImmediate(agent->GetGameObject());
+        Object::DestroyImmediate(obstacle->GetGameObject());
+    }
+}
+
 TEST_F(NavAvoidanceTest, AnAgentWithoutAvoidanceWalksStraightThrough) {
     Obstacle({0, 0, 0});
     NavMeshAgent* other = Agent("Other", {0, 0, 2});
