@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "battle/GameManager.h"
 #include "battle/ModeLogicBase.h"
@@ -339,16 +340,35 @@ void MonterType::playResist() {
             }
         }
     }
-    const auto weight = [&](const ResistBase& fence) {
-        return Distance(*monter, fence.GetPos()) + fence.GetCount(false);
-    };
     if (const std::shared_ptr<ResistBase> target = monter->playResist.lock()) {
         if (target->GetHp() <= 0.0f) {
             monter->playResist.reset();
             return;
         }
-        for (const std::shared_ptr<ResistBase>& fence : fences) {
-            if (fence->GetTypeInt() == 1 && fence->GetHp() > 0.0f && weight(*fence) < weight(*target)) {
+        // A barricade's weight is its distance plus the monsters already going for it. The counts do not
+        // change during one choice, so they are made in one pass over the monsters rather than one pass per
+        // barricade.
+        std::vector<int32_t> going(fences.size(), 0);
+        for (const std::shared_ptr<MonterBase>& other : mode->monterBaseList) {
+            const ResistBase* aim = other->playResist.lock().get();
+            if (aim == nullptr) continue;
+            for (size_t i = 0; i < fences.size(); ++i) {
+                if (fences[i].get() == aim) {
+                    ++going[i];
+                    break;
+                }
+            }
+        }
+        const auto weightAt = [&](size_t i) {
+            return Distance(*monter, fences[i]->GetPos()) + static_cast<float>(going[i]);
+        };
+        const auto held = std::find(fences.begin(), fences.end(), target);
+        const float targetWeight = held != fences.end()
+                                       ? weightAt(static_cast<size_t>(held - fences.begin()))
+                                       : Distance(*monter, target->GetPos()) + target->GetCount(false);
+        for (size_t i = 0; i < fences.size(); ++i) {
+            const std::shared_ptr<ResistBase>& fence = fences[i];
+            if (fence->GetTypeInt() == 1 && fence->GetHp() > 0.0f && weightAt(i) < targetWeight) {
                 monter->playResist = fence;
                 return;
             }
