@@ -10,6 +10,8 @@ import json
 import os
 import zlib
 
+import battle_content_chat
+
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'assets')
 PREFIX = 'single/prefab/'
 SOUND_PREFIX = 'single/sound/'
@@ -1054,6 +1056,7 @@ def main():
     add_model_root()
     add_ore_producer()
     update_manifest(names, sounds)
+    battle_content_chat.build()
 
 
 if __name__ == '__main__':

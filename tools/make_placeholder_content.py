@@ -124,11 +124,7 @@ panel_controller = {
 write('multi/ui_common/bundle.json', {"assets": [{"name": "panel", "type": "controller", "file": "panel.json"}]})
 write('multi/ui_common/panel.json', panel_controller)
 
-# Chat texts of the battle bubbles: three '|'-separated fields a row.
-os.makedirs(os.path.join(root, 'multi/chatinfo'), exist_ok=True)
-write('multi/chatinfo/bundle.json', {"assets": [{"name": "chat0", "type": "text", "file": "chat0.txt"}]})
-with open(os.path.join(root, 'multi/chatinfo/chat0.txt'), 'w') as f:
-    f.write("1|冲啊！|Charge!\n2|守住防线！|Hold the line!\n3|胜利属于我们！|Victory is ours!\n")
+# The chat texts of the battle bubbles (bundle "multi/chatinfo") are written by battle_content_chat.py.
 
 ATLAS = "multi/normalaltas:"
 def rect(anchorMin=(0.5, 0.5), anchorMax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):

@@ -9,6 +9,8 @@
 #include "battle/ShakeCamera.h"
 #include "battle/StartCreateOre.h"
 #include "battle/enemies/MonsterTag.h"
+#include "battle/interface/GameChatSoloItem.h"
+#include "battle/interface/KUI_ChatPanel.h"
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -137,6 +139,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SkillMessage>("SkillMessage");
     ComponentRegistry::Register<Skill>("Skill");
     ComponentRegistry::Register<JianMove>("JianMove");
+    ComponentRegistry::Register<GameChatSoloItem>("GameChatSoloItem");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
@@ -146,6 +149,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
 }
 
 }  // namespace

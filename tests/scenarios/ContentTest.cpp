@@ -14,6 +14,8 @@
 #include "battle/GameModeManager.h"
 #include "battle/SceneModeManager.h"
 #include "battle/enemies/MonsterTag.h"
+#include "battle/interface/ChatInfoManager.h"
+#include "battle/interface/GameChatSoloItem.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/TriggerEnter.h"
 #include "engine/anim/Animator.h"
@@ -31,6 +33,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/EmojiText.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -386,5 +389,40 @@ TEST_F(ContentTest, TheBattleHudsSpritesAndTheGreyScreenAreThere) {
     ASSERT_NE(material, nullptr);
     for (const char* value : {"_LuminosityAmount", "_Darken", "_IosSwitch"})
         EXPECT_TRUE(material->HasProperty(value)) << value;
+    EXPECT_EQ(Warnings(log), "");
+}
+
+TEST_F(ContentTest, TheBubblePanelTheEmojiAtlasAndTheChatTablesAreThere) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    LogCapture log;
+    loader->LoadAssetBundleWithKeyPath("multi/kui_chatpanel", false);
+    const std::shared_ptr<PrefabAsset> panel =
+        loader->GetResource<PrefabAsset>("multi/kui_chatpanel", "KUI_ChatPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Template(), nullptr);
+    for (const char* bubble : {"SoloChat", "SoundChat"}) {
+        Transform* at = panel->Template()->GetTransform()->Find(bubble);
+        ASSERT_NE(at, nullptr) << bubble;
+        EXPECT_NE(at->GetGameObject()->GetComponent<GameChatSoloItem>(), nullptr) << bubble;
+        Transform* text = at->Find("Text");
+        ASSERT_NE(text, nullptr) << bubble;
+        EXPECT_NE(text->GetGameObject()->GetComponent<EmojiText::EmojiText>(), nullptr) << bubble;
+    }
+    loader->LoadAssetBundleWithKeyPath("single/emoji/emoji_atlas", false);
+    for (const char* face : {"em1sp", "em2sp", "em5sp", "em7sp"})
+        EXPECT_NE(loader->GetResource<Sprite>("single/emoji/emoji_atlas", face), nullptr) << face;
+    loader->LoadAssetBundle("chatinfo", true, false);
+    ChatInfoManager* chat = ChatInfoManager::m_Instance();
+    chat->Init({});
+    for (const char* table : {"Solo_Attack", "Solo_Def", "Solo_RunAway", "Solo_Win"}) {
+        ASSERT_EQ(chat->mChatDic.count(table), 1u) << table;
+        EXPECT_FALSE(chat->mChatDic[table].chatLis[0].empty()) << table;
+    }
+    for (const char* table : {"Solo_Master", "Solo_Mill", "Solo_Shooter", "Solo_Sword"}) {
+        ASSERT_EQ(chat->mChatDic.count(table), 1u) << table;
+        EXPECT_FALSE(chat->mChatDic[table].chatLis[0].empty()) << table;
+        EXPECT_FALSE(chat->mChatDic[table].chatLis[1].empty()) << table;
+    }
     EXPECT_EQ(Warnings(log), "");
 }

@@ -4,25 +4,31 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
-#include "framework/Single.h"
+#include "framework/BaseManager.h"
 
+class KUI_ChatPanel;
 class PlayBase;
 
-// The speech and emoji bubbles over units. The speech bubbles are switched off in this build: a request
-// is only counted.
-class GameChatManager : public Single<GameChatManager> {
+// The battle's entry to the soldiers' bubbles. Nothing is set up until the first emoji request, which
+// only opens the bubble panel (behind every other panel, for the rest of the run) and reads the chat
+// texts; later requests show bubbles. Speech-line requests are counted and show nothing.
+class GameChatManager : public BaseManager<GameChatManager> {
 public:
-    // An emoji bubble over `unit`; counted, not shown yet.
+    // The emoji bubble over `unit`, which has just said its voice line.
     void StartSoundChat(PlayBase* unit);
-    // A speech-bubble request of `type` over `unit`; shows nothing.
+    // A speech-line request of `type` over `unit`: counted only.
     void StartSoloChat(PlayBase* unit, SoloChatType type);
     void CloseSoloChat(PlayBase* unit);
     void CloseSoundChat(PlayBase* unit);
-    // Clears the chat-showing flag and every bubble.
+    // Hides every bubble.
     void CloseChat();
+    // A battle (re)starts: every bubble hidden.
+    void StartGame() { CloseChat(); }
+    // Loads the emoji atlas, opens the bubble panel behind the others and reads the chat texts.
+    void InitConfig();
 
-    // The speech-bubble requests so far, in order.
+    KUI_ChatPanel* UI_ChatPanel = nullptr;
+    bool isInit = false;
+    // The speech-line requests so far, in order.
     std::vector<SoloChatType> soloChatRequests;
-    int32_t soundChatRequests = 0;
-    bool isShowChat = false;
 };
