@@ -23,14 +23,10 @@
 #include "battle/units/PlayType3.h"
 #include "battle/units/ResistBase.h"
 #include "data/PlayerDate.h"
-#include "engine/content/ContentRoot.h"
-#include "engine/core/Random.h"
-#include "engine/input/InputScript.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "framework/PoolManager.h"
-#include "game/StartSave.h"
 #include "support/HeadlessWorld.h"
+#include "support/SessionPlay.h"
 
 using namespace engine;
 
@@ -53,28 +49,7 @@ class BattleArmySession : public HeadlessWorld {
 protected:
     // Plays the session; `expect` is given each screenshot's name at the frame it is taken.
     void Play(const std::string& file, const std::function<void(const std::string&)>& expect) {
-        const std::string path = ContentRoot::Path() + "/sessions/" + file;
-        const auto text = ReadWholeFile(path);
-        ASSERT_TRUE(text.has_value());
-        const InputScript session = InputScript::Parse(*text, path);
-        EXPECT_EQ(Log().Count(LogLevel::Warning), 0) << "every line of the session reads";
-        std::string why;
-        const std::optional<StartSave> save = StartSave::Read(session.SaveFile(), why);
-        ASSERT_TRUE(save.has_value()) << why;
-        save->WriteTo(PlayerPrefs::Store());
-        Random::InitState(kSeed);
-        World& world = World::Current();
-        world.Scenes().LoadScene(0);
-        InputScriptPlayer player(&session);
-        for (int32_t frame = 0; frame < session.Length(); ++frame) {
-            for (const std::string& shot : player.BeforeFrame().shots) {
-                SCOPED_TRACE(shot);
-                expect(shot);
-                taken_.push_back(shot);
-            }
-            world.Step();
-        }
-        EXPECT_TRUE(player.Finished());
+        taken_ = PlaySession(file, kSeed, expect);
     }
 
     static ModeLogicBase& Mode() { return *ModeLogicManager::m_Instance()->mCurMode; }

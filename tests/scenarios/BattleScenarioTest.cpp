@@ -34,17 +34,14 @@
 #include "battle/units/PlayGuardTower.h"
 #include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
-#include "engine/content/ContentRoot.h"
-#include "engine/core/Random.h"
-#include "engine/input/InputScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PoolManager.h"
-#include "game/StartSave.h"
 #include "support/AttackLevel.h"
 #include "support/HeadlessWorld.h"
+#include "support/SessionPlay.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -296,27 +293,7 @@ TEST_F(BattleScenario, ATimeLimitedLevelIsLostToTheMissileAndRevived) {
 class BattleEndSessionTest : public HeadlessWorld {
 protected:
     void Play(const std::string& file, const std::function<void(const std::string&)>& expect) {
-        const std::string path = ContentRoot::Path() + "/sessions/" + file;
-        const auto text = ReadWholeFile(path);
-        ASSERT_TRUE(text.has_value());
-        const InputScript session = InputScript::Parse(*text, path);
-        std::string why;
-        const std::optional<StartSave> save = StartSave::Read(session.SaveFile(), why);
-        ASSERT_TRUE(save.has_value()) << why;
-        save->WriteTo(PlayerPrefs::Store());
-        Random::InitState(1);
-        World& world = World::Current();
-        world.Scenes().LoadScene(0);
-        InputScriptPlayer player(&session);
-        for (int32_t frame = 0; frame < session.Length(); ++frame) {
-            for (const std::string& shot : player.BeforeFrame().shots) {
-                SCOPED_TRACE(shot);
-                expect(shot);
-                taken_.push_back(shot);
-            }
-            world.Step();
-        }
-        EXPECT_TRUE(player.Finished());
+        taken_ = PlaySession(file, 1, expect);
     }
     static ModeLogicBase& Mode() { return *ModeLogicManager::m_Instance()->mCurMode; }
     static bool AllIn(PlayStateType state, bool players) {

@@ -17,17 +17,14 @@
 #include "battle/units/PlayBase.h"
 #include "data/PlayerDate.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/content/ContentRoot.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputScript.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/StartSave.h"
 #include "support/AttackLevel.h"
 #include "support/HeadlessWorld.h"
+#include "support/SessionPlay.h"
 
 using namespace engine;
 
@@ -130,25 +127,14 @@ protected:
     }
 
     void Play() {
-        const std::string path = ContentRoot::Path() + "/sessions/battle-sounds.txt";
-        const auto text = ReadWholeFile(path);
-        ASSERT_TRUE(text.has_value());
-        const InputScript session = InputScript::Parse(*text, path);
-        std::string why;
-        const std::optional<StartSave> save = StartSave::Read(session.SaveFile(), why);
-        ASSERT_TRUE(save.has_value()) << why;
-        save->WriteTo(PlayerPrefs::Store());
-        Random::InitState(kSeed);
-        RecordingAudioDevice& audio = RecordingAudioDevice::Install();
-        World& world = World::Current();
-        world.Scenes().LoadScene(0);
-        InputScriptPlayer player(&session);
+        RecordingAudioDevice* audio = nullptr;
         const ModeLogicManager* battle = ModeLogicManager::m_Instance();
         size_t seen = 0;
-        for (int32_t frame = 0; frame < session.Length(); ++frame) {
-            for (const std::string& shot : player.BeforeFrame().shots)
-                shots_.emplace_back(shot, frames_.size());
-            world.Step();
+        SessionRun run;
+        run.seed = kSeed;
+        run.beforeStart = [&audio] { audio = &RecordingAudioDevice::Install(); };
+        run.atShot = [this](const std::string& shot) { shots_.emplace_back(shot, frames_.size()); };
+        run.afterStep = [&] {
             Frame f;
             f.time = Time::Elapsed();
             f.order = battle->armyStateType;
@@ -170,7 +156,7 @@ protected:
                 }
                 f.swordsStand = anySword && allStand;
             }
-            for (const auto& calls = audio.Calls(); seen < calls.size(); ++seen) {
+            for (const auto& calls = audio->Calls(); seen < calls.size(); ++seen) {
                 const RecordingAudioDevice::Call& call = calls[seen];
                 if (call.kind == RecordingAudioDevice::CallKind::Start &&
                     (call.clip.rfind("soure_xiangqianpaobu", 0) == 0 ||
@@ -178,8 +164,8 @@ protected:
                     ++f.footsteps;
             }
             frames_.push_back(f);
-        }
-        EXPECT_TRUE(player.Finished());
+        };
+        PlaySession("battle-sounds.txt", run);
     }
 
     // The frame before which `shot` was taken.

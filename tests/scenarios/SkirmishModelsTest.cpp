@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
-#include "engine/content/ContentRoot.h"
-#include "engine/core/Random.h"
-#include "engine/input/InputScript.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +14,7 @@
 #include "framework/AttackAnimBase.h"
 #include "services/SDKManager.h"
 #include "support/HeadlessWorld.h"
+#include "support/SessionPlay.h"
 
 using namespace engine;
 
@@ -70,23 +68,10 @@ protected:
 }  // namespace
 
 TEST_F(SkirmishModelsTest, TheScreenshotsShowTheBattleModelsFightingAndOneDissolving) {
-    const auto text = ReadWholeFile(ContentRoot::Path() + "/sessions/skirmish-models.txt");
-    ASSERT_TRUE(text.has_value());
-    const InputScript session = InputScript::Parse(*text, "skirmish-models.txt");
-    Random::InitState(kSessionSeed);
-    SDKManager::deviceClockWithoutServer = true;
-
-    World& world = World::Current();
-    world.Scenes().LoadScene(0);
-    InputScriptPlayer player(&session);
-    std::vector<std::string> taken;
-    for (int32_t frame = 0; frame < session.Length(); ++frame) {
-        for (const std::string& shot : player.BeforeFrame().shots) {
-            SCOPED_TRACE(shot);
-            ExpectShows(shot);
-            taken.push_back(shot);
-        }
-        world.Step();
-    }
+    SessionRun run;
+    run.seed = kSessionSeed;
+    run.beforeStart = [] { SDKManager::deviceClockWithoutServer = true; };
+    run.atShot = [this](const std::string& shot) { ExpectShows(shot); };
+    const std::vector<std::string> taken = PlaySession("skirmish-models.txt", run);
     EXPECT_EQ(taken, (std::vector<std::string>{"skirmish-models.png", "skirmish-dissolve.png"}));
 }

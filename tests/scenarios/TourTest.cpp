@@ -13,13 +13,11 @@
 #include "board/UI_Intensify.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/LevelDateManger.h"
-#include "engine/content/ContentRoot.h"
-#include "engine/core/Random.h"
-#include "engine/input/InputScript.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/UIManager.h"
 #include "services/SDKManager.h"
 #include "support/HeadlessWorld.h"
+#include "support/SessionPlay.h"
 
 using namespace engine;
 
@@ -79,26 +77,11 @@ protected:
 }  // namespace
 
 TEST_F(TourTest, EveryScreenshotShowsWhatItsNamePromises) {
-    const auto text = ReadWholeFile(ContentRoot::Path() + "/sessions/tour.txt");
-    ASSERT_TRUE(text.has_value());
-    const InputScript tour = InputScript::Parse(*text, "tour.txt");
-    EXPECT_EQ(Log().Count(LogLevel::Warning), 0) << "every line of the tour reads";
-    Random::InitState(kTourSeed);
-    SDKManager::deviceClockWithoutServer = true;
-
-    World& world = World::Current();
-    world.Scenes().LoadScene(0);
-    InputScriptPlayer player(&tour);
-    std::vector<std::string> taken;
-    for (int32_t frame = 0; frame < tour.Length(); ++frame) {
-        for (const std::string& shot : player.BeforeFrame().shots) {
-            SCOPED_TRACE(shot);
-            ExpectShows(shot);
-            taken.push_back(shot);
-        }
-        world.Step();
-    }
-    EXPECT_TRUE(player.Finished());
+    SessionRun run;
+    run.seed = kTourSeed;
+    run.beforeStart = [] { SDKManager::deviceClockWithoutServer = true; };
+    run.atShot = [this](const std::string& shot) { ExpectShows(shot); };
+    const std::vector<std::string> taken = PlaySession("tour.txt", run);
     EXPECT_EQ(taken, (std::vector<std::string>{"1-loading.png", "2-home.png", "3-board.png", "4-purchase.png",
                                                "5-merge.png", "6-merged.png", "7-tasks.png", "8-mission.png",
                                                "9-upgrade.png"}));

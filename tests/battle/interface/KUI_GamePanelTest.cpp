@@ -176,7 +176,7 @@ TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheC
     EXPECT_FALSE(battle_->isGaming);
     EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + "0")->GetTransform()->LocalPosition().y,
                     KUI_GamePanel::ExitMoveX);
-    Tap("Canvas/UI/KUI_PausePanel/BG/Btn_Continue");
+    Tap("Canvas/UI/KUI_PausePanel/BG_Normal/Btn_Play");
     RunSeconds(0.6);
     EXPECT_FALSE(panels->CheckIsActive("KUI_PausePanel"));
     EXPECT_TRUE(battle_->isGaming);
@@ -187,7 +187,7 @@ TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheC
     RunSeconds(1.0);
     Tap(std::string(kHud) + "Root_Top/Top/Btn_Pause");
     RunSeconds(0.6);
-    Tap("Canvas/UI/KUI_PausePanel/BG/Btn_Home");
+    Tap("Canvas/UI/KUI_PausePanel/BG_Normal/Btn_Back");
     RunSeconds(0.6);
     EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
     EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
