@@ -205,7 +205,9 @@ BENCHMARK(BM_MidLevelBattleOnTheFixedStep)->Unit(benchmark::kMillisecond)->Itera
 namespace {
 
 // 50 sword monsters against 50 player units of every kind, engaged: the battle controller's tick (range 0)
-// and the tick in which every monster's unit and barricade searches fall due at once (range 1).
+// and the tick in which every monster's unit and barricade searches fall due at once (range 1), beside the
+// tick of the same battle with nobody recruited by the benchmark (range 2: the opening miners and what
+// the level spawns by itself).
 void BM_SwordMonstersTick(benchmark::State& state) {
     Game& game = TheGame();
     if (!game.started || !game.EnterBattle()) {
@@ -213,7 +215,7 @@ void BM_SwordMonstersTick(benchmark::State& state) {
         return;
     }
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
-    for (int32_t i = 0; i < kUnits; ++i) {
+    for (int32_t i = 0; i < kUnits && state.range(0) != 2; ++i) {
         battle->CreateArmy(i % 4);
         battle->MonterCreatArmy(MonterArmyType::eArmySword_1);
     }
@@ -239,6 +241,6 @@ void BM_SwordMonstersTick(benchmark::State& state) {
     if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
     World::Current().RunFrames(2);
 }
-BENCHMARK(BM_SwordMonstersTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwordMonstersTick)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
