@@ -8,17 +8,17 @@ import os
 
 def pause_panel(h):
     """The pause dialog over the dimmed, tappable background "PauseBG". The code places home and
-    continue by the stamina and shows restart only when it covers a battle."""
+    continue by the stamina (at y 0) and shows restart only when it covers a battle."""
     obj, at, label, img, modal = h["obj"], h["at"], h["label"], h["img"], h["modal"]
 
     def round_button(name, sprite, x, key):
-        return obj(name, [at(x, -40, 160, 150), img(sprite), {"type": "Button", "transition": "ColorTint"}],
+        return obj(name, [at(x, 0, 160, 150), img(sprite), {"type": "Button", "transition": "ColorTint"}],
                    [label("Text", at(0, 0, 150, 70), key, "", 34, outline="#00000080")])
 
     return h["panel_root"]("KUI_PausePanel", [
         obj("PauseBG", [h["stretch"](), img("dim"), {"type": "Button", "transition": "None"}]),
-        obj("BG_Normal", [at(0, 0, 640, 460), img("dialog_bg"), modal()], [
-            label("Text", at(0, 140, 560, 110), "pause_title", "", 64, "#3B2A14", outline=None),
+        obj("BG_Normal", [at(0, 0, 640, 390), img("dialog_bg"), modal()], [
+            label("Text", at(0, 125, 560, 90), "pause_title", "", 64, "#3B2A14", outline=None),
             round_button("Btn_Play", "btn_green", -173, "pause_continue"),
             round_button("Btn_Back", "btn_grey", 0, "hud_home"),
             round_button("Btn_Reset", "btn_orange", 173, "pause_restart")]),
