@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_PausePanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "battle/units/PlayGuardTower.h"
 #include "board/NewCompositeManager.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Time.h"
@@ -239,6 +242,27 @@ TEST_F(KUI_DialogsTest, TheFirstReviveInAPlayersLifeIsFreeAndSavedAndASecondLoss
     RunSeconds(2.0);
     Lose();
     ExpectClosedLost();
+}
+
+TEST_F(KUI_DialogsTest, AReviveAfterTheHeadquartersFellGoesOnWithTheHeadquartersWhole) {
+    StartBattle();
+    PlayGuardTower* headquarters = battle_->mCurMode->GetPlayGuardTower();
+    ASSERT_NE(headquarters, nullptr);
+    headquarters->Blool(headquarters->GetMaxHP() * 2.0f);
+    for (int32_t frame = 0; frame < 1800 && !Open("KUI_RelivePanel"); ++frame)
+        RunFrames(1);
+    ASSERT_TRUE(Open("KUI_RelivePanel"));
+    EXPECT_FALSE(GreySetManager::m_Instance()->IsGreyScreen) << "the field shows in colour under the offer";
+    RunSeconds(0.5);
+    Tap(std::string(kRelive) + "Btn_Relive");
+    RunSeconds(1.0);
+    ExpectRevivedOnce();
+    EXPECT_FLOAT_EQ(headquarters->SetGetHp(), headquarters->GetMaxHP());
+    ASSERT_NE(headquarters->GetModeGame(), nullptr);
+    EXPECT_TRUE(headquarters->GetModeGame()->ActiveSelf());
+    RunSeconds(5.0);
+    EXPECT_TRUE(battle_->isGaming && battle_->IsEnd);
+    EXPECT_FALSE(Open("KUI_EndPanel"));
 }
 
 TEST_F(KUI_DialogsTest, LaterRevivesTakeAVideoAndPayOnceForIt) {
