@@ -174,8 +174,12 @@ TEST_F(BattleScenario, AnAttackLevelIsWonWhenTheEnemyBaseFallsAndTheResultsLeadH
     StartBattle(2);
     EXPECT_FALSE(Hud().IsEnding());
     RunSeconds(1.0);
+    // Its first loss offers the revive; a second loss closes the battle at once.
+    Hud().EndGame(false, true);
+    EXPECT_TRUE(RunUntil([] { return Open("KUI_RelivePanel"); }, 1.0));
     Hud().EndGame(false, true);
     ExpectResults(false);
+    EXPECT_FALSE(Open("KUI_RelivePanel"));
 }
 
 TEST_F(BattleScenario, ADefenceLevelSendsItsFiveWavesInTurnAndIsWonAfterTheLast) {
