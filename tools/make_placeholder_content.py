@@ -572,15 +572,9 @@ hint = panel_root("KUI_HintPanel", [
         button("Btn_Sure", "btn_orange", (-190, -180), (320, 120), "endless_play"),
         button("Btn_Cancel", "btn_grey", (190, -180), (320, 120), "exit_cancel")], active=False),
 ])
-# The battle's pause dialog: continue or go home.
-pause = panel_root("KUI_PausePanel", [
-    obj("BG", [at(0, 0, 760, 520), img("dialog_bg"), modal()], [
-        obj("Text", [rect((0.5, 1), None, (0, -110), (680, 120))] + text("pause_title", "", 60, "#3B2A14", bold=True)),
-        button("Btn_Continue", "btn_green", (0, 10), (420, 120), "pause_continue"),
-        button("Btn_Home", "btn_grey", (0, -150), (420, 110), "hud_home")]),
-], background="dim")
-write('multi/kui_pausepanel/bundle.json', {"assets": [{"name": "KUI_PausePanel", "type": "prefab", "file": "KUI_PausePanel.json"}]})
-write('multi/kui_pausepanel/KUI_PausePanel.json', pause)
+# The battle's pause, revive and quit dialogs.
+import battle_content_dialogs
+battle_content_dialogs.build(globals())
 write('multi/kui_hintpanel/bundle.json', {"assets": [{"name": "KUI_HintPanel", "type": "prefab", "file": "KUI_HintPanel.json"}]})
 write('multi/kui_hintpanel/KUI_HintPanel.json', hint)
 

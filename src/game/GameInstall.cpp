@@ -15,6 +15,8 @@
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/KUI_PausePanel.h"
+#include "battle/interface/KUI_QuitPanel.h"
+#include "battle/interface/KUI_RelivePanel.h"
 #include "battle/interface/MessageInfoManagr.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
@@ -144,6 +146,8 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
     ABUIManagerDepend::RegisterPanel<KUI_PausePanel>("KUI_PausePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_RelivePanel>("KUI_RelivePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_QuitPanel>("KUI_QuitPanel");
     ABUIManagerDepend::RegisterPanel<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ABUIManagerDepend::RegisterPanel<KUI_TaskPanel>("KUI_TaskPanel");
     ABUIManagerDepend::RegisterPanel<KUI_NoEnoughCoins>("KUI_NoEnoughCoins");

@@ -209,6 +209,9 @@ public:
     static void StartEndLessEffShow();
     static void SetExpressShowTimer();
     static void ShowTicket();
+    // The battle-start analytics of a run begun again from the pause dialog; they come with the home
+    // screen's battle entry.
+    static void EventValue_StartGame() {}
 
     // The background fight show's state.
     bool isShowAttackAnim = true;

@@ -35,6 +35,10 @@ public:
     void ShowTutorialFight(bool isShow, bool isSkin);
     // The upgrade tab opens the home panel's upgrade screen.
     void OnClickUpgrade();
+    // The bar back over the home screen after a battle, and the tab `index` selected (3 the home tab);
+    // the tabs' own panels come with the home screen's navigation, so both leave the bar as it is.
+    void BackMainInterface() {}
+    void SwitchPanel(int32_t /*index*/) {}
 
 private:
     std::vector<engine::ScopedConnection> buttons_;

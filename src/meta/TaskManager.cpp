@@ -25,3 +25,8 @@ double TaskManager::GetOnlineSecond() {
     Log::Debug("TaskManager: online seconds not counted");
     return static_cast<double>(mSaveOnlineTime);
 }
+
+void TaskManager::UpdateTask(TaskType type, int32_t count) {
+    Log::Debug("TaskManager: task " + std::to_string(static_cast<int32_t>(type)) + " + " +
+               std::to_string(count) + " not counted");
+}

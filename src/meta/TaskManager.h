@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/TaskInfo.h"
 #include "engine/core/DateTime.h"
 #include "framework/BaseManager.h"
 
@@ -20,6 +21,9 @@ public:
     bool CheckServerTime();
     // Reloads the task rows after a language switch.
     void ChangeTaskConfig();
+    // Adds `count` to the progress of the daily task of kind `type`; the progress is kept by the task
+    // screen's rows, which count their own events for now, so this only logs.
+    void UpdateTask(TaskType type, int32_t count);
 
     // The task panel shows the mission list.
     bool IsMerItem = false;

@@ -25,4 +25,13 @@ public:
 
     // The stamina maximum shown after the slash of the stamina counter; the tuning may replace the default.
     int32_t MaxVit = 80;
+    // Stamina cost of one battle start.
+    int32_t reduce = 5;
+    // The current stamina in memory (a full bar until the stored stamina is loaded). Setting it never
+    // writes the preferences store: callers write "currentVit" themselves.
+    int32_t CurrentPlayerVit() const { return currentVit_; }
+    void CurrentPlayerVit(int32_t value) { currentVit_ = value; }
+
+private:
+    int32_t currentVit_ = 80;
 };

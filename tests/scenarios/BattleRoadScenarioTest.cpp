@@ -16,7 +16,9 @@
 #include "battle/ModeLogic_1.h"
 #include "battle/SceneModeManager.h"
 #include "battle/interface/GreySetManager.h"
+#include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/KUI_RelivePanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "battle/units/PlayBase.h"
 #include "data/ArmyInfo.h"
@@ -28,6 +30,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/GameMain.h"
 #include "framework/PoolManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/SessionPlay.h"
@@ -203,6 +206,19 @@ protected:
         taken_ = PlaySession(file, kSeed, expect);
     }
 
+    // The revive offer is open over the stopped battle, with the free-revive label or the video's.
+    void ExpectReviveOffer(bool free) {
+        ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_RelivePanel"));
+        EXPECT_FALSE(ModeLogicManager::m_Instance()->IsEnd);
+        const auto shown = [this](const char* path) {
+            GameObject* go = FindAny(std::string(kRelive) + path);
+            return go != nullptr && go->ActiveInHierarchy();
+        };
+        EXPECT_EQ(shown("Btn_Relive/Txt_Relive_One"), free);
+        EXPECT_EQ(shown("Btn_Relive/Txt_Relive"), !free);
+    }
+
+    static constexpr const char* kRelive = "Canvas/UI/KUI_RelivePanel/";
     std::vector<std::string> taken_;
 };
 
@@ -252,8 +268,10 @@ TEST_F(BattleSessionTest, BattleTowersGivesTheGuardOrderInABattle) {
     EXPECT_EQ(taken_, (std::vector<std::string>{"battle-towers.png"}));
 }
 
-TEST_F(BattleSessionTest, BattleHudShowsTheStartThePauseButtonAndTheQuitDialog) {
+TEST_F(BattleSessionTest, BattleHudShowsTheStartThePauseButtonTheQuitDialogAndTheReviveOffer) {
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    // The session runs with --debug, which allows the test keys.
+    GameMain::debugShortcuts = true;
     Play("battle-hud.txt", [&](const std::string& shot) {
         KUI_GamePanel* hud = KUI_GamePanel::Current();
         ASSERT_NE(hud, nullptr);
@@ -275,9 +293,45 @@ TEST_F(BattleSessionTest, BattleHudShowsTheStartThePauseButtonAndTheQuitDialog) 
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "speedDown"), 1);
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "SpeedUp"), 1);
             EXPECT_TRUE(hud->mCurSpeedUp);
+        } else if (shot == "hud-relive.png") {
+            ExpectReviveOffer(true);
+            EXPECT_EQ(std::count(hud->calls.begin(), hud->calls.end(), "EndGame(false, true)"), 1);
         }
     });
-    EXPECT_EQ(taken_, (std::vector<std::string>{"hud-start.png", "hud-pause.png", "hud-quit.png"}));
+    EXPECT_EQ(taken_,
+              (std::vector<std::string>{"hud-start.png", "hud-pause.png", "hud-quit.png", "hud-relive.png"}));
+}
+
+TEST_F(BattleSessionTest, ResultsDefeatPausesThenOffersTheFreeReviveAndEndsLost) {
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    GameMain::debugShortcuts = true;
+    Play("results-defeat.txt", [&](const std::string& shot) {
+        if (shot == "pause.png") {
+            EXPECT_EQ(PlayerDate::GetCurLevel(), 6);
+            ASSERT_TRUE(panels->CheckIsActive("KUI_PausePanel"));
+            EXPECT_FALSE(battle->isGaming);
+            for (const char* button : {"Btn_Play", "Btn_Back", "Btn_Reset"}) {
+                GameObject* go = FindAny(std::string("Canvas/UI/KUI_PausePanel/BG_Normal/") + button);
+                EXPECT_TRUE(go != nullptr && go->ActiveInHierarchy()) << button;
+            }
+        } else if (shot == "relive.png") {
+            EXPECT_TRUE(battle->mCurMode != nullptr && battle->isGaming == false);
+            ExpectReviveOffer(true);
+            EXPECT_TRUE(FindAny(std::string(kRelive) + "Btn_Cancel")->ActiveInHierarchy());
+            EXPECT_EQ(TextAt(std::string(kRelive) + "BG/Txt4"),
+                      KUI_RelivePanel::CountdownText(KUI_RelivePanel::Current()->mCurReliveTime));
+        }
+    });
+    EXPECT_EQ(taken_, (std::vector<std::string>{"pause.png", "relive.png"}));
+    // The offer ran out: the battle closed lost, once, on the results panel.
+    ASSERT_TRUE(panels->CheckIsActive("KUI_EndPanel"));
+    EXPECT_FALSE(KUI_EndPanel::Current()->isSucceed);
+    EXPECT_FALSE(panels->CheckIsActive("KUI_RelivePanel"));
+    const std::vector<std::string>& calls = KUI_GamePanel::Current()->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameOver(false)"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReliveGame"), 0);
+    EXPECT_FALSE(PlayerDate::isFirstRelive) << "the free revive is still there";
 }
 
 TEST_F(BattleSessionTest, BattleGreyGreysAndDarkensTheFieldAfterTheHeadquartersFell) {

@@ -171,8 +171,12 @@ TEST_F(BattleScenario, AnAttackLevelIsWonWhenTheEnemyBaseFallsAndTheResultsLeadH
     StartBattle(2);
     EXPECT_FALSE(Hud().IsEnding());
     RunSeconds(1.0);
+    // Its first loss offers the revive; a second loss closes the battle at once.
+    Hud().EndGame(false, true);
+    EXPECT_TRUE(RunUntil([] { return Open("KUI_RelivePanel"); }, 1.0));
     Hud().EndGame(false, true);
     ExpectResults(false);
+    EXPECT_FALSE(Open("KUI_RelivePanel"));
 }
 
 TEST_F(BattleScenario, ADefenceLevelSendsItsFiveWavesInTurnAndIsWonAfterTheLast) {
@@ -352,6 +356,10 @@ TEST_F(BattleEndSessionTest, BattleLossShowsTheFallenHeadquartersGreyAndTheDefea
         }
     });
     EXPECT_EQ(taken_, (std::vector<std::string>{"battle-defeat.png", "battle-defeat-results.png"}));
+    // The fall offered the revive, which ran out and ended the battle: two ends, one close.
+    const std::vector<std::string>& calls = KUI_GamePanel::Current()->calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "EndGame(false, true)"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "GameOver(false)"), 1);
     EXPECT_TRUE(Open("KUI_CompoundPanel")) << "the results' button led home";
     EXPECT_EQ(PlayerDate::mPlayLevel, 11);
 }

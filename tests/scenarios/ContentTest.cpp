@@ -34,6 +34,7 @@
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/EmojiText.h"
+#include "framework/LocalizationManager.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -425,4 +426,36 @@ TEST_F(ContentTest, TheBubblePanelTheEmojiAtlasAndTheChatTablesAreThere) {
         EXPECT_FALSE(chat->mChatDic[table].chatLis[1].empty()) << table;
     }
     EXPECT_EQ(Warnings(log), "");
+}
+
+TEST_F(ContentTest, TheBattleDialogsHaveTheirWidgetsAndTextsInBothLanguages) {
+    StartGame();
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    const std::map<std::string, std::vector<std::string>> dialogs = {
+        {"KUI_PausePanel", {"PauseBG", "BG_Normal/Btn_Back", "BG_Normal/Btn_Play", "BG_Normal/Btn_Reset"}},
+        {"KUI_RelivePanel",
+         {"BG/Txt1", "BG/Txt2", "BG/Txt4", "Btn_Relive", "Btn_Relive/Txt_Relive_One", "Btn_Relive/Txt_Relive",
+          "Btn_Relive/Image", "Btn_Cancel"}},
+        {"KUI_QuitPanel", {"Quit"}},
+    };
+    for (const auto& [name, paths] : dialogs) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        UIBase* panel = panels->OpenUI(name, true, nullptr, 1.0f, true, {});
+        ASSERT_NE(panel, nullptr);
+        Transform* root = panel->Resource()->GetTransform();
+        for (const std::string& path : paths)
+            EXPECT_NE(root->Find(path), nullptr) << path;
+        EXPECT_EQ(Warnings(log), "");
+        panels->CloseUI(name, true, false, nullptr, 1.0f, {});
+    }
+    for (const char* file : {"resources/language/English.txt", "resources/language/Chinese.txt"}) {
+        SCOPED_TRACE(file);
+        const auto text = ReadWholeFile(ContentRoot::Path() + "/" + file);
+        ASSERT_TRUE(text.has_value());
+        const std::map<std::string, std::string> table = LocalizationManager::ParseTable(*text);
+        for (const char* key : {"pause_title", "pause_continue", "pause_restart", "hud_home", "relive_title",
+                                "relive_free", "relive_video", "relive_cancel", "quit_restart", "exit_sure"})
+            EXPECT_FALSE(table.count(key) == 0 || table.at(key).empty()) << key;
+    }
 }

@@ -68,8 +68,9 @@ public:
     // Every recruit card to the production buff's double speed, and back.
     void StartBuff() { Record("StartBuff"); }
     void ResetBuff() { Record("ResetBuff"); }
-    // A side has fallen: both sides' opening miners and the director's pending routines stop, and the
-    // battle is closed with its result (there is no revive offer yet, so a loss closes it too).
+    // A side has fallen: both sides' opening miners and the director's pending routines stop. A win
+    // closes the battle; the first loss of a battle opens the revive offer "KUI_RelivePanel" over the
+    // stopped fight, and a loss after it closes the battle lost.
     void EndGame(bool isSucceed, bool isEndLessOver);
     // Closes the battle once with its result (nothing while the home or the results panel shows): the
     // difficulty streaks, the level result recorded and saved (PlayerDate::ChangePlayLevel), the battle

@@ -10,6 +10,7 @@
 #include "battle/interface/GameChatManager.h"
 #include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/KUI_RelivePanel.h"
 #include "data/LevelIncreNumManager.h"
 #include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
@@ -91,9 +92,26 @@ void KUI_GamePanel::EndGame(bool isSucceed, bool isEndLessOver) {
         GameOver(true);
         return;
     }
-    // The fight stops. There is no revive offer yet, so the first loss closes the battle.
+    // The fight stops. The first loss of a battle offers the revive; a loss after the offer (refused,
+    // run out, or a second fall) closes the battle.
     ModeLogicManager::m_Instance()->IsEnd = false;
-    GameOver(false);
+    if (IsRelive) {
+        GameOver(false);
+        return;
+    }
+    IsRelive = true;
+    ShowStateImg(false);
+    if (Tutorial_Attack) Tutorial_Attack->SetActive(false);
+    if (Tutorial_DragCamera) Tutorial_DragCamera->SetActive(false);
+    GreySetManager::m_Instance()->IsGreyScreen = false;
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
+    RoleIconExitAmin();
+    panels->OpenUI("KUI_RelivePanel", false,
+                   [] {
+                       if (KUI_RelivePanel* offer = KUI_RelivePanel::Current()) offer->ReliveOne();
+                   },
+                   1.0f, true, {});
 }
 
 void KUI_GamePanel::GameOver(bool isSucceed) {
@@ -128,6 +146,8 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
     ModeLogicManager::m_Instance()->EndGame();
     GreySetManager::m_Instance()->IsGreyScreen = false;
     panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
+    // An offer still open when the battle closes another way has no outcome left to give.
+    panels->CloseUI("KUI_RelivePanel", true, false, nullptr, 1.0f, {});
     panels->OpenUI("KUI_EndPanel", true, nullptr, 1.0f, true, {});
     panels->CloseUI("KUI_GamePanel", true, false, nullptr, 1.0f, {});
 }

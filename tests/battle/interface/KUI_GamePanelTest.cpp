@@ -177,7 +177,7 @@ TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheC
     EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + "0")->GetTransform()->LocalPosition().y,
                     KUI_GamePanel::ExitMoveX);
     Tap("Canvas/UI/KUI_PausePanel/BG_Normal/Btn_Play");
-    RunSeconds(0.6);
+    RunSeconds(1.0);
     EXPECT_FALSE(panels->CheckIsActive("KUI_PausePanel"));
     EXPECT_TRUE(battle_->isGaming);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.1f);
@@ -373,8 +373,15 @@ TEST_F(KUI_GamePanelTest, TheTestKeysEndTheBattleOnlyWhileShortcutsAreAllowed) {
             EXPECT_FALSE(hud_->IsEnding());
             Tap(std::string(kHud) + "Btn_Home");
         } else {
-            // The key closes the battle through the one end path: the results replace the HUD.
+            // The key ends the battle through the one end path; a loss first offers the revive, and
+            // refusing it closes the battle lost. The results replace the HUD.
             EXPECT_EQ(CallCount(c.endCall), 1);
+            if (c.result == R::Failed) {
+                EXPECT_EQ(CallCount("GameOver(false)"), 0);
+                ASSERT_TRUE(panels->CheckIsActive("KUI_RelivePanel"));
+                RunSeconds(3.5);
+                Tap("Canvas/UI/KUI_RelivePanel/Btn_Cancel");
+            }
             EXPECT_EQ(CallCount("GameOver(" + std::string(c.result == R::Success ? "true" : "false") + ")"),
                       1);
             EXPECT_TRUE(hud_->IsEnding());

@@ -219,7 +219,8 @@ TEST_F(HeadquartersTest, HitsAfterTheFallLowerHpButDoNotStartTheDefeatAgain) {
     }
     RunUntil(t0, 10.0);
     EXPECT_EQ(HudCount("EndGame(false, true)"), 1);
-    EXPECT_EQ(HudCount("RoleIconExitAmin"), 1);
+    // Once for the fall, once as the revive offer opens.
+    EXPECT_EQ(HudCount("RoleIconExitAmin"), 2);
     EXPECT_TRUE(hud_->flyTxts.empty());
 }
 
