@@ -194,7 +194,10 @@ TEST_F(BattleRoadScenario, TheHomeButtonCleansTheFieldAndShowsTheHomeOnTheLevels
 // fails here rather than in a picture nobody looks at.
 class BattleSessionTest : public HeadlessWorld {
 protected:
-    static constexpr uint64_t kSeed = 12345;
+    // The seed each session names in its header, as it is run headless.
+    static uint64_t SeedOf(const std::string& file) {
+        return file == "battle-start.txt" || file == "battle-towers.txt" ? 12345 : 1;
+    }
 
     static float CameraZ() {
         GameObject* camera = GameObject::FindWithTag("MainCamera");
@@ -203,7 +206,7 @@ protected:
 
     // Plays the session; `expect` is given each screenshot's name at the frame it is taken.
     void Play(const std::string& file, const std::function<void(const std::string&)>& expect) {
-        taken_ = PlaySession(file, kSeed, expect);
+        taken_ = PlaySession(file, SeedOf(file), expect);
     }
 
     // The revive offer is open over the stopped battle, with the free-revive label or the video's.
