@@ -19,11 +19,13 @@
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/TutorialManager.h"
+#include "battle/units/PlayBase.h"
 #include "battle/units/PlayGuardTower.h"
 #include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Random.h"
 #include "framework/ABUIManagerDepend.h"
+#include "support/FourthBoss.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -36,7 +38,7 @@ struct BossLevel {
     bool win;
 };
 
-class BossBattleScenario : public HeadlessWorld, public ::testing::WithParamInterface<BossLevel> {
+class BossWorld : public HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
@@ -78,19 +80,27 @@ protected:
         }
     }
 
+    // The home's start button on `level`, a level of `type` without waiting time; runs until the fight
+    // is on.
+    void StartLevel(int32_t level, LevelAttackType type) {
+        PlayerDate::mPlayLevel = level;
+        for (const auto& row : LevelMessage::m_Instance()->mLevelCountList)
+            if (row->LevelID == PlayerDate::GetCurLevel()) {
+                row->type = type;
+                row->attackWaiteTime = 0.0f;
+            }
+        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
+    }
+
     ModeLogicManager* battle_ = nullptr;
 };
 
+class BossBattleScenario : public BossWorld, public ::testing::WithParamInterface<BossLevel> {};
+
 TEST_P(BossBattleScenario, TheBossOfTheLevelSetsUpItsBarEnragesOnceAndDecidesTheLevel) {
     const BossLevel& c = GetParam();
-    PlayerDate::mPlayLevel = c.level;
-    for (const auto& row : LevelMessage::m_Instance()->mLevelCountList)
-        if (row->LevelID == PlayerDate::GetCurLevel()) {
-            row->type = LevelAttackType::LevelBoss;
-            row->attackWaiteTime = 0.0f;
-        }
-    Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
-    ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
+    StartLevel(c.level, LevelAttackType::LevelBoss);
     std::shared_ptr<MonterBase> boss;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -145,5 +155,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BossLevel{"SwordsmanWon", 20, true}, BossLevel{"SwordsmanLost", 20, false},
                       BossLevel{"FireBreatherWon", 30, true}, BossLevel{"FireBreatherLost", 30, false}),
     [](const ::testing::TestParamInfo<BossLevel>& info) { return std::string(info.param.name); });
+
+// The fourth boss, which only the test helper makes: in an attack battle under the attack stance it
+// crashes into a unit for the unit's whole HP, and its blows knock units back.
+TEST_F(BossWorld, TheFourthBossCrashesAndKnocksBack) {
+    // Level 10 as an attack level: the ape's row has a real attack there.
+    StartLevel(10, LevelAttackType::LevelAttack);
+    const std::shared_ptr<Monter> boss = SpawnFourthBoss({0.0f, 0.0f, 60.0f});
+    ASSERT_TRUE(boss);
+    ASSERT_TRUE(RunUntil([&] { return boss->GetMonterType()->GetMonterBase() == boss.get(); }, 1.0));
+    EXPECT_EQ(Calls("InitBossHp(" + std::to_string(boss->CreatHaveCount) + "," +
+                    std::to_string(static_cast<int32_t>(boss->mMaxHp)) + ")"),
+              1);
+    battle_->monterStateType = MonterStateType::eAttack;
+    battle_->CreateArmy(static_cast<int32_t>(ArmyType::eArmySword_1));
+    ASSERT_FALSE(Mode().playBaseList.empty());
+    const std::shared_ptr<PlayBase> victim = Mode().playBaseList.back();
+    victim->GetTrs()->SetPosition(boss->GetPos() - Vector3{0.0f, 0.0f, 4.0f});
+    victim->mHP = victim->mMaxHP;
+    boss->mPlayBase = victim;
+    boss->stateType = PlayStateType::crash;
+    ASSERT_TRUE(
+        RunUntil([&] { return victim->mHP <= 0.0f || victim->stateType == PlayStateType::blowUp; }, 5.0));
+    EXPECT_LE(victim->mHP, 0.0f) << "the crash takes the whole HP";
+    // A blow at a sturdy unit in reach knocks it back sooner or later (7 draws of 10 do).
+    battle_->CreateArmy(static_cast<int32_t>(ArmyType::eArmySword_1));
+    const std::shared_ptr<PlayBase> sturdy = Mode().playBaseList.back();
+    ASSERT_NE(sturdy, victim);
+    sturdy->mHP = sturdy->mMaxHP = 1.0e7f;
+    bool knocked = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sturdy->GetTrs()->SetPosition(boss->GetPos() - Vector3{0.0f, 0.0f, 0.5f});
+            boss->mPlayBase = sturdy;
+            knocked = knocked || sturdy->stateType == PlayStateType::beatBack;
+            return knocked;
+        },
+        20.0));
+    EXPECT_LT(sturdy->mHP, sturdy->mMaxHP);
+}
 
 }  // namespace

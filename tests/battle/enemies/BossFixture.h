@@ -35,6 +35,14 @@ protected:
         Battle().IsEnd = true;
         Mode().playBaseList.clear();
         Mode().monterBaseList.clear();
+        // The bosses' hits on each kind at rate 1: they land as dealt.
+        BattleConfig* rates = BattleConfig::Instance();
+        for (float* rate : {&rates->mHarmRate_BossXingXing_6ToArmy1, &rates->mHarmRate_BossXingXing_6ToArmy2,
+                            &rates->mHarmRate_BossXingXing_6ToArmy3, &rates->mHarmRate_BossJianShi_7ToArmy1,
+                            &rates->mHarmRate_BossJianShi_7ToArmy2, &rates->mHarmRate_BossJianShi_7ToArmy3,
+                            &rates->mHarmRate_BossPenHuo_8ToArmy1, &rates->mHarmRate_BossPenHuo_8ToArmy2,
+                            &rates->mHarmRate_BossPenHuo_8ToArmy3})
+            *rate = 1.0f;
         engine::Time::SetTimeScale(1.0f);
         ResetSharedHold();
     }
