@@ -31,7 +31,11 @@ def boss_controller():
         if length is None:
             continue
         state["length"] = length
-        state["events"] = mbc.timed(mbc.MONSTER_ATTACK_EVENTS, length)
+        events = mbc.MONSTER_ATTACK_EVENTS
+        if state["name"] == ROAR[1]:
+            # The roar stands where the knock-up was: it ends a knock as that clip did.
+            events = events + [("PlayMonterJitui", 1.0)]
+        state["events"] = mbc.timed(events, length)
         for track in state["tracks"]:
             last = track["keys"][-1]
             last[0] = length

@@ -361,11 +361,11 @@ void MonterTypeBoss1::Attack2() {
 
 void MonterTypeBoss1::Attack4() {
     const std::shared_ptr<MonterBase> boss = monterBase.lock();
-    if (!boss) return;
-    if (GameObject* slam = zaDiGame != nullptr ? PoolManager::Instance()->Spawn(zaDiGame) : nullptr) {
-        slam->GetTransform()->SetPosition(boss->GetPos());
-        BehaviourKit::ReturnLater(slam, kSlamEffectSeconds);
-    }
+    // Without its effect (logged once when the content lacks it) the slam is skipped: no unseen hits.
+    GameObject* slam = boss && zaDiGame != nullptr ? PoolManager::Instance()->Spawn(zaDiGame) : nullptr;
+    if (slam == nullptr) return;
+    slam->GetTransform()->SetPosition(boss->GetPos());
+    BehaviourKit::ReturnLater(slam, kSlamEffectSeconds);
     const float damage = BossKit::kHeavyHit * boss->mAttack;
     BossKit::UnitsNear(boss->GetPos(), kSlamRadius, [&](PlayBase& unit) {
         BossKit::ThrowUp(unit, *boss);
