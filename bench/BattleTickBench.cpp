@@ -201,6 +201,9 @@ BENCHMARK(BM_MidLevelBattleOnTheFixedStep)->Unit(benchmark::kMillisecond)->Itera
 
 #include "battle/enemies/MonterBase.h"
 #include "battle/enemies/MonterType.h"
+#include "battle/enemies/MonterTypeBoss2.h"
+#include "battle/enemies/MonterTypeBoss3.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -242,5 +245,67 @@ void BM_SwordMonstersTick(benchmark::State& state) {
     World::Current().RunFrames(2);
 }
 BENCHMARK(BM_SwordMonstersTick)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The busiest boss tick: the swordsman's long held sweep (range 0) or the fire-breather's burn (range 1)
+// ticking over 50 player units in its area on every tick, beside 50 sword monsters, under the attack
+// order. The units are put back into the area and the area's clock is brought due before each tick.
+void BM_BossHeldAreaTick(benchmark::State& state) {
+    Game& game = TheGame();
+    if (!game.started || !game.EnterBattle()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    ModeLogicManager* battle = ModeLogicManager::m_Instance();
+    ModeLogicBase* mode = battle->mCurMode.get();
+    const bool burn = state.range(0) == 1;
+    const Vector3 post{0.0f, 0.0f, 55.0f};
+    mode->InstansBoss(burn ? BossType::boss_penhuoguai : BossType::boss_jianshi, post);
+    const std::shared_ptr<MonterBase> boss =
+        mode->monterBaseList.empty() ? nullptr : mode->monterBaseList.back();
+    for (int32_t i = 0; i < kUnits; ++i) {
+        battle->CreateArmy(i % 4);
+        battle->MonterCreatArmy(MonterArmyType::eArmySword_1);
+    }
+    battle->ChangeArmyState(ArmyStateType::eAttack);
+    battle->armyStateType = ArmyStateType::eAttack;
+    World::Current().RunFrames(kFramesPerSecond * 3);
+    auto* sword = boss ? dynamic_cast<MonterTypeBoss2*>(boss->GetMonterType()) : nullptr;
+    auto* fire = boss ? dynamic_cast<MonterTypeBoss3*>(boss->GetMonterType()) : nullptr;
+    if (!boss || (burn ? fire == nullptr : sword == nullptr)) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    boss->Hp = boss->mMaxHp = 1.0e12f;
+    for (const std::shared_ptr<PlayBase>& unit : mode->playBaseList)
+        unit->mHP = unit->mMaxHP = 1.0e12f;
+    const float step = 1.0f / static_cast<float>(kFramesPerSecond);
+    for (auto _ : state) {
+        // In a row down the lane in front of the boss (facing -z), inside the sweep and the burn.
+        boss->GetTrs()->SetPosition(post);
+        boss->GetTrs()->SetEulerAngles({0.0f, 180.0f, 0.0f});
+        int32_t k = 0;
+        for (const std::shared_ptr<PlayBase>& unit : mode->playBaseList) {
+            const float along =
+                burn ? 0.04f * static_cast<float>(k % 50) : 0.25f * static_cast<float>(k % 50);
+            unit->GetTrs()->SetPosition(burn ? Vector3{along - 1.0f, 0.0f, post.z - 6.0f}
+                                             : Vector3{0.0f, 0.0f, post.z - 1.0f - along});
+            ++k;
+        }
+        if (burn) {
+            fire->Is_bossAttack1 = true;
+            fire->bossAttack1pos = {0.0f, 0.0f, post.z - 6.0f};
+            fire->addTime = MonterTypeBoss3::kBurnTick;
+        } else {
+            sword->Is_bossAttack1 = true;
+            sword->AddTime = MonterTypeBoss2::kTickSeconds;
+        }
+        battle->Update(step, step);
+    }
+    state.counters["units"] = static_cast<double>(mode->playBaseList.size());
+    state.counters["monsters"] = static_cast<double>(mode->monterBaseList.size());
+    if (KUI_GamePanel* hud = KUI_GamePanel::Current()) hud->BackHome();
+    World::Current().RunFrames(2);
+}
+BENCHMARK(BM_BossHeldAreaTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1050,6 +1050,7 @@ def main():
         tower_arrow(name, tag, side)
         names.append(name)
     names += archer_mage_content()
+    names += __import__("battle_content_bosses").build()
     hud_panel()
     names += grey_screen()
     names += markers()

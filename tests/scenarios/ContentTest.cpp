@@ -245,7 +245,10 @@ std::set<std::string> EventsOf(const AnimatorController& controller, const std::
 // their end: what the clip-event receiver turns into calls on the behaviours.
 // The state a flag plays: a monster's attack states are named for the effects their clips start, and the
 // falling-back run is the state the footstep scan knows as "moveBeak".
-std::string StateOf(const std::string& flag, bool player) {
+// The state a flag plays. The bosses' blows keep their flags' names and "JiFei" leads into their roar.
+std::string StateOf(const std::string& flag, bool player, bool boss = false) {
+    if (boss && flag == "JiFei") return "BaoZou";
+    if (boss && (flag == "Attack1" || flag == "Attack2")) return flag;
     static const std::map<std::string, std::string> kMonster = {
         {"Attack1", "MonterAttack1"},  {"Attack3", "MonterAttack6"}, {"Attack2", "MonterAttack_7"},
         {"Attack4", "MonterAttack_8"}, {"Super0", "Super_0_0"},      {"Super1", "Super_0_1"},
@@ -255,11 +258,11 @@ std::string StateOf(const std::string& flag, bool player) {
     return !player && found != kMonster.end() ? found->second : flag;
 }
 
-void ExpectClipEvents(const std::string& name, const AnimatorController& controller, bool player) {
+void ExpectClipEvents(const std::string& name, const AnimatorController& controller, bool player, bool boss) {
     std::vector<std::string> attacks;
     for (const char* flag :
          {"Attack", "Attack1", "Attack2", "Attack3", "Attack4", "Super0", "Super1", "Super2"})
-        attacks.push_back(StateOf(flag, player));
+        attacks.push_back(StateOf(flag, player, boss));
     const std::set<std::string> attackEvents =
         player ? std::set<std::string>{"Shout", "NewShout"}
                : std::set<std::string>{"ShoutMonter", "NewMonterShout", "MonterAttackEnd", "EventStart"};
@@ -274,7 +277,8 @@ void ExpectClipEvents(const std::string& name, const AnimatorController& control
         EXPECT_EQ(events.count("PlayMontrDead"), 1u) << name << ": " << death;
     }
     for (const char* knock : {"JiTui", "JiFei"})
-        EXPECT_EQ(EventsOf(controller, {knock}).count("PlayMonterJitui"), 1u) << name << ": " << knock;
+        EXPECT_EQ(EventsOf(controller, {StateOf(knock, player, boss)}).count("PlayMonterJitui"), 1u)
+            << name << ": " << knock;
 }
 
 }  // namespace
@@ -300,11 +304,12 @@ TEST_F(ContentTest, EveryUnitModelTheBattleCanNameHasWhatTheUnitsRead) {
         ASSERT_NE(anim, nullptr);
         ASSERT_NE(anim->Controller(), nullptr);
         const bool player = name.rfind("play_", 0) == 0;
+        const bool boss = name.find("_boss") != std::string::npos;
         for (const std::string& flag : flags) {
             EXPECT_TRUE(anim->HasParameter(flag)) << flag;
-            EXPECT_TRUE(anim->HasState(0, StateOf(flag, player))) << flag;
+            EXPECT_TRUE(anim->HasState(0, StateOf(flag, player, boss))) << flag;
         }
-        ExpectClipEvents(name, *anim->Controller(), player);
+        ExpectClipEvents(name, *anim->Controller(), player, boss);
         EXPECT_NE(copy->GetComponent<NavMeshAgent>(), nullptr);
         EXPECT_NE(copy->GetComponent<AudioSource>(), nullptr);
         EXPECT_NE(copy->GetComponent<TriggerEnter>(), nullptr);

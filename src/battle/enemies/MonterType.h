@@ -175,6 +175,3 @@ class MonterType2 : public PlainMonterType {};
 class MonterType3 : public PlainMonterType {};
 class MonterType4 : public PlainMonterType {};
 class MonterTypeZhaDan : public PlainMonterType {};
-class MonterTypeBoss1 : public PlainMonterType {};
-class MonterTypeBoss2 : public PlainMonterType {};
-class MonterTypeBoss3 : public PlainMonterType {};

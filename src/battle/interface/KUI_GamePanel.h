@@ -93,6 +93,10 @@ public:
                       const engine::Color& /*color*/) {
         Record("StartFlyTxt1(" + text + ")");
     }
+    // The boss bar for a boss of maxHp HP shown in `lines` lines (maxHp / lines each).
+    void InitBossHp(int32_t lines, int32_t maxHp) {
+        Record("InitBossHp(" + std::to_string(lines) + "," + std::to_string(maxHp) + ")");
+    }
     // The boss bar loses hurt.
     void UpdateBossHpShow(float hurt) {
         Record("UpdateBossHpShow(" + std::to_string(static_cast<int32_t>(hurt)) + ")");
