@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BossLevel{"ApeWon", 10, true}, BossLevel{"ApeLost", 10, false},
                       BossLevel{"SwordsmanWon", 20, true}, BossLevel{"SwordsmanLost", 20, false},
                       BossLevel{"FireBreatherWon", 30, true}, BossLevel{"FireBreatherLost", 30, false}),
-    [](const ::testing::TestParamInfo<BossLevel>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BossLevel>& level) { return std::string(level.param.name); });
 
 // The fourth boss, which only the test helper makes: in an attack battle under the attack stance it
 // crashes into a unit for the unit's whole HP, and its blows knock units back.
