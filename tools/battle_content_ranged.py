@@ -11,6 +11,9 @@ import make_battle_content as mb
 # The monsters' particles pass through the monsters' layer (9), where they start.
 MONSTER_LAYER = 9
 PAST_MONSTERS = 0xFFFFFFFF & ~(1 << MONSTER_LAYER)
+# Arrows start 0.15 above the ground; a ball this small starts clear of the ground's trigger, which ends
+# the arrows that touch it.
+ARROW_RADIUS = 0.1
 # Fire colours by level band, dim to fierce.
 FIRE = ["#FF9A3C", "#FF7A2A", "#FF5A1E", "#E8361A", "#C81A40"]
 
@@ -19,8 +22,9 @@ def arrow():
     b = mb.Bundle("monterflybow")
     head = b.shape("arrow", shape="diamond", width=32, height=64, fill="#F4EBD0", outline=mb.MONSTER[1],
                    outlineWidth=4)
-    shot = mb.node("monterflybow", (0, 0, 0), [mb.sprite(head, (0.25, 0.5), order=5, color=mb.MONSTER[0]),
-                                               {"type": "Radar"}] + mb.moving_trigger(0.2))
+    # Amber, apart from the red arrows of the enemy's towers.
+    shot = mb.node("monterflybow", (0, 0, 0), [mb.sprite(head, (0.3, 0.6), order=5, color="#FFB020"),
+                                               {"type": "Radar"}] + mb.moving_trigger(ARROW_RADIUS))
     shot["tag"] = "monterBow"
     b.save(shot)
 
@@ -51,7 +55,7 @@ def fire(name, colour, size):
     flame = b.shape("flame", shape="star", width=96, height=96, fill=colour + "D0", outline="#FFE060", outlineWidth=5)
     b.save(mb.node(name, (0, 0, 0), [{"type": "SkillMessage", "time": 2.0}], [
         mb.node("ring", (0, 0.05, 0), [mb.sprite(ring, (size, size), billboard=False, order=0)], rotation=(90, 0, 0)),
-        mb.node("flame", (0, 0.7, 0), [mb.sprite(flame, (size * 0.4, size * 0.4), order=6)])]))
+        mb.node("flame", (0, 1.0, 0), [mb.sprite(flame, (size * 0.55, size * 0.55), order=6)])]))
 
 
 def blast():
