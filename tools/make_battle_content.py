@@ -1051,6 +1051,7 @@ def main():
         names.append(name)
     names += archer_mage_content()
     names += __import__("battle_content_bosses").build()
+    names += __import__("battle_content_ranged").build()
     hud_panel()
     names += grey_screen()
     names += markers()

@@ -15,6 +15,8 @@
 #include "battle/enemies/MonterGuardTower.h"
 #include "battle/enemies/MonterType.h"
 #include "battle/enemies/MonterType1.h"
+#include "battle/enemies/MonterType2.h"
+#include "battle/enemies/MonterType3.h"
 #include "battle/enemies/MonterTypeBoss1.h"
 #include "battle/enemies/MonterTypeBoss2.h"
 #include "battle/enemies/MonterTypeBoss3.h"

@@ -63,6 +63,19 @@ constexpr ShotTemplate kShotTemplates[] = {
     {"bow_army1", ShotKind::Particle, "Untagged"},
     {"bow_army2", ShotKind::Particle, "Untagged"},
     {"bow_army3", ShotKind::Particle, "Untagged"},
+    // The shooter monsters' arrow, special and elite arrows (their particles carry "monterLizi") and
+    // super shots, and the mage monsters' super shots.
+    {"monterflybow", ShotKind::Ballistic, "monterBow"},
+    {"monterflybow1", ShotKind::Particle, "Untagged"},
+    {"monterflybow2", ShotKind::Particle, "Untagged"},
+    {"monterflybow3", ShotKind::Particle, "Untagged"},
+    {"jingyingguai_gongjian_1", ShotKind::Particle, "Untagged"},
+    {"jingyingguai_gongjian_2", ShotKind::Particle, "Untagged"},
+    {"jingyingguai_gongjian_3", ShotKind::Particle, "Untagged"},
+    {"eff_super_monster2_0", ShotKind::Super, "Untagged"},
+    {"eff_super_monster2_1", ShotKind::Super, "Untagged"},
+    {"eff_super_monster3_1", ShotKind::Super, "Untagged"},
+    {"eff_super_monster3_2", ShotKind::Super, "Untagged"},
 };
 
 // The names of the prefab templates whose root carries a shot's mover (a Radar or a JianMove).

@@ -171,7 +171,5 @@ private:
 };
 
 // The behaviours of the shooter, mage and miner monsters, of the bomb thrower and of the three bosses.
-class MonterType2 : public PlainMonterType {};
-class MonterType3 : public PlainMonterType {};
 class MonterType4 : public PlainMonterType {};
 class MonterTypeZhaDan : public PlainMonterType {};
