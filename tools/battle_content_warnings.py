@@ -114,7 +114,7 @@ def build():
         comp = text["components"][1]
         if text["name"] == "FlyTxtPrefab":
             rect["sizeDelta"] = [600, 200]
-            comp.update({"fontSize": 160, "maxSize": 160, "minSize": 60, "bestFit": False})
+            comp.update({"fontSize": 220, "maxSize": 220, "minSize": 60, "bestFit": False})
         else:
             rect["sizeDelta"] = [400, 80]
             comp.update({"fontSize": 44, "maxSize": 44, "bestFit": False, "horizontalOverflow": "Overflow"})
