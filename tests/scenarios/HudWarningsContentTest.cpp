@@ -36,11 +36,18 @@ protected:
         ASSERT_NE(panel_, nullptr);
     }
     const Transform* Child(const std::string& path) const { return panel_->GetTransform()->Find(path); }
+    // Whether the controller the child's animator names has the state.
     bool HasState(const std::string& path, const char* state) const {
         const Transform* child = Child(path);
         const Animator* anim = child != nullptr ? child->GetGameObject()->GetComponent<Animator>() : nullptr;
-        return anim != nullptr && anim->Controller() != nullptr &&
-               anim->Controller()->FindState(0, state) >= 0;
+        if (anim == nullptr) return false;
+        const std::string& name = anim->ControllerName();
+        const size_t colon = name.find(':');
+        if (colon == std::string::npos) return false;
+        const std::shared_ptr<AnimatorController> controller =
+            ABManagerDepend::m_Instance()->GetResource<AnimatorController>(name.substr(0, colon),
+                                                                           name.substr(colon + 1));
+        return controller != nullptr && controller->FindState(0, state) >= 0;
     }
 
     const GameObject* panel_ = nullptr;
