@@ -1,7 +1,8 @@
 """The battle HUD's warnings and floating numbers: the banners under "Hint/" (each with its pop-in
 animation, the tower-attack banner with its "BG" and its exit state "AttackBackTipsExitAnim_1"), the red
 frame "hongkuang" with its blink and its exit "hongkunagExit", the new-enemy tip's animation, the
-counter-tip icons, and the two bitmap fonts of the floating numbers (a glyph per digit, the crystal font a plus, the damage font a minus)."""
+floating texts' templates, and the two bitmap fonts of the floating numbers (a glyph per digit; the
+crystal font has a plus, the damage font a minus)."""
 
 import json
 import os

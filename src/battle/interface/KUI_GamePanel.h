@@ -355,6 +355,7 @@ private:
     void BlinkIcon(const char* path, const engine::Color& color);
     void RestartBanner(const char* path);
     void PlayHintSound(const char* clip, bool fadeIn);
+    void RemindSneakAttack();
     engine::Ref<engine::GameObject> flyTxtPrefab_;
     engine::Ref<engine::GameObject> flyTxtPrefab1_;
     engine::Ref<engine::GameObject> flyTxtRoot_;

@@ -134,7 +134,6 @@ void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType
 
 void KUI_GamePanel::StartFlyTxt1(const Vector3& position, const std::string& text, FlyTxtType /*type*/,
                                  const Color& color) {
-    Record("StartFlyTxt1(" + text + ")");
     if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_PausePanel")) return;
     if (!flyTxtPrefab1_) {
         flyTxtPrefab1_ = Ref<GameObject>(Widget(kPrefab1));

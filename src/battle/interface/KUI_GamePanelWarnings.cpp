@@ -98,6 +98,15 @@ void KUI_GamePanel::PlayHintSound(const char* clip, bool fadeIn) {
     GameModeManager::m_Instance()->PlayAudio(clip, at, false, fadeIn, 1.0f);
 }
 
+void KUI_GamePanel::RemindSneakAttack() {
+    // Some 50 to 69 s later the voice warns again while the fight goes on.
+    CoroutineHelper::Instance()->DelayRunByTime(static_cast<float>(Random::Range(50, 70)), [] {
+        KUI_GamePanel* hud = Current();
+        if (hud != nullptr && ModeLogicManager::m_Instance()->IsEnd)
+            hud->PlayHintSound("sound_shaonv1", false);
+    });
+}
+
 void KUI_GamePanel::ShowHint(GameHint hint) {
     Record("ShowHint(" + std::to_string(static_cast<int32_t>(hint)) + ")");
     hints.push_back(hint);
@@ -116,9 +125,7 @@ void KUI_GamePanel::ShowHint(GameHint hint) {
             RestartBanner(kSneakAttack);
             PlayHintSound("soure_xiaoxintouxi", true);
             if (battle->IsEnd) PlayHintSound("sound_shaonv1", false);
-            CoroutineHelper::Instance()->DelayRunByTime(static_cast<float>(Random::Range(50, 70)), [this] {
-                if (ModeLogicManager::m_Instance()->IsEnd) PlayHintSound("sound_shaonv1", false);
-            });
+            RemindSneakAttack();
             if (PlayerDate::mPlayLevel == 4) battle->monterStateType = MonterStateType::eAttack;
             break;
         }
@@ -158,9 +165,7 @@ void KUI_GamePanel::ShowEndlessHint(GameHint hint) {
         RestartBanner(kSneakAttack);
         PlayHintSound("soure_xiaoxintouxi", true);
         if (ModeLogicManager::m_Instance()->IsEnd) PlayHintSound("sound_shaonv1", false);
-        CoroutineHelper::Instance()->DelayRunByTime(static_cast<float>(Random::Range(50, 70)), [this] {
-            if (ModeLogicManager::m_Instance()->IsEnd) PlayHintSound("sound_shaonv1", false);
-        });
+        RemindSneakAttack();
     }
 }
 
@@ -286,9 +291,10 @@ void KUI_GamePanel::UpdateRestrain(float SecTime) {
     panel->SetActive(true);
     FadeGroup(panel, 1.0f, 0.3f, nullptr);
     const Ref<GameObject> fading(panel);
-    CoroutineHelper::Instance()->DelayRunByTime(2.0f + mAddTime, [this, fading] {
-        if (!fading) return;
-        FadeGroup(fading.Get(), 0.0f, 0.3f, [fading] {
+    CoroutineHelper::Instance()->DelayRunByTime(2.0f + mAddTime, [fading] {
+        KUI_GamePanel* hud = Current();
+        if (!fading || hud == nullptr) return;
+        hud->FadeGroup(fading.Get(), 0.0f, 0.3f, [fading] {
             if (fading) fading->SetActive(false);
         });
     });
