@@ -1053,6 +1053,7 @@ def main():
     names += __import__("battle_content_bosses").build()
     names += __import__("battle_content_ranged").build()
     hud_panel()
+    __import__('battle_content_warnings').build()
     names += grey_screen()
     names += markers()
     add_model_root()

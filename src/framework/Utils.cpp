@@ -196,8 +196,8 @@ void Utils::PlaceOnCanvas(Text* showTxt, const Vector3& objPos) const {
     rect->SetAnchoredPosition(local);
 }
 
-void Utils::FlutterTxt(Text* showTxt, const Vector3& objPos, Action finishCb) {
-    if (showTxt == nullptr) return;
+Utils::Flight Utils::FlutterTxt(Text* showTxt, const Vector3& objPos, Action finishCb) {
+    if (showTxt == nullptr) return {};
     // The same text again: a text reused from a pool lays itself out afresh.
     showTxt->SetText(std::string(showTxt->GetText()));
     PlaceOnCanvas(showTxt, objPos);
@@ -211,23 +211,21 @@ void Utils::FlutterTxt(Text* showTxt, const Vector3& objPos, Action finishCb) {
     const Vector3 start = trans->LocalPosition();
     TweenHandle sideways = Tweens::LocalPositionX(trans, start.x + side * distance, duration);
     EaseBy(sideways, FlutterTxtCurveX);
-    sideways.OnComplete([finishCb = std::move(finishCb)] {
-        if (finishCb) finishCb();
-    });
+    if (finishCb) sideways.OnComplete(std::move(finishCb));
     TweenHandle upward = Tweens::LocalPositionY(trans, start.y + rise, duration);
     EaseBy(upward, FlutterTxtCurveY);
+    return Flight{{sideways, upward}};
 }
 
-void Utils::FlutterCoin(Text* showTxt, const Vector3& objPos, Action finishCb) {
-    if (showTxt == nullptr) return;
+Utils::Flight Utils::FlutterCoin(Text* showTxt, const Vector3& objPos, Action finishCb) {
+    if (showTxt == nullptr) return {};
     showTxt->SetText(std::string(showTxt->GetText()));
     PlaceOnCanvas(showTxt, objPos);
     Transform* trans = showTxt->GetTransform();
-    Tweens::LocalPositionY(trans, trans->LocalPosition().y + mAddFlutterCoinY, 0.7f)
-        .OnComplete([finishCb = std::move(finishCb)] {
-            if (finishCb) finishCb();
-        });
-    Tweens::Alpha(showTxt, 0.0f, 0.5f).SetDelay(0.2f);
+    TweenHandle rise = Tweens::LocalPositionY(trans, trans->LocalPosition().y + mAddFlutterCoinY, 0.7f);
+    if (finishCb) rise.OnComplete(std::move(finishCb));
+    TweenHandle fade = Tweens::Alpha(showTxt, 0.0f, 0.5f).SetDelay(0.2f);
+    return Flight{{rise, fade}};
 }
 
 void Utils::FlutterTxtNormal(const std::string& str, Text* showTxt, const Color& color, const Vector3& pos) {

@@ -13,6 +13,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tweens.h"
 #include "framework/OrvelSington.h"
 #include "framework/StaticData.h"
 
@@ -76,12 +77,22 @@ public:
 
     using Action = std::function<void()>;
 
+    // The tweens of one floating text's flight. Killing them stops the text where it is and drops the
+    // flight's finish callback, so a pooled text can be handed to a new flight at once.
+    struct Flight {
+        std::array<engine::TweenHandle, 2> tweens;
+        void Kill() {
+            for (engine::TweenHandle& tween : tweens)
+                tween.Kill(false);
+        }
+    };
+
     // Floating texts of the battle screen. FlutterTxt and FlutterCoin put the text on the canvas where
     // the world point objPos shows (main camera to screen, screen to the canvas through the UI camera);
     // FlutterTxt then drifts it sideways and up by random amounts, FlutterCoin rises it and fades it
-    // out. finishCb runs once, when the move ends.
-    void FlutterTxt(engine::Text* showTxt, const engine::Vector3& objPos, Action finishCb);
-    void FlutterCoin(engine::Text* showTxt, const engine::Vector3& objPos, Action finishCb);
+    // out. finishCb runs once, when the move ends. Both give the flight's tweens.
+    Flight FlutterTxt(engine::Text* showTxt, const engine::Vector3& objPos, Action finishCb);
+    Flight FlutterCoin(engine::Text* showTxt, const engine::Vector3& objPos, Action finishCb);
     // Shows str at the local position pos, rises it by 65 and fades it; at the end the text takes color
     // and its object is hidden, ready for the next use.
     void FlutterTxtNormal(const std::string& str, engine::Text* showTxt, const engine::Color& color,

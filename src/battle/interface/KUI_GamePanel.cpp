@@ -91,16 +91,6 @@ void KUI_GamePanel::SetText(const std::string& path, const std::string& text) {
     if (Text* label = widgets.Get<Text>(path)) label->SetText(text);
 }
 
-void KUI_GamePanel::ShowHint(GameHint hint) {
-    Record("ShowHint(" + std::to_string(static_cast<int32_t>(hint)) + ")");
-    hints.push_back(hint);
-}
-
-void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType type) {
-    Record("StartFlyTxt");
-    flyTxts.push_back({position, num, type});
-}
-
 void KUI_GamePanel::UpdateTxt_GoldCount(int32_t GoldCount, bool /*isPlayAnim*/) {
     Record("UpdateTxt_GoldCount(" + std::to_string(GoldCount) + ")");
     shownGold = GoldCount;

@@ -11,10 +11,16 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
+#include "framework/Utils.h"
 #include "services/RewardedVideo.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 // The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
 // a recruit button per army kind, the attack and guard orders and the way home, resets the battle's
@@ -79,20 +85,9 @@ public:
     void GameOver(bool isSucceed);
     // GameOver has closed the battle the HUD was last reset for.
     bool IsEnding() const { return endedSerial_ == battleSerial_; }
-    void ShowHint(GameHint hint);
-    void CloseRedKuang(bool isShow) { Record(isShow ? "CloseRedKuang(true)" : "CloseRedKuang(false)"); }
-    void CloseBackTips(bool isShow) { Record(isShow ? "CloseBackTips(true)" : "CloseBackTips(false)"); }
     void LoadProgress(int32_t index) { Record("LoadProgress(" + std::to_string(index) + ")"); }
     void ShowProGress() { Record("ShowProGress"); }
-    void ShowNewTipsMonster(int32_t id) { Record("ShowNewTipsMonster(" + std::to_string(id) + ")"); }
-    void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
     void UpdateTxt_HeroCount();
-    void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
-    // A floating text (a critical hit, a rebound) in its colour.
-    void StartFlyTxt1(const engine::Vector3& /*position*/, const std::string& text, FlyTxtType /*type*/,
-                      const engine::Color& /*color*/) {
-        Record("StartFlyTxt1(" + text + ")");
-    }
     // The boss bar for a boss of maxHp HP shown in `lines` lines (maxHp / lines each).
     void InitBossHp(int32_t lines, int32_t maxHp) {
         Record("InitBossHp(" + std::to_string(lines) + "," + std::to_string(maxHp) + ")");
@@ -247,6 +242,92 @@ public:
         DebugInfo("UpdatemMonster3Info", level, hp, attack);
     }
 
+    // --- Warnings and tips (KUI_GamePanelWarnings.cpp) ---
+    // Raises the banner of `hint` (restarting it from its first frame) with its sound.
+    void ShowHint(GameHint hint);
+    // The endless-mode form: only the call for help and the sneak attack (without the level gate).
+    void ShowEndlessHint(GameHint hint);
+    // The raiders past the midline are gone: the tower-attack banner leaves (only when `ISopen` is
+    // false) and the red frame leaves (always).
+    void CloseRedKuang(bool ISopen);
+    void CloseBackTips(bool ISopen);
+    void CloseAllTips();
+    void ClickPuseButton(bool IsStrik);
+    void CloseBG(bool IsStrik, bool IsClose);
+    void ShowRedTips();
+    // A new enemy type enters (1 archers, 2 mages): its tip, with the counter advice.
+    void ShowNewTipsMonster(int32_t id);
+    static std::string GetRandHint(int32_t id);
+    void InitRestrain();
+    void UpdateRestrain(float SecTime);
+    // Every few seconds from level 4: which recruit card to advise.
+    void CheckArmyCount(float SecTime);
+    bool GetCurTutorialTipsShow() const;
+    void HideArmyCount();
+    void HideArmyCountByItem(int32_t item);
+    // The card at `item` shows its recruit advice, or stops.
+    void ShowCardAdvice(int32_t item, bool show);
+    bool CardAdviceShown(int32_t item) const;
+    void ShowEffMaxHero();
+    void ShowEffMaxGold();
+    // Every recruit card refreshes its warning.
+    void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
+
+    engine::Color mMaxHeroColor = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    engine::Color mMaxGoldColor = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    engine::Vector2 mMasterScale{144.0f, 171.0f};
+    engine::Vector2 mNormalScale{144.0f, 163.5f};
+    float mMaxCheckArmyCountTime = 5.0f;
+    float mCurCheckArmyCountTime = 0.0f;
+    MonterArmyType mCurShowTipsType = MonterArmyType::eArmyMill_4;
+    bool mIsShowMonterCreate = false;
+    float mCurMonterCreateTime = 0.0f;
+    float mMaxMonterCreateTime = 2.5f;
+    float mAddTime = 0.0f;
+
+    // --- Floating numbers and coin flight (KUI_GamePanelNumbers.cpp) ---
+    struct FlyTxtPool;
+    // One pooled floating text and the flight it is on.
+    struct FlyTxtItem {
+        engine::Ref<engine::Text> text;
+        Utils::Flight flight;
+        // Counts the flights: a finish callback of an earlier one finds a later count and does nothing.
+        uint32_t flightId = 0;
+        KUI_GamePanel* hud = nullptr;
+        FlyTxtPool* pool = nullptr;
+    };
+    // Texts are made from the template on demand, at most mMaxHpCount, and never destroyed.
+    struct FlyTxtPool {
+        std::array<FlyTxtItem, 15> items;
+        // In flight, oldest first, and free.
+        std::vector<FlyTxtItem*> mRunningList;
+        std::vector<FlyTxtItem*> mBackList;
+        int32_t mCurHpCount = 0;
+        int32_t mMaxHpCount = 15;
+    };
+    // A rising number: crystals in their glyphs, damage in its glyphs after a minus, healing as "+n".
+    // A number given as a float reaches here truncated toward zero (12.9 shows 12).
+    void StartFlyTxt(const engine::Vector3& position, int32_t num, FlyTxtType type);
+    // A rising coloured word (a critical hit, a rebound).
+    void StartFlyTxt1(const engine::Vector3& position, const std::string& text, FlyTxtType type,
+                      const engine::Color& color);
+    // Returns every text in flight, of both pools, to its free list and hides it.
+    void HideShowFlyTxt();
+    // Flies reward coins from startPos to the coin counter while it counts up; "0" leaves the results
+    // panel at once unless isSkip.
+    void PlayCoinFly(const std::string& coinCount, const engine::Vector3& startPos, bool isSkip);
+    // The coin counter tapped: analytics only.
+    void OnClickCoin();
+    // The font each kind of number draws with.
+    static constexpr const char* kCrystalFont = "font_crystal";
+    static constexpr const char* kDamageFont = "font_damage";
+
+    FlyTxtPool mNumbers;
+    FlyTxtPool mWords;
+    bool mIsPlayEff = false;
+    // The last reported floating numbers, oldest first, at most kKeptFlyTxts.
+    static constexpr size_t kKeptFlyTxts = 64;
+
     // The operations called so far, by name, in order.
     std::vector<std::string> calls;
     std::vector<FlyTxt> flyTxts;
@@ -271,6 +352,20 @@ private:
     int32_t battleSerial_ = 0;
     // The count of the battle that GameOver closed.
     int32_t endedSerial_ = -1;
+    FlyTxtItem* TakeFlyTxt(FlyTxtPool& pool, engine::GameObject* prefab, float scale);
+    void LandFlyTxt(FlyTxtPool& pool, FlyTxtItem* item, uint32_t flightId);
+    // The finish callback of the item's next flight.
+    static std::function<void()> LandingOf(FlyTxtItem* item);
+    static void ReturnFlyTxts(FlyTxtPool& pool);
+    void BlinkIcon(const char* path, const engine::Color& color);
+    void RestartBanner(const char* path);
+    void PlayHintSound(const char* clip, bool fadeIn);
+    void RemindSneakAttack();
+    engine::Ref<engine::GameObject> flyTxtPrefab_;
+    engine::Ref<engine::GameObject> flyTxtPrefab1_;
+    engine::Ref<engine::GameObject> flyTxtRoot_;
+    engine::TweenHandle coinTweener_;
+    std::array<bool, 4> cardAdvice_{};
     // Records a debug text call while the debug flag is set; nothing otherwise.
     void DebugInfo(const char* text, float level, float maxHp, float attack);
 };

@@ -9,6 +9,7 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_PausePanel.h"
+#include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -163,6 +164,9 @@ void KUI_GamePanel::OnClickPauseBtn() {
     HideShowAttack();
     PlayBtnSound();
     Record("OnClickPauseBtn");
+    HideShowFlyTxt();
+    CloseAllTips();
+    ClickPuseButton(LevelMessage::m_Instance()->mAttacktype == LevelAttackType::LevelStrike);
     // The pause dialog stops the battle under it and resumes it.
     ABUIManagerDepend::m_Instance()->OpenUI(
         "KUI_PausePanel", false,

@@ -200,7 +200,7 @@ void KUI_GamePanel::Init() {
         },
         buttons_);
     widgets.OnClick(
-        "Root_Top/Top/Coin", [] { Log::Debug("battle: coin counter tapped"); }, buttons_);
+        "Root_Top/Top/Coin", [this] { OnClickCoin(); }, buttons_);
     widgets.OnClick(
         kFailed,
         [this, locked] {
@@ -305,6 +305,13 @@ void KUI_GamePanel::ReSetGame() {
     }
     UpdateTxt_GoldCount(battle->goldNum, false);
     ShowPrices();
+    // Warnings and floating numbers start afresh.
+    mIsPlayEff = false;
+    if (GameObject* glow = widgets.Child("Root_Top/Top/Coin/CoinBg/eff_light")) glow->SetActive(false);
+    HideShowFlyTxt();
+    InitRestrain();
+    HideArmyCount();
+    mCurShowTipsType = MonterArmyType::eArmyMill_4;
 }
 
 void KUI_GamePanel::HidePanelAnim() {
@@ -335,6 +342,8 @@ void KUI_GamePanel::Run(float SecTime) {
     if (isEnableGameTutorial) UpdateGameTutorial(SecTime);
     UpdateShowFailedBtn(SecTime);
     ReadTestKeys();
+    CheckArmyCount(SecTime);
+    UpdateRestrain(SecTime);
 }
 
 void KUI_GamePanel::ReliveGame() {
@@ -354,6 +363,7 @@ void KUI_GamePanel::RoleIconExitAmin() {
     MoveLocalX(Widget(kGuard), mExitStateMoveX, 0.3f, Ease::InQuart);
     MoveLocalX(Widget(kFailed), mExitFailedBtnMoveX, 0.3f, Ease::InQuart);
     ShowStateImg(false);
+    HideArmyCount();
 }
 
 void KUI_GamePanel::RoleIconEnterAmin() {

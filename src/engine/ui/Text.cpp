@@ -4,6 +4,7 @@
 
 #include "engine/scene/JsonFields.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/ui/BitmapFont.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
@@ -179,10 +180,14 @@ const TextLayoutResult& Text::PreferredLayout() const {
 }
 
 float Text::PreferredWidth() const {
+    if (const BitmapFont* bitmap = BitmapFont::Named(fontFamily_))
+        return bitmap->Measure(text_, static_cast<float>(fontSize_));
     return PreferredLayout().preferredWidth;
 }
 
 float Text::PreferredHeight() const {
+    if (BitmapFont::Named(fontFamily_) != nullptr)
+        return text_.empty() ? 0.0f : static_cast<float>(fontSize_);
     return PreferredLayout().preferredHeight;
 }
 
@@ -193,6 +198,11 @@ const TextLayoutResult& Text::CurrentLayout() {
 
 void Text::OnPopulateMesh(std::vector<UiQuad>& quads, const Rect& rect) {
     if (text_.empty()) return;
+    // A bitmap font draws its own pictures, rim included: one line, no outline, no rich text.
+    if (const BitmapFont* bitmap = BitmapFont::Named(fontFamily_)) {
+        bitmap->Populate(quads, text_, rect, static_cast<float>(fontSize_), alignment_, GetColor());
+        return;
+    }
     const TextLayoutResult& layout = LayoutFor(rect.Size());
     const Color& base = GetColor();
     for (const PlacedGlyph& glyph : layout.glyphs) {

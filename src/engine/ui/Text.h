@@ -32,6 +32,7 @@ public:
     FontStyle GetFontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle style);
     // The family to draw with ("" for the game's default face); missing glyphs fall back to the default.
+    // A family that names a loaded BitmapFont draws one line of its pictures, `FontSize` tall.
     const std::string& FontFamily() const { return fontFamily_; }
     void SetFontFamily(std::string family);
     TextAnchor Alignment() const { return alignment_; }

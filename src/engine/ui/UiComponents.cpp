@@ -10,6 +10,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ShapeSprite.h"
+#include "engine/ui/BitmapFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -57,6 +58,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<LayoutElement>("LayoutElement");
     AssetLoaders::Register("shape", LoadShapeAsset);
+    AssetLoaders::Register("bitmapfont", LoadBitmapFontAsset);
 }
 
 void InstallUi() {
