@@ -386,6 +386,9 @@ void ModeLogicBase::InstansBoss(BossType type, const Vector3& endPos) {
                                  static_cast<float>(row->BossAttackRange),
                                  static_cast<float>(row->BossAttackRayDistion), row->mCurHp(level),
                                  row->BossTargetCount, row->mCurEveryCount(level));
+    // The HUD's boss bar: the boss's HP in as many lines as its population count.
+    if (KUI_GamePanel* hud = KUI_GamePanel::Current())
+        hud->InitBossHp(monster->CreatHaveCount, static_cast<int32_t>(monster->mMaxHp));
 }
 
 void ModeLogicBase::InstansZhaDanren() {

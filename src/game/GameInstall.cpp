@@ -14,6 +14,8 @@
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/KUI_PausePanel.h"
 #include "battle/interface/MessageInfoManagr.h"
+#include "battle/interface/MultiHpBar.h"
+#include "battle/interface/SlowHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
 #include "battle/units/Radar.h"
@@ -137,6 +139,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SkillMessage>("SkillMessage");
     ComponentRegistry::Register<Skill>("Skill");
     ComponentRegistry::Register<JianMove>("JianMove");
+    ComponentRegistry::Register<MultiHpBar>("MultiHpBar");
+    ComponentRegistry::Register<SlowHpBar>("SlowHpBar");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

@@ -100,9 +100,3 @@ void KUI_GamePanel::StartFlyTxt(const Vector3& position, int32_t num, FlyTxtType
     Record("StartFlyTxt");
     flyTxts.push_back({position, num, type});
 }
-
-void KUI_GamePanel::UpdateTxt_GoldCount(int32_t GoldCount, bool /*isPlayAnim*/) {
-    Record("UpdateTxt_GoldCount(" + std::to_string(GoldCount) + ")");
-    shownGold = GoldCount;
-    SetText("Root_Top/Top/Gold/Txt_GoldCount", std::to_string(GoldCount));
-}

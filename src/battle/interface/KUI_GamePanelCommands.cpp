@@ -163,6 +163,8 @@ void KUI_GamePanel::OnClickPauseBtn() {
     HideShowAttack();
     PlayBtnSound();
     Record("OnClickPauseBtn");
+    TimeLimitPause();
+    HideDefendFlag(false);
     // The pause dialog stops the battle under it and resumes it.
     ABUIManagerDepend::m_Instance()->OpenUI(
         "KUI_PausePanel", false,
@@ -180,6 +182,8 @@ void KUI_GamePanel::OnClickPauseBtn() {
 
 void KUI_GamePanel::PauseBack() {
     ShowStateImg(true);
+    InitTimeLimitModeShow(false);
+    HideDefendFlag(true);
 }
 
 void KUI_GamePanel::OnEnterUpdateFailedBtn() {

@@ -93,6 +93,7 @@ void KUI_GamePanel::EndGame(bool isSucceed, bool isEndLessOver) {
     }
     // The fight stops. There is no revive offer yet, so the first loss closes the battle.
     ModeLogicManager::m_Instance()->IsEnd = false;
+    TimeLimitPause();
     GameOver(false);
 }
 
@@ -126,6 +127,7 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
     PlayerDate::ChangePlayLevel(isSucceed);
     CloseChatPanel();
     ModeLogicManager::m_Instance()->EndGame();
+    HideDefendFlag(false);
     GreySetManager::m_Instance()->IsGreyScreen = false;
     panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
     panels->OpenUI("KUI_EndPanel", true, nullptr, 1.0f, true, {});
