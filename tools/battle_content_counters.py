@@ -32,7 +32,7 @@ def boss_bar():
     """"HpShow": the label and the bar; the bar's layers from the back: the frame, the next line, the
     trailing layer, the current line; the line text over them."""
     full = ui_rect((0, 0), (1, 1), (0, 0), (-8, -8))
-    bar = ui_node("hpBar", ui_at(0, -6, 700, 44), [
+    bar = ui_node("hpBar", ui_at(0, -6, 580, 44), [
         {"type": "MultiHpBar", "mColors": BOSS_LINES, "mBlackImage": "Black", "mDownImage": "Down",
          "mBloodImage": "Blood", "mUpImage": "Up", "mLevelText": "Level", "mHpBarSpeed": 1000,
          "mBloodSpeed": 1000, "mMaxSpeedRate": 3, "mIsAutoHide": False, "mHideTime": 2, "mHideSpeed": 2}], [
@@ -42,7 +42,7 @@ def boss_bar():
         filled("Up", full, BOSS_LINES[0]),
         ui_text("Level", ui_rect((1, 0.5), (1, 0.5), (-70, 0), (120, 40)), "1/1", 30)])
     label = ui_text("Label", ui_at(0, 40, 400, 40), "", 30, "#FFD0D0", key="hud_boss")
-    return ui_node("HpShow", ui_at(0, -150, 700, 100), [], [label, bar])
+    return ui_node("HpShow", ui_at(20, -150, 580, 100), [], [label, bar])
 
 
 def defence_progress():
