@@ -141,12 +141,8 @@ public:
     // At each reset: the count-up stopped, the defence marker back at its start, and a countdown paused
     // by a restart brought back.
     void ResetCounters();
-    // The bar width and marker x of a defence stage 1 to 5.
-    struct DefenceStage {
-        float width = 0.0f;
-        float markerX = 0.0f;
-    };
-    static std::optional<DefenceStage> DefenceStageOf(int32_t index);
+    // The bar width of a defence stage 1 to 5 (its marker x is playfloatx).
+    static std::optional<float> DefenceBarWidth(int32_t index);
     // The boss bar (null before the HUD is bound).
     MultiHpBar* BossBar() const;
 

@@ -128,12 +128,10 @@ void KUI_GamePanel::UpdateBossHpShow(float num) {
     bar->SubHp(static_cast<float>(hurt));
 }
 
-std::optional<KUI_GamePanel::DefenceStage> KUI_GamePanel::DefenceStageOf(int32_t index) {
+std::optional<float> KUI_GamePanel::DefenceBarWidth(int32_t index) {
     static constexpr std::array<float, 5> kWidths{190.0f, 345.0f, 490.0f, 630.0f, 800.0f};
-    static constexpr std::array<float, 5> kMarkers{-150.0f, -50.0f, 50.0f, 150.0f, 250.0f};
     if (index < 1 || index > 5) return std::nullopt;
-    const auto i = static_cast<size_t>(index - 1);
-    return DefenceStage{kWidths[i], kMarkers[i]};
+    return kWidths[static_cast<size_t>(index - 1)];
 }
 
 void KUI_GamePanel::ShowProGress() {
@@ -151,20 +149,21 @@ void KUI_GamePanel::ShowDefenceProgress(bool IsOpen) {
 
 void KUI_GamePanel::LoadProgress(int32_t index) {
     Record("LoadProgress(" + std::to_string(index) + ")");
-    const std::optional<DefenceStage> stage = DefenceStageOf(index);
-    if (!stage) return;
+    const std::optional<float> width = DefenceBarWidth(index);
+    if (!width) return;
     GameObject* marker = Widget(kDefenceMarker);
     Animator* anim = AnimatorOf(marker);
     if (anim != nullptr) anim->SetBool("IsPlay", true);
     if (GameObject* bar = Widget(kDefenceBar)) {
         if (auto* rect = dynamic_cast<RectTransform*>(bar->GetTransform()))
-            Tweens::SizeDelta(rect, {stage->width, kDefenceBarHeight}, 0.5f);
+            Tweens::SizeDelta(rect, {*width, kDefenceBarHeight}, 0.5f);
     }
     if (marker == nullptr) return;
     const Ref<Animator> played(anim);
-    Tweens::LocalPositionX(marker->GetTransform(), stage->markerX, 1.0f).OnComplete([played] {
-        if (played) played->SetBool("IsPlay", false);
-    });
+    Tweens::LocalPositionX(marker->GetTransform(), playfloatx[static_cast<size_t>(index - 1)], 1.0f)
+        .OnComplete([played] {
+            if (played) played->SetBool("IsPlay", false);
+        });
 }
 
 void KUI_GamePanel::HideDefendFlag(bool IsOpen) {
