@@ -11,104 +11,29 @@
 // software renderer with batching; the label says which.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include "engine/backends/sdl/SdlBackend.h"
-#include "engine/backends/sdl/SdlRenderer.h"
-#include "engine/core/Log.h"
+#include "HeadlessHome.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/BackdropQuad.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "game/GameBootstrap.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr int32_t kWidth = 1080;
-constexpr int32_t kHeight = 1920;
+using bench::kHeight;
+using bench::kWidth;
+using bench::SubmitFrame;
+using bench::Target;
+using bench::TheTarget;
 
-// The game started headless on a scratch data folder and run until the home screen has settled.
-struct Home {
-    Home() {
-        Log::SetMinimumLevel(LogLevel::Warning);
-        dataDir = std::filesystem::temp_directory_path() / ("lanekeep-bench-" + std::to_string(getpid()));
-        SdlBackend::InstallCodecs();
-        GameStartOptions options;
-        options.dataDir = dataDir.string();
-        options.seed = 7;
-        options.scripted = true;
-        options.language = "en";
-        GameBootstrap::Start(options);
-        World& world = World::Current();
-        for (int frame = 0; frame < 600; ++frame) {
-            world.Step();
-            const Scene* active = world.Scenes().ActiveScene();
-            if (active != nullptr && active->Name() == "Main") break;
-        }
-        for (int frame = 0; frame < 60; ++frame)
-            world.Step();
-    }
-    ~Home() {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    std::filesystem::path dataDir;
-};
-
-Home& TheHome() {
-    static Home home;
+bench::HeadlessHome& TheHome() {
+    static bench::HeadlessHome home;
     return home;
-}
-
-// An SDL renderer that queues what it is given until present, as the window's does.
-struct Target {
-    Target() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-            if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            if (renderer == nullptr && window != nullptr)
-                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer == nullptr) {
-            surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-            renderer = SDL_CreateSoftwareRenderer(surface);
-        }
-        SDL_RendererInfo info;
-        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) name = info.name;
-        gpu = std::make_unique<SdlRenderer>(renderer);
-    }
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::string name = "none";
-    std::unique_ptr<SdlRenderer> gpu;
-};
-
-Target& TheTarget() {
-    static Target target;
-    return target;
-}
-
-void SubmitFrame(Target& target, DrawList& list) {
-    Canvas::UpdateCanvases();
-    const float scale = static_cast<float>(kWidth) / static_cast<float>(Screen::Width());
-    FrameRenderer::ComposeFrame(list, kWidth, kHeight, scale, target.gpu->Painter());
-    const SDL_Rect area{0, 0, kWidth, kHeight};
-    target.gpu->Clear(area, FrameRenderer::ClearColor());
-    target.gpu->Draw(list, area, scale);
-    target.gpu->ReleaseDead();
 }
 
 void BM_HomeFrameSubmittedToSdl(benchmark::State& state) {

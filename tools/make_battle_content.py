@@ -1054,6 +1054,7 @@ def main():
     names += __import__("battle_content_ranged").build()
     hud_panel()
     __import__('battle_content_warnings').build()
+    __import__("battle_content_counters").build()
     names += grey_screen()
     names += markers()
     add_model_root()

@@ -18,6 +18,8 @@
 #include "battle/interface/KUI_QuitPanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
 #include "battle/interface/MessageInfoManagr.h"
+#include "battle/interface/MultiHpBar.h"
+#include "battle/interface/SlowHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
 #include "battle/units/Radar.h"
@@ -142,6 +144,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Skill>("Skill");
     ComponentRegistry::Register<JianMove>("JianMove");
     ComponentRegistry::Register<GameChatSoloItem>("GameChatSoloItem");
+    ComponentRegistry::Register<MultiHpBar>("MultiHpBar");
+    ComponentRegistry::Register<SlowHpBar>("SlowHpBar");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

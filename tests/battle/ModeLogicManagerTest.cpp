@@ -311,6 +311,8 @@ TEST_F(ModeLogicManagerTest, AddGoldNeverGoesBelowZeroAndReportsOnlyGains) {
         EXPECT_EQ(Battle().goldNum, c.gold) << c.held << " + " << c.num;
         EXPECT_EQ(hud->flyTxts.size(), c.flyTxts) << c.held << " + " << c.num;
         EXPECT_EQ(hud->shownGold, c.gold) << "the HUD refreshes in every case";
+        // The counter counts up to the new gold.
+        hud->UpdateCoinAnim(hud->animTimer);
         EXPECT_EQ(TextAt("Canvas/UI/KUI_GamePanel/Root_Top/Top/Gold/Txt_GoldCount"), std::to_string(c.gold));
         if (!hud->flyTxts.empty()) {
             EXPECT_EQ(hud->flyTxts[0].type, FlyTxtType::eAddGold);

@@ -16,6 +16,7 @@
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/ChatInfoManager.h"
 #include "battle/interface/GameChatSoloItem.h"
+#include "battle/interface/MultiHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/TriggerEnter.h"
 #include "engine/anim/Animator.h"
@@ -31,6 +32,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/EmojiText.h"
@@ -463,4 +466,52 @@ TEST_F(ContentTest, TheBattleDialogsHaveTheirWidgetsAndTextsInBothLanguages) {
                                 "relive_free", "relive_video", "relive_cancel", "quit_restart", "exit_sure"})
             EXPECT_FALSE(table.count(key) == 0 || table.at(key).empty()) << key;
     }
+}
+TEST_F(ContentTest, TheBattleHudsCountersHaveTheBossBarAndTheirAnimations) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    LogCapture log;
+    loader->LoadAssetBundleWithKeyPath("multi/kui_gamepanel", false);
+    const std::shared_ptr<PrefabAsset> panel =
+        loader->GetResource<PrefabAsset>("multi/kui_gamepanel", "KUI_GamePanel");
+    ASSERT_NE(panel, nullptr);
+    GameObject* hud = Instantiate(panel->Template());
+    ASSERT_NE(hud, nullptr);
+    Transform* root = hud->GetTransform();
+    Transform* barObject = root->Find("Root_Top/Top/HpShow/hpBar");
+    ASSERT_NE(barObject, nullptr);
+    const MultiHpBar* bar = barObject->GetGameObject()->GetComponent<MultiHpBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->mColors.size(), 2u);
+    EXPECT_GE(bar->mMaxSpeedRate, 1.0f);
+    for (const Image* layer : {bar->mDownImage.Get(), bar->mBloodImage.Get(), bar->mUpImage.Get()}) {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetType(), Image::Type::Filled);
+    }
+    EXPECT_TRUE(bar->mLevelText);
+    // The animators find their controllers when they wake.
+    for (const char* hidden : {"Root_Top/Top/DefencePro", "CreateList/TimeLimitMode"})
+        root->Find(hidden)->GetGameObject()->SetActive(true);
+    const auto animatorAt = [root](const char* path) {
+        Transform* at = root->Find(path);
+        return at != nullptr ? at->GetGameObject()->GetComponent<Animator>() : nullptr;
+    };
+    const Animator* play = animatorAt("Root_Top/Top/DefencePro/Play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->HasParameter("IsPlay"));
+    const Animator* loop = animatorAt("CreateList/TimeLimitMode/ProressTime");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->HasState(0, "End"));
+    EXPECT_NE(animatorAt("CreateList/TimeLimitMode"), nullptr);
+    const Transform* fill = root->Find("CreateList/TimeLimitMode/ProressBg/ProressValue");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetGameObject()->GetComponent<Image>()->GetType(), Image::Type::Filled);
+    for (const char* text : {"CreateList/TimeLimitMode/TimeForward", "CreateList/TimeLimitMode/TimeMiddle",
+                             "CreateList/TimeLimitMode/TimeEnd"}) {
+        const Transform* at = root->Find(text);
+        ASSERT_NE(at, nullptr) << text;
+        EXPECT_NE(at->GetGameObject()->GetComponent<Text>(), nullptr) << text;
+    }
+    Object::DestroyImmediate(hud);
+    EXPECT_EQ(Warnings(log), "");
 }

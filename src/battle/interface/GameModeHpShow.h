@@ -1,32 +1,49 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
 #include "engine/scene/GameObject.h"
 
-// A world-space HP bar: a bar object and its progress sprite. It hides itself 3 s after the last change.
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
+
+// The small HP bar in the world above a base or a barricade: a bar object and its fill, a sized world
+// sprite that shrinks towards its left end. Created hidden; each change shows it and restarts a 3 s
+// countdown that its owner advances each frame, after which the bar hides again.
 class GameModeHpShow {
 public:
-    // `bar` is the bar object, `progress` its progress sprite's object (scaled along x for the fill).
+    // `bar` is the bar object ("HpShow"), `progress` its fill's object ("HpShow/hpProgress"); the fill's
+    // size when bound is its size at full HP.
     GameModeHpShow(engine::GameObject* bar, engine::GameObject* progress);
 
-    // Shows or hides the bar; hiding stops its timer.
-    void ShowHp(bool show);
-    // Shows the bar filled to max(hp, 0) / maxHp and restarts the auto-hide timer.
+    // Shows or hides the bar; hiding stops the countdown.
+    void ShowHp(bool isShow);
+    // Shows the bar when it is hidden, then fills it to max(hp, 0) / maxHp (empty for a maximum of 0 or
+    // less, which is logged once per bar).
     void ChangeHp(float hp, float maxHp);
-    // Hides the bar once its timer reaches 3 s.
+    // The fill at v of full: its left end stays, its width is v of the full width; the countdown restarts.
+    void ChangeHpProgress(float v);
+    // Advances the countdown; at mMaxTimer seconds the bar hides.
     void Run(float SecTime);
-    // Green for the player's side, red for the enemy's.
+    // Green for the player's side, red otherwise.
     void ChangeHpColor(bool isPlayer);
 
     bool IsShowing() const;
     float Fill() const { return fill_; }
 
-    static constexpr float kHideAfter = 3.0f;
+    engine::Ref<engine::GameObject> mHpShow;
+    engine::Ref<engine::GameObject> mHpProgress;
+    bool mIsUpdate = false;
+    float mcurTimer = 0.0f;
+    float mMaxTimer = 3.0f;
 
 private:
-    engine::Ref<engine::GameObject> bar_;
-    engine::Ref<engine::GameObject> progress_;
+    engine::SpriteRenderer* Sprite() const;
+
     float fill_ = 1.0f;
-    float timer_ = 0.0f;
-    bool timing_ = false;
+    // The fill's size and local x at full HP.
+    engine::Vector2 fullSize_{1.0f, 1.0f};
+    float fullX_ = 0.0f;
+    bool warned_ = false;
 };

@@ -91,8 +91,4 @@ void KUI_GamePanel::SetText(const std::string& path, const std::string& text) {
     if (Text* label = widgets.Get<Text>(path)) label->SetText(text);
 }
 
-void KUI_GamePanel::UpdateTxt_GoldCount(int32_t GoldCount, bool /*isPlayAnim*/) {
-    Record("UpdateTxt_GoldCount(" + std::to_string(GoldCount) + ")");
-    shownGold = GoldCount;
-    SetText("Root_Top/Top/Gold/Txt_GoldCount", std::to_string(GoldCount));
 }

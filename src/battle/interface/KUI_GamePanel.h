@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 namespace engine {
 class Text;
 }  // namespace engine
+#include "framework/clTimerBetweenValue.h"
+#include "services/RewardedVideo.h"
+
+class MultiHpBar;
 
 // The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
 // a recruit button per army kind, the attack and guard orders and the way home, resets the battle's
@@ -85,17 +90,7 @@ public:
     void GameOver(bool isSucceed);
     // GameOver has closed the battle the HUD was last reset for.
     bool IsEnding() const { return endedSerial_ == battleSerial_; }
-    void LoadProgress(int32_t index) { Record("LoadProgress(" + std::to_string(index) + ")"); }
-    void ShowProGress() { Record("ShowProGress"); }
     void UpdateTxt_HeroCount();
-    // The boss bar for a boss of maxHp HP shown in `lines` lines (maxHp / lines each).
-    void InitBossHp(int32_t lines, int32_t maxHp) {
-        Record("InitBossHp(" + std::to_string(lines) + "," + std::to_string(maxHp) + ")");
-    }
-    // The boss bar loses hurt.
-    void UpdateBossHpShow(float hurt) {
-        Record("UpdateBossHpShow(" + std::to_string(static_cast<int32_t>(hurt)) + ")");
-    }
     // The debug information texts of a new sword, archer or mage (and of a super one): its level, maximum
     // HP and attack. They show only in the debug mode.
     void UpdateArmy1(float level, float maxHp, float attack) {
@@ -116,8 +111,45 @@ public:
     void UpdateArmySuper3(float level, float maxHp, float attack) {
         DebugInfo("UpdateArmySuper3", level, maxHp, attack);
     }
-    // Shows the battle gold; isPlayAnim would count up to it.
+    // --- Counters, boss bar, defence progress and time limit (KUI_GamePanelCounters.cpp) ---
+    // The crystal counter: "99999" from 100000 on; with isPlayAnim it counts up from the shown number
+    // over animTimer seconds, else it shows the number at once. While the battle runs, every recruit
+    // card refreshes its affordability warning.
     void UpdateTxt_GoldCount(int32_t GoldCount, bool isPlayAnim);
+    void PlayGoldAnimation(int32_t begin, int32_t end);
+    void UpdateCoinAnim(float SecTime);
+    // The boss bar: everyHp lines of maxHp / everyHp HP each, drained at that HP + 500 per second.
+    void InitBossHp(int32_t everyHp, int32_t maxHp);
+    void UpdateBossHpShow(float num);
+    // The defence progress bar, shown on defence levels only, and its five stages.
+    void ShowProGress();
+    void ShowDefenceProgress(bool IsOpen);
+    void LoadProgress(int32_t index);
+    void HideDefendFlag(bool IsOpen);
+    // The countdown of a time-limited level or boss.
+    void InitTimeLimitModeShow(bool isEnableAnim);
+    void UpdateTimeLimitModeTimeShow();
+    void TimeLimitPause();
+    void WaitTimePlayTimeLimitLoop();
+    void TimiLimitFinishEffShow();
+    void TimiBossLimitFinishEffShow();
+    // The per-frame part of the counters: the countdown, then the count-up.
+    void RunCounters(float SecTime);
+    // At each reset: the count-up stopped, the defence marker back at its start, and a countdown paused
+    // by a restart brought back.
+    void ResetCounters();
+    // The bar width of a defence stage 1 to 5 (its marker x is playfloatx).
+    static std::optional<float> DefenceBarWidth(int32_t index);
+    // The boss bar (null before the HUD is bound).
+    MultiHpBar* BossBar() const;
+
+    clTimerBetweenValue mLerp{0.4f, 0.0f, 0.0f, false};
+    float animTimer = 0.4f;
+    std::array<float, 5> playfloatx{-150.0f, -50.0f, 50.0f, 150.0f, 250.0f};
+    bool mIsTimeLimit = false;
+    bool mIsBossTimeLimit = false;
+    std::vector<std::string> mTimeLimitTimeList;
+    bool isTimeLimitPause = false;
 
     // Seconds of the running battle, and the super-soldier rewards taken in it.
     float mGameTime = 0.0f;
@@ -366,6 +398,10 @@ private:
     engine::Ref<engine::GameObject> flyTxtRoot_;
     engine::TweenHandle coinTweener_;
     std::array<bool, 4> cardAdvice_{};
+    // The end animation and the red frame of a countdown with `left` seconds left.
+    void LimitFinishEffShow(float left);
+    // A time limit of 0 or less has been logged since the countdown was set up.
+    bool limitWarned_ = false;
     // Records a debug text call while the debug flag is set; nothing otherwise.
     void DebugInfo(const char* text, float level, float maxHp, float attack);
 };

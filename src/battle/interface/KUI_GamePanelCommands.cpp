@@ -167,6 +167,8 @@ void KUI_GamePanel::OnClickPauseBtn() {
     HideShowFlyTxt();
     CloseAllTips();
     ClickPuseButton(LevelMessage::m_Instance()->mAttacktype == LevelAttackType::LevelStrike);
+    TimeLimitPause();
+    HideDefendFlag(false);
     // The pause dialog stops the battle under it and resumes it.
     ABUIManagerDepend::m_Instance()->OpenUI(
         "KUI_PausePanel", false,
@@ -184,6 +186,8 @@ void KUI_GamePanel::OnClickPauseBtn() {
 
 void KUI_GamePanel::PauseBack() {
     ShowStateImg(true);
+    InitTimeLimitModeShow(false);
+    HideDefendFlag(true);
 }
 
 void KUI_GamePanel::OnEnterUpdateFailedBtn() {

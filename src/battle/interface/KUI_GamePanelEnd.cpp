@@ -100,12 +100,14 @@ void KUI_GamePanel::EndGame(bool isSucceed, bool isEndLessOver) {
         return;
     }
     IsRelive = true;
+    HideDefendFlag(false);
     ShowStateImg(false);
     if (Tutorial_Attack) Tutorial_Attack->SetActive(false);
     if (Tutorial_DragCamera) Tutorial_DragCamera->SetActive(false);
     GreySetManager::m_Instance()->IsGreyScreen = false;
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
+    TimeLimitPause();
     RoleIconExitAmin();
     panels->OpenUI("KUI_RelivePanel", false,
                    [] {
@@ -144,6 +146,7 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
     PlayerDate::ChangePlayLevel(isSucceed);
     CloseChatPanel();
     ModeLogicManager::m_Instance()->EndGame();
+    HideDefendFlag(false);
     GreySetManager::m_Instance()->IsGreyScreen = false;
     panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
     // An offer still open when the battle closes another way has no outcome left to give.

@@ -244,6 +244,7 @@ void KUI_GamePanel::virtualEnter(const ParamArray& /*paras*/) {
 
 void KUI_GamePanel::StartBattle() {
     mCurSpeedUp = true;
+    isTimeLimitPause = false;
     ReSetGame();
     const PanelWidgets widgets("KUI_GamePanel", Resource());
     for (const char* info : kLevelInfo)
@@ -279,6 +280,7 @@ void KUI_GamePanel::ReSetGame() {
     isWaitShowPauseBtn = true;
     isGameing = false;
     mCurShowPauseTime = 0.0f;
+    ResetCounters();
     InitGameTutorial();
     battle->mMaxBuffTime = 0.0f;
     battle->mBuffTime = 0.0f;
@@ -318,17 +320,20 @@ void KUI_GamePanel::HidePanelAnim() {
     if (Animator* anim = GetAnimator()) anim->SetEnabled(false);
     if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(true);
     isGameing = true;
+    InitTimeLimitModeShow(true);
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     if (!panels->CheckIsActive("KUI_HintPanel"))
         panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
     if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-        hint->ShowHint(std::to_string(PlayerDate::mPlayLevel), HintAnimType::eLevelStart);
+        hint->ShowHint(mIsTimeLimit ? KUI_HintPanel::kTimeLimitText : std::to_string(PlayerDate::mPlayLevel),
+                       HintAnimType::eLevelStart);
 }
 
 void KUI_GamePanel::Run(float SecTime) {
     const ModeLogicManager* battle = ModeLogicManager::m_Instance();
     if (!battle->IsEnd || !battle->isGaming) return;
     mGameTime += SecTime;
+    RunCounters(SecTime);
     if (isWaitShowPauseBtn) {
         mCurShowPauseTime += SecTime;
         if (mCurShowPauseTime >= mMaxShowPauseTime) {
