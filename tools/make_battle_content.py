@@ -1049,6 +1049,7 @@ def main():
         names.append(name)
     names += archer_mage_content()
     hud_panel()
+    __import__("battle_content_recruit").build()  # the recruit cards and their pictures
     names += grey_screen()
     names += markers()
     add_model_root()
