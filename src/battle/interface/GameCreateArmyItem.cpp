@@ -68,8 +68,8 @@ std::string ShownSprite(const Image* image) {
 
 }  // namespace
 
-GameCreateArmyItem::Art GameCreateArmyItem::CardArt(int32_t uiId, int32_t skin, bool clickable, bool atHeroCap,
-                                                    bool goldEnough, bool limitShown) {
+GameCreateArmyItem::Art GameCreateArmyItem::CardArt(int32_t uiId, int32_t skin, bool clickable,
+                                                    bool atHeroCap, bool goldEnough, bool limitShown) {
     const bool usable = clickable && !atHeroCap && goldEnough;
     if (uiId == 0) {
         const std::string icon = !atHeroCap && goldEnough && !limitShown ? "army0_0sp" : "army0_0_Locksp";
@@ -78,7 +78,8 @@ GameCreateArmyItem::Art GameCreateArmyItem::CardArt(int32_t uiId, int32_t skin, 
     }
     const std::string army = "army" + std::to_string(uiId) + "_" + std::to_string(skin);
     if (!clickable) {
-        const std::string icon = uiId == 1 ? army + "_Locksp" : "gamecreateun" + std::to_string(uiId) + "lv1sp";
+        const std::string icon =
+            uiId == 1 ? army + "_Locksp" : "gamecreateun" + std::to_string(uiId) + "lv1sp";
         return {icon, "GameCreateArmyBGLocksp"};
     }
     if (!usable) return {army + "_Locksp", "GameCreateArmyBG4sp"};
@@ -117,7 +118,8 @@ GameCreateArmyItem::GameCreateArmyItem(int32_t itemId, int32_t uiId, GameObject*
             listener->onDown = [this](GameObject*) { OnClickCreateBtn(); };
         Extension::AttchKUILongPress(obj, kLongPressSeconds, [this](GameObject*) { OnClickCreateBtn(); });
     }
-    if (Btn_Cancel) InputArea::AttachKUIOnClick(Btn_Cancel.Get(), [this](GameObject*) { OnClickCancelBtn(); });
+    if (Btn_Cancel)
+        InputArea::AttachKUIOnClick(Btn_Cancel.Get(), [this](GameObject*) { OnClickCancelBtn(); });
     mArmyInfo = ArmyManager::m_Instance()->GetArmyInfo(itemId);
     if (!mArmyInfo) {
         Log::Warning("GameCreateArmyItem: no unit row " + std::to_string(itemId) + " for card " +
@@ -163,11 +165,11 @@ void GameCreateArmyItem::StartGame(bool isUpdateLock, const std::array<int32_t, 
             const Ref<GameObject> effect = EffUpgrade;
             if (CoroutineHelper* delays = CoroutineHelper::Instance())
                 delays->DelayRunByTime(1.0f, [effect] {
-                if (!effect) return;
-                effect->SetActive(true);
-                GameModeManager::m_Instance()->PlayAudio("soure_bingzhongshengji", MainCameraPos(), false, false,
-                                                         1.0f);
-            });
+                    if (!effect) return;
+                    effect->SetActive(true);
+                    GameModeManager::m_Instance()->PlayAudio("soure_bingzhongshengji", MainCameraPos(), false,
+                                                             false, 1.0f);
+                });
         }
     }
     Show(mTipsNew, isUpdateLock && unlocked && PlayerDate::mGameCreateItemNewTipsList[slot] == 0);
@@ -235,8 +237,9 @@ void GameCreateArmyItem::OnClickCreateBtn() {
             if (!panels->CheckIsActive("KUI_HintPanel"))
                 panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
             if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-                hint->ShowHint(LocalizationManager::m_Instance()->IsChinese() ? "  招募矿兵已达上限"
-                                                                              : "Miner recruitment limit reached",
+                hint->ShowHint(LocalizationManager::m_Instance()->IsChinese()
+                                   ? "  招募矿兵已达上限"
+                                   : "Miner recruitment limit reached",
                                HintAnimType::eGameCreat);
             Show(Limit, true);
             UpdateIconShow();

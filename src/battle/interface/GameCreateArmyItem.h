@@ -30,9 +30,10 @@ public:
 
     // The child paths under the card object, bound when the card is built; the last three are the
     // effects and the miner-limit marker.
-    static constexpr std::array kChildPaths{"Icon",     "CountBg", "Img_Mask", "Txt_Price", "CountBg/Txt_Count",
-                                            "Txt_Level", "Btn_Cancel", "TipsNew", "Txt_Name", "LevelBg",
-                                            "GoldBg",    "TutorialTips", "eff_jiantou", "eff_shengji", "Limit"};
+    static constexpr std::array kChildPaths{
+        "Icon",      "CountBg",      "Img_Mask",    "Txt_Price",   "CountBg/Txt_Count",
+        "Txt_Level", "Btn_Cancel",   "TipsNew",     "Txt_Name",    "LevelBg",
+        "GoldBg",    "TutorialTips", "eff_jiantou", "eff_shengji", "Limit"};
 
     // The sprite names (without the atlas) of a card's icon and background.
     struct Art {

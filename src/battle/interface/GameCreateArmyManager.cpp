@@ -92,9 +92,8 @@ int32_t GameCreateArmyManager::mCurMillCount() const {
     int32_t miners = 0;
     if (const ModeLogicBase* mode = ModeLogicManager::m_Instance()->mCurMode.get()) {
         miners = static_cast<int32_t>(
-            std::count_if(mode->playBaseList.begin(), mode->playBaseList.end(), [](const auto& unit) {
-                return unit && unit->type == ArmyType::eArmyMill_4;
-            }));
+            std::count_if(mode->playBaseList.begin(), mode->playBaseList.end(),
+                          [](const auto& unit) { return unit && unit->type == ArmyType::eArmyMill_4; }));
     }
     return miners + CreateMill();
 }

@@ -14,7 +14,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
     size_t start = 0;
     while (true) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + separator.size();
     }
@@ -26,7 +27,8 @@ std::string Pair(std::string_view label, std::string_view value) {
 
 }  // namespace
 
-std::vector<GameIconArmyInfo> GameIconArmyManager::ParseRows(std::string_view text, std::string_view tableName) {
+std::vector<GameIconArmyInfo> GameIconArmyManager::ParseRows(std::string_view text,
+                                                             std::string_view tableName) {
     std::vector<std::string_view> lines;
     for (std::string_view line : Split(text, "\r\n"))
         if (!line.empty()) lines.push_back(line);
@@ -41,8 +43,8 @@ std::vector<GameIconArmyInfo> GameIconArmyManager::ParseRows(std::string_view te
             continue;
         }
         const auto type = static_cast<::ArmyType>(mGameIconArmyInfoId[(k - 1) % mGameIconArmyInfoId.size()]);
-        rows.emplace_back(Pair(fields[1], fields[2]), Pair(fields[3], fields[4]), Pair(fields[5], fields[6]), type,
-                          static_cast<int32_t>((k - 1) / mGameIconArmyInfoId.size()));
+        rows.emplace_back(Pair(fields[1], fields[2]), Pair(fields[3], fields[4]), Pair(fields[5], fields[6]),
+                          type, static_cast<int32_t>((k - 1) / mGameIconArmyInfoId.size()));
     }
     return rows;
 }

@@ -26,9 +26,11 @@ constexpr const char* kGoldIcon = "Root_Top/Top/Gold/Img_GoldCount";
 // The typewriter line of the hint panel, opened first when it is not.
 void ShowCreateHint(const char* chinese, const char* english) {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+    if (!panels->CheckIsActive("KUI_HintPanel"))
+        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
     if (KUI_HintPanel* hint = KUI_HintPanel::Current())
-        hint->ShowHint(LocalizationManager::m_Instance()->IsChinese() ? chinese : english, HintAnimType::eGameCreat);
+        hint->ShowHint(LocalizationManager::m_Instance()->IsChinese() ? chinese : english,
+                       HintAnimType::eGameCreat);
 }
 
 }  // namespace
@@ -88,9 +90,11 @@ void KUI_GamePanel::ShowEffMaxHero() {
     const int32_t count = ModeLogicManager::m_Instance()->CreateListHaveCount() +
                           GameCreateArmyManager::m_Instance()->CreateListHaveCount();
     if (count < PlayerDate::mCurGameHeroCount) {
-        ShowCreateHint("无法招募该英雄,请招募勇士!", "unable to recruit this Champion,please recruit warrior!");
+        ShowCreateHint("无法招募该英雄,请招募勇士!",
+                       "unable to recruit this Champion,please recruit warrior!");
     } else {
-        ShowCreateHint("招募英雄人数已达上限！", "The number of recruited heroes has reached the upper limit！");
+        ShowCreateHint("招募英雄人数已达上限！",
+                       "The number of recruited heroes has reached the upper limit！");
     }
     BlinkIcon(kHeroIcon, mMaxHeroColor);
     UpdateItemTipsWarnAnim();

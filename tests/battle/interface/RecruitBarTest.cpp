@@ -123,7 +123,9 @@ protected:
         ASSERT_EQ(hud_->mArmyList.size(), 4u);
     }
     GameCreateArmyItem& Card(int32_t i) { return *hud_->mArmyList[static_cast<size_t>(i)]; }
-    std::string CardPath(int32_t i) { return std::string(kHud) + KUI_GamePanel::kCardPath + std::to_string(i); }
+    std::string CardPath(int32_t i) {
+        return std::string(kHud) + KUI_GamePanel::kCardPath + std::to_string(i);
+    }
     bool ToastShows() {
         const GameObject* toast = FindAny(kToast);
         return toast != nullptr && toast->ActiveInHierarchy();
@@ -152,7 +154,8 @@ TEST_F(RecruitBarTest, TheCardsOpenByTheHighestLevelReached) {
         int32_t highest;
         bool archer, mage;
     };
-    for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{3, true, true}, Case{9, true, true}}) {
+    for (const Case& c :
+         {Case{1, false, false}, Case{2, true, false}, Case{3, true, true}, Case{9, true, true}}) {
         SCOPED_TRACE(c.highest);
         PlayerDate::mEventValueMaxLevel = c.highest;
         if (hud_ == nullptr) StartBattle(4, c.highest);
@@ -177,12 +180,12 @@ TEST_F(RecruitBarTest, TheEarlyMinerWindowAndTheFieldLimitRefuseMinersWithTheToa
         bool accepted;
     };
     const Case cases[] = {
-        {true, 2, 3, 4, true},    // the fourth of four
-        {true, 2, 4, 5, false},   // the fifth in the window
-        {true, 3, 3, 4, false},   // three placed at the start leave three
-        {true, 7, 0, 1, false},   // more than six placed: none
-        {true, 2, 0, 6, false},   // six on the field and in the queue
-        {false, 2, 9, 5, true},   // after the window only the field counts
+        {true, 2, 3, 4, true},   // the fourth of four
+        {true, 2, 4, 5, false},  // the fifth in the window
+        {true, 3, 3, 4, false},  // three placed at the start leave three
+        {true, 7, 0, 1, false},  // more than six placed: none
+        {true, 2, 0, 6, false},  // six on the field and in the queue
+        {false, 2, 9, 5, true},  // after the window only the field counts
         {false, 2, 0, 6, false},
     };
     for (const Case& c : cases) {
