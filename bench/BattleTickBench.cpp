@@ -178,9 +178,9 @@ void BM_MidLevelBattleOnTheFixedStep(benchmark::State& state) {
         World& world = World::Current();
         KUI_GamePanel* hud = KUI_GamePanel::Current();
         for (int32_t frame = 0; frame < kFramesPerSecond * kBattleSeconds; ++frame) {
-            // A recruit of the next kind every second, as gold and the cap allow.
+            // A press on the next recruit card every second, as gold and the cap allow.
             if (hud != nullptr && frame % kFramesPerSecond == 0)
-                hud->OnClickCreateArmy(frame / kFramesPerSecond % 4);
+                hud->CreateArmy(frame / kFramesPerSecond % 4);
             world.Step();
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();

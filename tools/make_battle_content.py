@@ -1055,6 +1055,7 @@ def main():
     hud_panel()
     __import__('battle_content_warnings').build()
     __import__("battle_content_counters").build()
+    __import__("battle_content_recruit").build()  # the recruit cards and their pictures
     names += grey_screen()
     names += markers()
     add_model_root()

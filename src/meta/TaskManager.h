@@ -37,4 +37,6 @@ public:
     int32_t mTaskDay = 1;
     int32_t mSaveOnlineTime = 0;
     int32_t mCurTaskListIndex = 0;
+    // The population recruited in the current battle; the battle HUD zeroes it at each reset.
+    int32_t mGameCreateArmyCount = 0;
 };

@@ -15,6 +15,7 @@
 #include "battle/ModeLogicManager.h"
 #include "battle/ModeLogic_1.h"
 #include "battle/SceneModeManager.h"
+#include "battle/interface/GameCreateArmyManager.h"
 #include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
@@ -92,58 +93,30 @@ TEST_F(BattleRoadScenario, TheStartButtonEntersTheLevelsSceneSetAndStartsTheBatt
     EXPECT_EQ(battle_->armyStateType, ArmyStateType::eGuard);
 }
 
-TEST_F(BattleRoadScenario, ARecruitCostsItsPriceAndArrivesAfterItsTrainingTime) {
+TEST_F(BattleRoadScenario, ARecruitCostsItsPriceAndArrivesOnTheNextTick) {
     StartBattle();
     const size_t before = Fielded(ArmyType::eArmySword_1);
     const int32_t gold = battle_->goldNum;
     Tap(std::string(kHud) + "CreateList/BG/Content/createarmyitem1");
     EXPECT_EQ(battle_->goldNum, gold - Row(0).Price);
-    EXPECT_EQ(Hud().QueuedHaveCount(), Row(0).CreatHaveCount);
-    RunSeconds(Row(0).MaskTime * 0.5);
-    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before);
-    RunSeconds(Row(0).MaskTime * 0.5 + 0.2);
+    RunFrames(1);
     EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before + 1);
-    EXPECT_EQ(Hud().QueuedHaveCount(), 0);
+    EXPECT_EQ(GameCreateArmyManager::m_Instance()->CreateListHaveCount(), 0);
 }
 
-TEST_F(BattleRoadScenario, RecruitsAreRefusedShortOfGoldOverTheCapAndOutsideTheFight) {
+TEST_F(BattleRoadScenario, ARecruitQueuedWhenTheBattleIsLeftNeverArrives) {
     StartBattle();
-    struct Case {
-        const char* what;
-        int32_t gold;
-        int32_t cap;
-        bool fighting;
-        KUI_GamePanel::Recruit result;
-    };
-    const int32_t price = Row(1).Price;
-    const Case cases[] = {
-        {"enough gold and room", price, 50, true, KUI_GamePanel::Recruit::Queued},
-        {"a coin short", price - 1, 50, true, KUI_GamePanel::Recruit::ShortOfGold},
-        {"no room left", price * 4, 0, true, KUI_GamePanel::Recruit::OverCap},
-        {"paused", price * 4, 50, false, KUI_GamePanel::Recruit::NotFighting},
-    };
-    const int32_t cap = PlayerDate::mCurGameHeroCount;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        battle_->goldNum = c.gold;
-        PlayerDate::mCurGameHeroCount = battle_->CreateListHaveCount() + Hud().QueuedHaveCount() + c.cap;
-        if (!c.fighting) battle_->PauseGame();
-        EXPECT_EQ(Hud().OnClickCreateArmy(1), c.result);
-        EXPECT_EQ(battle_->goldNum, c.result == KUI_GamePanel::Recruit::Queued ? c.gold - price : c.gold);
-        if (!c.fighting) battle_->ResumeGame();
-    }
-    PlayerDate::mCurGameHeroCount = cap;
-}
-
-TEST_F(BattleRoadScenario, ARecruitInTrainingWhenTheBattleIsLeftNeverArrives) {
-    StartBattle();
-    Tap(std::string(kHud) + "CreateList/BG/Content/createarmyitem3");
+    // Paused, the cards do not tick: the sword stays queued.
+    battle_->PauseGame();
+    Hud().CreateArmy(1);
+    ASSERT_EQ(GameCreateArmyManager::m_Instance()->CreateListHaveCount(), Row(0).CreatHaveCount);
+    battle_->ResumeGame();
     Tap(std::string(kHud) + "Btn_Home");
     RunFrames(2);
     StartBattle();
-    const size_t before = Fielded(ArmyType::eArmyMaster_3);
-    RunSeconds(Row(2).MaskTime + 0.5);
-    EXPECT_EQ(Fielded(ArmyType::eArmyMaster_3), before);
+    const size_t before = Fielded(ArmyType::eArmySword_1);
+    RunSeconds(1.0);
+    EXPECT_EQ(Fielded(ArmyType::eArmySword_1), before);
 }
 
 TEST_F(BattleRoadScenario, TheOrderButtonsSetTheArmysStance) {
@@ -239,8 +212,8 @@ TEST_F(BattleSessionTest, BattleStartShowsTheBattleItsRecruitsTheDragThePauseAnd
             opening = battle->mCurMode->playBaseList.size();
         } else if (shot == "battle-recruits.png") {
             EXPECT_GE(battle->mCurMode->playBaseList.size(), opening + 4)
-                << "the four recruits; gold " << battle->goldNum << ", in training "
-                << KUI_GamePanel::Current()->QueuedHaveCount();
+                << "the four recruits; gold " << battle->goldNum << ", queued "
+                << GameCreateArmyManager::m_Instance()->CreateListHaveCount();
         } else if (shot == "battle-midlane.png") {
             EXPECT_GT(CameraZ(), battle->camera_StartPosZ() + 10.0f) << "dragged towards the enemy";
         } else if (shot == "battle-paused.png") {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/GameCreateArmyItem.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -17,32 +18,27 @@
 #include "engine/scene/GameObject.h"
 #include "framework/UIBase.h"
 #include "framework/Utils.h"
+#include "framework/clTimerBetweenValue.h"
 #include "services/RewardedVideo.h"
 
 namespace engine {
 class Text;
 }  // namespace engine
-#include "framework/clTimerBetweenValue.h"
-#include "services/RewardedVideo.h"
 
 class MultiHpBar;
 
 // The battle HUD, opened by the name "KUI_GamePanel". It shows the battle gold and the population, has
-// a recruit button per army kind, the attack and guard orders and the way home, resets the battle's
+// the recruit bar's cards, the attack and guard orders and the way home, resets the battle's
 // buffs as the HUD does, and keeps what the battle reports to it: the operations called (by name, in
 // order), the floating numbers, the banners and the enemy stat tables.
 class KUI_GamePanel : public UIBase {
 public:
-    // The recruit cards stand in the recruit bar's places: "CreateList/BG/Content/createarmyitem" and the
-    // card index; card i recruits the army kind PlayerDate::mItemList[i].
+    // The recruit cards: "CreateList/BG/Content/createarmyitem" and the card index; card i recruits the
+    // army kind PlayerDate::mItemList[i] (miner, sword, archer, mage).
     static constexpr const char* kCardPath = "CreateList/BG/Content/createarmyitem";
-    // The recruit cards, one per army kind (0 sword, 1 archer, 2 mage, 3 miner).
     static constexpr int32_t kArmyKinds = 4;
     // The widgets bound by path under the panel's root.
     static const std::vector<std::string>& WidgetPaths();
-
-    // What a recruit press did.
-    enum class Recruit : int32_t { Queued, NotFighting, OverCap, ShortOfGold, NoRow };
 
     // One floating number the battle asked for.
     struct FlyTxt {
@@ -60,13 +56,6 @@ public:
     void virtualEnter(const ParamArray& paras) override;
     void Run(float SecTime) override;
 
-    // A recruit button: while the fight is on, a unit of that kind is bought for its row's Price when the
-    // population of the fielded and queued units leaves room for it under PlayerDate::mCurGameHeroCount
-    // and the battle gold covers it; the unit is made after the row's MaskTime. A unit queued in a battle
-    // that has been reset or left since is dropped.
-    Recruit OnClickCreateArmy(int32_t armyType);
-    // The population of the units bought and still in training.
-    int32_t QueuedHaveCount() const { return queuedHaveCount_; }
     // The home button: the battle ends as a return home, its field is cleaned up, and the home screen
     // comes back on the scene set of the player's level with the camera at its start point.
     void BackHome();
@@ -77,8 +66,8 @@ public:
     // and the prepared speed buff cleared.
     void ReSetGame();
     // Every recruit card to the production buff's double speed, and back.
-    void StartBuff() { Record("StartBuff"); }
-    void ResetBuff() { Record("ResetBuff"); }
+    void StartBuff();
+    void ResetBuff();
     // A side has fallen: both sides' opening miners and the director's pending routines stop. A win
     // closes the battle; the first loss of a battle opens the revive offer "KUI_RelivePanel" over the
     // stopped fight, and a loss after it closes the battle lost.
@@ -257,6 +246,17 @@ public:
     // The super-soldier video waiting for its reward, accepted once while this battle runs.
     RewardTicket superVideo{"KUI_GamePanel super soldier"};
 
+    // --- Recruit bar (KUI_GamePanelRecruit.cpp) ---
+    // Card `id` is pressed (the tutorial's guided recruits), and card `id`'s unit heads the queue.
+    void CreateArmy(int32_t id);
+    void UpdateMskAnim(int32_t id);
+    // A pressed card's recruit advice goes away.
+    void HideArmyCountByItem(GameCreateArmyItem* item);
+    // The recruit cards in card order, built when the HUD is initialised.
+    std::vector<std::unique_ptr<GameCreateArmyItem>> mArmyList;
+    engine::Color mMaxHeroColor = engine::Color::Red();
+    engine::Color mMaxGoldColor = engine::Color::Red();
+
     // --- Debug aids (KUI_GamePanelDebug.cpp) ---
     // The three test keys, read while the fight runs and shortcuts are allowed (the debug flag or
     // --debug): Space wins, F loses, O starts the enemy base's defeat.
@@ -375,12 +375,11 @@ private:
     void SetSprite(const std::string& path, const std::string& sprite);
     void FadeGroup(engine::GameObject* group, float alpha, float seconds, std::function<void()> done);
     void SetText(const std::string& path, const std::string& text);
-    // The price labels of the recruit buttons, from the unit table.
-    void ShowPrices();
+    // The cards of the recruit bar, one per entry of PlayerDate::mItemList.
+    void InitArmyList();
 
     std::vector<engine::ScopedConnection> buttons_;
-    int32_t queuedHaveCount_ = 0;
-    // Counts the resets: a unit in training belongs to the battle of the count it was bought in.
+    // Counts the resets and the closed battles.
     int32_t battleSerial_ = 0;
     // The count of the battle that GameOver closed.
     int32_t endedSerial_ = -1;

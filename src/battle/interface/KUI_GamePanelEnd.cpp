@@ -125,9 +125,9 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
     if (const char* token = WinToken(level); isSucceed && token != nullptr)
         AdjustManager::m_Instance()->SendEvent(token, {});
     RoleIconExitAmin();
-    // Recruits still in training never arrive on the closed field.
+    // The battle the HUD was reset for is closed; units still queued are never spawned, as the cards
+    // tick only while the fight runs.
     ++battleSerial_;
-    queuedHaveCount_ = 0;
     endedSerial_ = battleSerial_;
     CountStreaks(isSucceed);
     if (!isSucceed) {

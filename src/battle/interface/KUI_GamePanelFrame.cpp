@@ -5,6 +5,7 @@
 
 #include "battle/CameraMove.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/GameCreateArmyManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/TutorialManager.h"
@@ -20,6 +21,8 @@
 #include "framework/Extension.h"
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
+#include "meta/SkinManager.h"
+#include "meta/TaskManager.h"
 
 using namespace engine;
 
@@ -117,8 +120,8 @@ const std::vector<std::string>& KUI_GamePanel::WidgetPaths() {
         for (int32_t i = 0; i < 4; ++i) {
             all.push_back("Restrain/Content/Icon" + std::to_string(i));
             all.push_back(CardPath(i));
-            all.push_back(CardPath(i) + "/Text");
-            all.push_back(CardPath(i) + "/Txt_Price");
+            for (const char* child : GameCreateArmyItem::kChildPaths)
+                all.push_back(CardPath(i) + "/" + child);
         }
         return all;
     }();
@@ -155,16 +158,7 @@ void KUI_GamePanel::Init() {
         Log::Info("isLock......");
         return true;
     };
-    for (int32_t i = 0; i < kArmyKinds; ++i) {
-        const int32_t armyType = PlayerDate::mItemList[static_cast<size_t>(i)];
-        widgets.OnClick(
-            CardPath(i),
-            [this, armyType] {
-                PlayBtnSound();
-                OnClickCreateArmy(armyType);
-            },
-            buttons_);
-    }
+    InitArmyList();
     widgets.OnClick(
         kPause,
         [this, locked] {
@@ -243,6 +237,7 @@ void KUI_GamePanel::virtualEnter(const ParamArray& /*paras*/) {
 }
 
 void KUI_GamePanel::StartBattle() {
+    mCurArmyLevel = SkinManager::m_Instance()->mCurChooseSkin;
     mCurSpeedUp = true;
     isTimeLimitPause = false;
     ReSetGame();
@@ -265,7 +260,8 @@ void KUI_GamePanel::ReSetGame() {
     ShowStateImg(true);
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     ++battleSerial_;
-    queuedHaveCount_ = 0;
+    TaskManager::m_Instance()->mGameCreateArmyCount = 0;
+    GameCreateArmyManager::m_Instance()->StartGame();
     OnClickChangeArmyState(ArmyStateType::eGuard, false);
     InitArmyState();
     mCurHeroCount = 0;
@@ -277,6 +273,8 @@ void KUI_GamePanel::ReSetGame() {
         if (GameObject* go = widgets.Child(hidden)) go->SetActive(false);
     }
     if (GameObject* pause = widgets.Child(kPause)) pause->GetTransform()->SetLocalScale(Vector3::Zero());
+    for (const std::unique_ptr<GameCreateArmyItem>& card : mArmyList)
+        card->StartGame(true, mCurArmyLevel);
     isWaitShowPauseBtn = true;
     isGameing = false;
     mCurShowPauseTime = 0.0f;
@@ -306,7 +304,6 @@ void KUI_GamePanel::ReSetGame() {
         failed->GetTransform()->SetLocalPosition(Vector3{mEnterFailedBtnMoveX, p.y, 0.0f});
     }
     UpdateTxt_GoldCount(battle->goldNum, false);
-    ShowPrices();
     // Warnings and floating numbers start afresh.
     mIsPlayEff = false;
     if (GameObject* glow = widgets.Child("Root_Top/Top/Coin/CoinBg/eff_light")) glow->SetActive(false);
@@ -332,6 +329,8 @@ void KUI_GamePanel::HidePanelAnim() {
 void KUI_GamePanel::Run(float SecTime) {
     const ModeLogicManager* battle = ModeLogicManager::m_Instance();
     if (!battle->IsEnd || !battle->isGaming) return;
+    for (const std::unique_ptr<GameCreateArmyItem>& card : mArmyList)
+        card->Update(SecTime);
     mGameTime += SecTime;
     RunCounters(SecTime);
     if (isWaitShowPauseBtn) {
@@ -353,6 +352,8 @@ void KUI_GamePanel::Run(float SecTime) {
 
 void KUI_GamePanel::ReliveGame() {
     Record("ReliveGame");
+    for (const std::unique_ptr<GameCreateArmyItem>& card : mArmyList)
+        card->StartGame(false, mCurArmyLevel);
     SetText("FailedHint", "");
 }
 

@@ -7,6 +7,7 @@
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicBase.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/GameCreateArmyManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/units/PlayBase.h"
@@ -361,9 +362,11 @@ bool KUI_GamePanel::CardAdviceShown(int32_t item) const {
 }
 
 void KUI_GamePanel::ShowEffMaxHero() {
+    Record("ShowEffMaxHero");
     const bool zh = Chinese();
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
-    if (battle->CreateListHaveCount() + QueuedHaveCount() < PlayerDate::mCurGameHeroCount) {
+    if (battle->CreateListHaveCount() + GameCreateArmyManager::m_Instance()->CreateListHaveCount() <
+        PlayerDate::mCurGameHeroCount) {
         Toast(zh ? "无法招募该英雄,请招募勇士!" : "unable to recruit this Champion,please recruit warrior!");
     } else {
         Toast(zh ? "招募英雄人数已达上限！" : "The number of recruited heroes has reached the upper limit！");
@@ -373,6 +376,7 @@ void KUI_GamePanel::ShowEffMaxHero() {
 }
 
 void KUI_GamePanel::ShowEffMaxGold() {
+    Record("ShowEffMaxGold");
     Toast(Chinese() ? "水晶不足，无法招募！" : "Not enough crystals, fail to recruit！");
     BlinkIcon(kGoldIcon, mMaxGoldColor);
 }
