@@ -1048,6 +1048,7 @@ def main():
         tower_arrow(name, tag, side)
         names.append(name)
     names += archer_mage_content()
+    names += __import__("battle_content_enemy_miner").build()
     hud_panel()
     names += grey_screen()
     names += markers()

@@ -173,8 +173,6 @@ private:
 // The behaviours of the shooter, mage and miner monsters, of the bomb thrower and of the three bosses.
 class MonterType2 : public PlainMonterType {};
 class MonterType3 : public PlainMonterType {};
-class MonterType4 : public PlainMonterType {};
-class MonterTypeZhaDan : public PlainMonterType {};
 class MonterTypeBoss1 : public PlainMonterType {};
 class MonterTypeBoss2 : public PlainMonterType {};
 class MonterTypeBoss3 : public PlainMonterType {};
