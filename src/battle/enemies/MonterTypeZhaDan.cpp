@@ -198,8 +198,11 @@ GameObject* MonterTypeZhaDan::Throw(const Vector3& aim) {
     if (!monter || bowGame == nullptr) return nullptr;
     GameObject* bomb = PoolManager::Instance()->Spawn(bowGame);
     if (bomb == nullptr) return nullptr;
+    // Aimed at the ground under the target: a barricade's centre stands above the bomber's hand, and a
+    // shot aimed above its launch point never sets off.
+    const Vector3 ground{aim.x, monter->GetPos().y, aim.z};
     if (Radar* radar = bomb->GetComponent<Radar>())
-        radar->setMessage(monter->GetPos(), aim, monter->mAttack, monter, nullptr, false);
+        radar->setMessage(monter->GetPos(), ground, monter->mAttack, monter, nullptr, false);
     return bomb;
 }
 
