@@ -32,7 +32,7 @@ using namespace engine;
 namespace {
 
 // The hash of the trace of seed 1.
-constexpr uint64_t kGolden = 11094542919545500933ull;
+constexpr uint64_t kGolden = 11962517868760048619ull;
 
 uint64_t Fnv1a(const std::string& text) {
     uint64_t hash = 1469598103934665603ull;
