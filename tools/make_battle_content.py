@@ -10,8 +10,6 @@ import json
 import os
 import zlib
 
-import battle_content_chat
-
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'assets')
 PREFIX = 'single/prefab/'
 SOUND_PREFIX = 'single/sound/'
@@ -1020,6 +1018,15 @@ def update_manifest(names, sounds=()):
 
 
 def main():
+    # The feature modules import this one for its helpers, so they are imported only once it has loaded.
+    import battle_content_bosses
+    import battle_content_chat
+    import battle_content_counters
+    import battle_content_enemy_miner
+    import battle_content_ranged
+    import battle_content_recruit
+    import battle_content_warnings
+
     names = []
     for name in SCENES:
         scene_set(name)
@@ -1050,12 +1057,13 @@ def main():
         tower_arrow(name, tag, side)
         names.append(name)
     names += archer_mage_content()
-    names += __import__("battle_content_bosses").build()
-    names += __import__("battle_content_ranged").build()
+    names += battle_content_bosses.build()
+    names += battle_content_ranged.build()
+    names += battle_content_enemy_miner.build()
     hud_panel()
-    __import__('battle_content_warnings').build()
-    __import__("battle_content_counters").build()
-    __import__("battle_content_recruit").build()  # the recruit cards and their pictures
+    battle_content_warnings.build()
+    battle_content_counters.build()
+    battle_content_recruit.build()
     names += grey_screen()
     names += markers()
     add_model_root()

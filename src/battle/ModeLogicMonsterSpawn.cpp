@@ -17,9 +17,11 @@
 #include "battle/enemies/MonterType1.h"
 #include "battle/enemies/MonterType2.h"
 #include "battle/enemies/MonterType3.h"
+#include "battle/enemies/MonterType4.h"
 #include "battle/enemies/MonterTypeBoss1.h"
 #include "battle/enemies/MonterTypeBoss2.h"
 #include "battle/enemies/MonterTypeBoss3.h"
+#include "battle/enemies/MonterTypeZhaDan.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/units/PlayGuardTower.h"
 #include "data/ArmyInfo.h"
@@ -396,8 +398,8 @@ void ModeLogicBase::InstansBoss(BossType type, const Vector3& endPos) {
 void ModeLogicBase::InstansZhaDanren() {
     const std::shared_ptr<ArmyInfo> row = MonsterRow(MonterArmyType::eArmyShooter_2);
     if (!row) return;
-    const GameObject* model = GameModeManager::m_Instance()->GetObj(
-        static_cast<int32_t>(MonterArmyType::eArmyShooter_2), false, Grade(), false);
+    // The bomber has a model of its own (its bomb and its death clip's return to the pool).
+    const GameObject* model = MonterTypeZhaDan::Model();
     const float x = Random::Range(0, 2) == 0 ? kSpawnSideX : -kSpawnSideX;
     const std::shared_ptr<Monter> monster =
         SpawnMonster(model, MonterArmyType::eArmyBoss_ZhaDanRen_9, modeLogicPlayId, kMonsterScale);

@@ -43,9 +43,10 @@ struct ShotTemplate {
 constexpr ShotTemplate kShotTemplates[] = {
     {"fangyutagongjianplay", ShotKind::TowerArrow, "playjianta"},
     {"fangyutagongjianmonter", ShotKind::TowerArrow, "monterjianta"},
-    // The archer's arrow and the bomber's bomb.
+    // The archer's arrow and the bombers' bombs (the player's and the enemy's).
     {"bow", ShotKind::Ballistic, "playBow"},
     {"zhadan_1", ShotKind::Ballistic, "zhadan1"},
+    {"zhadan", ShotKind::Ballistic, "zhadan"},
     // The sword's run-through waves.
     {"eff_attack6_army_0", ShotKind::Slide, "Special"},
     {"eff_attack6_army_1", ShotKind::Slide, "Special"},

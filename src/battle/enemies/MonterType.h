@@ -169,7 +169,3 @@ private:
     std::string clip_;
     float strikeTime_ = 0.0f;
 };
-
-// The behaviours of the shooter, mage and miner monsters, of the bomb thrower and of the three bosses.
-class MonterType4 : public PlainMonterType {};
-class MonterTypeZhaDan : public PlainMonterType {};

@@ -58,4 +58,3 @@ void KUI_GamePanel::SetText(const std::string& path, const std::string& text) {
     if (Text* label = widgets.Get<Text>(path)) label->SetText(text);
 }
 
-}

@@ -250,12 +250,12 @@ public:
     // Card `id` is pressed (the tutorial's guided recruits), and card `id`'s unit heads the queue.
     void CreateArmy(int32_t id);
     void UpdateMskAnim(int32_t id);
+    // Every recruit card refreshes its warning.
+    void UpdateItemTipsWarnAnim();
     // A pressed card's recruit advice goes away.
     void HideArmyCountByItem(GameCreateArmyItem* item);
     // The recruit cards in card order, built when the HUD is initialised.
     std::vector<std::unique_ptr<GameCreateArmyItem>> mArmyList;
-    engine::Color mMaxHeroColor = engine::Color::Red();
-    engine::Color mMaxGoldColor = engine::Color::Red();
 
     // --- Debug aids (KUI_GamePanelDebug.cpp) ---
     // The three test keys, read while the fight runs and shortcuts are allowed (the debug flag or
@@ -302,9 +302,6 @@ public:
     bool CardAdviceShown(int32_t item) const;
     void ShowEffMaxHero();
     void ShowEffMaxGold();
-    // Every recruit card refreshes its warning.
-    void UpdateItemTipsWarnAnim() { Record("UpdateItemTipsWarnAnim"); }
-
     engine::Color mMaxHeroColor = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Color mMaxGoldColor = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Vector2 mMasterScale{144.0f, 171.0f};
