@@ -9,6 +9,9 @@
 #include "battle/ShakeCamera.h"
 #include "battle/StartCreateOre.h"
 #include "battle/enemies/MonsterTag.h"
+#include "battle/interface/EndBoxItem.h"
+#include "battle/interface/EndProgressAnim.h"
+#include "battle/interface/GameAwardEffState.h"
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -137,6 +140,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SkillMessage>("SkillMessage");
     ComponentRegistry::Register<Skill>("Skill");
     ComponentRegistry::Register<JianMove>("JianMove");
+    ComponentRegistry::Register<EndBoxItem>("EndBoxItem");
+    ComponentRegistry::Register<EndProgressAnim>("EndProgressAnim");
+    ComponentRegistry::Register<GameAwardEffState>("GameAwardEffState");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

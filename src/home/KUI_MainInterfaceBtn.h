@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/core/Vector3.h"
 #include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 
@@ -35,6 +37,16 @@ public:
     void ShowTutorialFight(bool isShow, bool isSkin);
     // The upgrade tab opens the home panel's upgrade screen.
     void OnClickUpgrade();
+
+    // For the results screen: the top bar over it, the tab bar hidden; and the tab bar back.
+    void IsShowTopHideBottom();
+    void IsShowBottom(bool isShow);
+    // Where flying gems end: the top bar's gem icon (world position).
+    engine::Vector3 GetFlyDiamondEndPos() const;
+    // The stamina counter's text, "current/maximum" (a negative stamina is first set to the maximum).
+    // The bar has no stamina counter yet, so the text is only kept.
+    void ShowVitText();
+    std::string vitText;
 
 private:
     std::vector<engine::ScopedConnection> buttons_;

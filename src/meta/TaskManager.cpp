@@ -1,5 +1,7 @@
 #include "meta/TaskManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "services/SDKManager.h"
@@ -24,4 +26,9 @@ void TaskManager::ChangeTaskConfig() {
 double TaskManager::GetOnlineSecond() {
     Log::Debug("TaskManager: online seconds not counted");
     return static_cast<double>(mSaveOnlineTime);
+}
+
+void TaskManager::UpdateTask(TaskType type, int32_t count) {
+    engine::Log::Debug("TaskManager: task " + std::to_string(static_cast<int32_t>(type)) + " progress " +
+                       std::to_string(count));
 }

@@ -25,4 +25,7 @@ public:
 
     // The stamina maximum shown after the slash of the stamina counter; the tuning may replace the default.
     int32_t MaxVit = 80;
+    // The current stamina, stored under "currentVit" (the maximum while nothing is stored).
+    int32_t CurrentPlayerVit() const;
+    void CurrentPlayerVit(int32_t value);
 };

@@ -92,6 +92,9 @@ public:
                       const engine::Color& /*color*/) {
         Record("StartFlyTxt1(" + text + ")");
     }
+    // Reward coins of the results screen flying to the HUD's coin counter, which counts them up (the
+    // caller credits them). "0" without isSkip leaves the results screen at once.
+    void PlayCoinFly(const std::string& coinCount, const engine::Vector3& startPos, bool isSkip);
     // The boss bar loses hurt.
     void UpdateBossHpShow(float hurt) {
         Record("UpdateBossHpShow(" + std::to_string(static_cast<int32_t>(hurt)) + ")");
