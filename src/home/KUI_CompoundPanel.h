@@ -143,7 +143,8 @@ public:
     // keeps them), the home coin text counted up; `onDone` runs when the flight ends (0.8 s).
     void PlayCoinFly(const DigitAmount& coinCount, const engine::Vector3& startPos,
                      std::function<void()> onDone, bool IsOpen);
-    // The return-home step after a battle: 1 s after a win, 0.3 s after a loss.
+    // The return-home step after a battle: the top and tab bars back at once, the rest 1 s after a win
+    // or 0.3 s after a loss.
     void HomePanel(bool isWin);
     // The end of the home panel's entry after a battle.
     void PanelAnimEnd();

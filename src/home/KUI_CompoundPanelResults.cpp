@@ -7,9 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABManagerDepend.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/AnimationControl.h"
 #include "framework/PanelWidgets.h"
 #include "home/KUI_CompoundPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
 
 using namespace engine;
 
@@ -32,6 +34,8 @@ void KUI_CompoundPanel::PlayCoinFly(const DigitAmount& coinCount, const Vector3&
 }
 
 void KUI_CompoundPanel::HomePanel(bool isWin) {
+    if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+        bar->BackMainInterface();
     Later(*this, isWin ? 1.0f : 0.3f, [isWin](KUI_CompoundPanel&) {
         Log::Info(std::string("home: back from a ") + (isWin ? "won" : "lost") + " battle");
     });

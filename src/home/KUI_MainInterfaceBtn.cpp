@@ -114,6 +114,11 @@ void KUI_MainInterfaceBtn::IsShowBottom(bool isShow) {
         bottom->SetActive(isShow);
 }
 
+void KUI_MainInterfaceBtn::BackMainInterface() {
+    if (GameObject* top = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Top")) top->SetActive(true);
+    IsShowBottom(true);
+}
+
 Vector3 KUI_MainInterfaceBtn::GetFlyDiamondEndPos() const {
     const GameObject* icon = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Top/Diamond/Icon");
     return icon != nullptr ? icon->GetTransform()->Position() : Vector3::Zero();

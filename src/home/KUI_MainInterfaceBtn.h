@@ -41,6 +41,8 @@ public:
     // For the results screen: the top bar over it, the tab bar hidden; and the tab bar back.
     void IsShowTopHideBottom();
     void IsShowBottom(bool isShow);
+    // Both bars back for the home screen.
+    void BackMainInterface();
     // Where flying gems end: the top bar's gem icon (world position).
     engine::Vector3 GetFlyDiamondEndPos() const;
     // The stamina counter's text, "current/maximum" (a negative stamina is first set to the maximum).

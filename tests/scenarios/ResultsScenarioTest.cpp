@@ -159,6 +159,9 @@ TEST_F(ResultsScenario, WinningLevelFourShowsTheCommonRewardPaidOnceUnderDoubleT
     }
     EXPECT_EQ(PlayerDate::mPlayLevel, 5);
     EXPECT_TRUE(Log().Has(LogLevel::Info, "results: back home on level 5"));
+    GameObject* tabs = FindAny("Canvas/UI/KUI_MainInterfaceBtn/Bottom");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->ActiveInHierarchy()) << "the tab bar the results hid is back";
 }
 
 TEST_F(ResultsScenario, TheCommonRewardDoubledByVideoIsPaidOnceForThePendingVideoOnly) {
@@ -510,4 +513,90 @@ TEST(ResultsRestartTest, BalancesBonusKeysAndFragmentsAreTheSameAfterARestart) {
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(Stored(dir.Path()), paid);
     EXPECT_NE(paid[0].find("coins"), std::string::npos) << paid[0];
+}
+
+TEST_F(ResultsScenario, TheChestPointerGuidesThreeOpeningsUntilNineInAllAndStaysBelowLevelTen) {
+    struct Case {
+        const char* label;
+        int32_t level;        // the level won
+        int32_t guidedSoFar;  // guided openings before this screen
+        bool pointerAtStart;
+        int32_t guidedAfter;   // after three openings
+        bool pointerAfterOne;  // on a closed chest after the first opening
+    };
+    const std::vector<Case> cases = {
+        {"a new player", 5, 0, true, 3, true},
+        {"one guided opening left", 5, 8, true, 9, true},
+        {"all nine made, below level 10 the pointer stays", 5, 9, true, 9, true},
+        {"all nine made, from level 10 it is gone", 10, 9, false, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayerDate::mCurEndBoxTutorialCount = c.guidedSoFar;
+        Finish(c.level, true);
+        const auto pointers = [&] {
+            int32_t shown = 0;
+            for (int32_t i = 0; i < 9; ++i)
+                shown += Widget(Chest(i) + "/TutorialTips")->ActiveSelf() ? 1 : 0;
+            return shown;
+        };
+        EXPECT_EQ(pointers(), c.pointerAtStart ? 1 : 0);
+        Tap(kEnd + Chest(0));
+        RunSeconds(0.3);
+        EXPECT_EQ(pointers(), c.pointerAfterOne ? 1 : 0);
+        if (c.pointerAfterOne) {
+            EXPECT_TRUE(Widget(Chest(1) + "/TutorialTips")->ActiveSelf()) << "the next closed one";
+        }
+        Tap(kEnd + Chest(1));
+        RunSeconds(0.3);
+        Tap(kEnd + Chest(2));
+        RunSeconds(0.3);
+        EXPECT_EQ(PlayerDate::mCurEndBoxTutorialCount, c.guidedAfter);
+        EXPECT_EQ(pointers(), 0) << "no key left";
+        RunSeconds(1.3);
+        Tap(std::string(kEnd) + "SucceedBox/Btn_Normal");
+        RunSeconds(1.3);
+        Tap(std::string(kEnd) + "DoubleAward/Btn_Close");
+        ASSERT_TRUE(BackHome());
+        RunSeconds(1.0);
+    }
+}
+
+TEST_F(ResultsScenario, AChestWithoutAPartOfItsLookIsLoggedOnceAndStillPays) {
+    Finish(5, true);
+    GameManager* game = GameManager::m_Instance();
+    // Chest 3 has lost its text; chest 4 holds next-battle archers in a skin the atlas has no picture of.
+    GameObject* des = Widget(Chest(3) + "/Award/Des");
+    ASSERT_NE(des, nullptr);
+    des->GetTransform()->SetParent(nullptr);
+    game->EndBoxList[3] = EndBoxType::OneGoid;
+    game->EndBoxList[4] = EndBoxType::openingTenGongjian;
+    SkinManager::m_Instance()->mCurChooseSkin[1] = 42;
+    for (int32_t i : {3, 4}) {
+        Tap(kEnd + Chest(i));
+        RunSeconds(0.3);
+    }
+    // Closed again and opened with the last key: the missing text is not logged a second time.
+    ChestItem(3)->OnEnter();
+    Tap(kEnd + Chest(3));
+    RunSeconds(0.3);
+    const auto lines = [&](const std::string& what) {
+        int32_t count = 0;
+        for (const LogRecord& record : Log().Records())
+            count += record.level == LogLevel::Warning && record.text.find(what) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(lines("EndBoxItem 3 ('EndBoxItem3'): missing child 'Award/Des'"), 1);
+    EXPECT_EQ(lines("EndBoxItem 4 ('EndBoxItem4'): missing sprite 'army2_42sp'"), 1);
+    EXPECT_EQ(
+        game->onclickEndboxList,
+        (std::vector<EndBoxType>{EndBoxType::OneGoid, EndBoxType::openingTenGongjian, EndBoxType::OneGoid}));
+    const std::string coins = PlayerDate::mCoinCount;
+    RunSeconds(1.3);
+    Tap(std::string(kEnd) + "SucceedBox/Btn_Normal");
+    RunSeconds(1.3);
+    Tap(std::string(kEnd) + "DoubleAward/Btn_Close");
+    ASSERT_TRUE(BackHome());
+    EXPECT_EQ(PlayerPrefs::GetInt("ArcherBuff"), 1) << "the archers are paid";
+    EXPECT_NE(PlayerDate::mCoinCount, coins) << "the gold is paid";
 }
