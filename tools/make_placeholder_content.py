@@ -578,23 +578,6 @@ battle_content_dialogs.build(globals())
 write('multi/kui_hintpanel/bundle.json', {"assets": [{"name": "KUI_HintPanel", "type": "prefab", "file": "KUI_HintPanel.json"}]})
 write('multi/kui_hintpanel/KUI_HintPanel.json', hint)
 
-# The results screen over the ended battle: a card with the result title (victory, or defeat with its
-# hint), the battle time and the damage, and the way home.
-def result_row(name, key, value_name, y):
-    row = label(name, at(0, y, 640, 80), key, "", 44, "#3B2A14", "MiddleLeft", outline=None)
-    row["children"] = [label(value_name, stretch(), None, "0", 48, "#8A4B0C", "MiddleRight", outline=None)]
-    return row
-end_panel = panel_root("KUI_EndPanel", [
-    picture("Card", at(0, 40, 860, 980), "dialog_bg"),
-    obj("SucceedBox", [at(0, 380, 800, 200)], [
-        label("zi", stretch(), "end_victory", "", 120, "#FFC928", outline="#6B4F2A")]),
-    obj("Failed", [at(0, 330, 800, 300)], [
-        label("zi", at(0, 50, 800, 200), "end_defeat", "", 120, "#8D99A6", outline="#39424D"),
-        label("Text", at(0, -95, 760, 90), None, "", 40, "#6E1E1C", outline=None)]),
-    result_row("Txt_Time", "end_time", "Time", 90),
-    result_row("Txt_Harm", "end_harm", "harm", -20),
-    button("Btn_Back", "btn_green", (0, -300), (440, 150), "end_back", textSize=56),
-], background="dim")
-write('multi/kui_endpanel/bundle.json', {"assets": [{"name": "KUI_EndPanel", "type": "prefab", "file": "KUI_EndPanel.json"}]})
-write('multi/kui_endpanel/KUI_EndPanel.json', end_panel)
+# The results screen (tools/battle_content_results.py).
+__import__('battle_content_results').build()
 print("ok")

@@ -106,9 +106,52 @@ public:
     int32_t mEndBoxAddDiamondRate = 2;
     std::vector<EndBoxType> onclickEndboxList;
 
+    // ---- The results screen's reward chests (GameManagerChests.cpp)
+    // Draws the chests of a new screen: `first` in chest 0 unless it is None, the others drawn; nothing
+    // opened yet.
+    void InfoBoxList(EndBoxType first);
+    std::vector<EndBoxType> GetBoxList(EndBoxType first);
+    // One chest's content for the draw value `num` (0 to 99), given the chests drawn so far.
+    EndBoxType GetEndBoxType(const std::vector<EndBoxType>& list, int32_t num);
+    // Chest `boxId` was opened: on the skin level the first chest opened takes the skin.
+    void GetBoxId(int32_t boxId);
+    void ChangeEndBoxListIndexBySkin(int32_t boxId);
+    void ClearIsShowCoins();
+    // The coins of the opened gold chests (gold unit x base coins each).
+    int32_t GetAllCoins();
+    // Pays every opened chest once, or doubled after the double video; then the chest coins fly, the
+    // stamina won is added and the opened list is cleared.
+    void allCallBeak();
+    void allvideoCallBeak();
+    void EndGameBuffCallBreak(EndBoxType type);
+    void EndGameBuffvideoCallBreak(EndBoxType type);
+    void GetEndGold(int32_t goldNum);
+    void allGetEndGoid();
+    // Adds the stamina won to the stored stamina, up to the maximum.
+    void SetVit();
+    // The next-battle bonus keys: 1 paid plainly, 2 after the double video.
+    void GetSuperSolider(int32_t value);
+    void GetEndArcher(int32_t value);
+    void GetEndSoldier(int32_t value);
+    void GetEndMage(int32_t value);
+    // All four army types are at the highest level.
+    bool CheckArmyLevelMax() const;
+
+    std::vector<EndBoxType> EndBoxList;
+    int32_t endGameVit = 0;
+    // A promotion was paid; the home panel reads and clears it.
+    bool IsHeadTrue = false;
+    int32_t endFiveGameCoin = 0;
+    bool IsShowCoins = false;
+    int32_t mEndBoxAddDiamondCount = 0;
+
 private:
     // Sets the flag `name` on the units' own animators, clearing the others.
     void SetOnlyFlag(const std::string& name, MonterBase* monter, PlayBase* player);
+    // One chest's payment, `times` 1 plainly or 2 after the double video.
+    void PayChest(EndBoxType type, int32_t times);
+    // Raises the promoted army type by `amount` levels, at most to the highest level.
+    void Promote(int32_t amount);
 
     std::optional<TierTable> levelTimeLegth_;
     std::optional<TierTable> jiangliNumCount_;

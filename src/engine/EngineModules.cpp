@@ -67,6 +67,7 @@ void InstallModules() {
     InstallPhysics();
 
     Image::SetSpriteResolver(FindInLoadingBundle<Sprite>);
+    Image::SetMaterialResolver(FindInLoadingBundle<Material>);
     SpriteRenderer::SetSpriteResolver(FindInLoadingBundle<Sprite>);
     SpriteRenderer::SetMaterialResolver(FindInLoadingBundle<Material>);
     Animator::SetControllerResolver(FindInLoadingBundle<AnimatorController>);

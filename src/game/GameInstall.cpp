@@ -11,6 +11,9 @@
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/GameChatSoloItem.h"
 #include "battle/interface/KUI_ChatPanel.h"
+#include "battle/interface/EndBoxItem.h"
+#include "battle/interface/EndProgressAnim.h"
+#include "battle/interface/GameAwardEffState.h"
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
@@ -146,6 +149,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameChatSoloItem>("GameChatSoloItem");
     ComponentRegistry::Register<MultiHpBar>("MultiHpBar");
     ComponentRegistry::Register<SlowHpBar>("SlowHpBar");
+    ComponentRegistry::Register<EndBoxItem>("EndBoxItem");
+    ComponentRegistry::Register<EndProgressAnim>("EndProgressAnim");
+    ComponentRegistry::Register<GameAwardEffState>("GameAwardEffState");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");

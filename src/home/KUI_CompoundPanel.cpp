@@ -186,6 +186,10 @@ void KUI_CompoundPanel::initUI() {
 void KUI_CompoundPanel::OnClickUpgrade() {
     if (CheckIsLock() || !IsCanOnClick()) return;
     PlayBtnSound();
+    OnClickBtn_Intensify();
+}
+
+void KUI_CompoundPanel::OnClickBtn_Intensify() {
     if (!intensify_) return;
     intensify_->Show();
     intensify_->UpdateUpLevelInfo();

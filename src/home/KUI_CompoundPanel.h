@@ -138,6 +138,22 @@ public:
     void SendTicketHourly();
     bool BuyVip();
 
+    // ---- What the results screen asks of the home panel (KUI_CompoundPanelResults.cpp)
+    // Reward coins for the top bar: credited and saved at the call (a game that ends during the flight
+    // keeps them), the home coin text counted up; `onDone` runs when the flight ends (0.8 s).
+    void PlayCoinFly(const DigitAmount& coinCount, const engine::Vector3& startPos,
+                     std::function<void()> onDone, bool IsOpen);
+    // The return-home step after a battle: the top and tab bars back at once, the rest 1 s after a win
+    // or 0.3 s after a loss.
+    void HomePanel(bool isWin);
+    // The end of the home panel's entry after a battle.
+    void PanelAnimEnd();
+    // The Strengthen button: opens the upgrade screen.
+    void OnClickBtn_Intensify();
+    // The home army picture "army<id>_<num>sp", and the level text a promotion sets ("+n").
+    void mImageSprite(int32_t id, int32_t num);
+    std::string mLevelText;
+
     // The background fight show (KUI_CompoundPanelFight.cpp).
     void ShowStartPanelShowFight(bool isShow);
     void EnterShowStartPanelShowFight();

@@ -9,6 +9,7 @@
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
+#include "meta/VitManager.h"
 
 using namespace engine;
 
@@ -100,4 +101,31 @@ void KUI_MainInterfaceBtn::ShowTutorialFight(bool isShow, bool isSkin) {
     tutorialFade_.OnComplete([ref] {
         if (ref) ref->SetActive(false);
     });
+}
+
+void KUI_MainInterfaceBtn::IsShowTopHideBottom() {
+    const PanelWidgets widgets("KUI_MainInterfaceBtn", Resource());
+    if (GameObject* top = widgets.Child("Top")) top->SetActive(true);
+    IsShowBottom(false);
+}
+
+void KUI_MainInterfaceBtn::IsShowBottom(bool isShow) {
+    if (GameObject* bottom = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Bottom"))
+        bottom->SetActive(isShow);
+}
+
+void KUI_MainInterfaceBtn::BackMainInterface() {
+    if (GameObject* top = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Top")) top->SetActive(true);
+    IsShowBottom(true);
+}
+
+Vector3 KUI_MainInterfaceBtn::GetFlyDiamondEndPos() const {
+    const GameObject* icon = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Top/Diamond/Icon");
+    return icon != nullptr ? icon->GetTransform()->Position() : Vector3::Zero();
+}
+
+void KUI_MainInterfaceBtn::ShowVitText() {
+    VitManager* vit = VitManager::m_Instance();
+    if (vit->CurrentPlayerVit() < 0) vit->CurrentPlayerVit(vit->MaxVit);
+    vitText = std::to_string(vit->CurrentPlayerVit()) + "/" + std::to_string(vit->MaxVit);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/core/Vector3.h"
 #include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 
@@ -39,6 +41,18 @@ public:
     // the tabs' own panels come with the home screen's navigation, so both leave the bar as it is.
     void BackMainInterface() {}
     void SwitchPanel(int32_t /*index*/) {}
+
+    // For the results screen: the top bar over it, the tab bar hidden; and the tab bar back.
+    void IsShowTopHideBottom();
+    void IsShowBottom(bool isShow);
+    // Both bars back for the home screen.
+    void BackMainInterface();
+    // Where flying gems end: the top bar's gem icon (world position).
+    engine::Vector3 GetFlyDiamondEndPos() const;
+    // The stamina counter's text, "current/maximum" (a negative stamina is first set to the maximum).
+    // The bar has no stamina counter yet, so the text is only kept.
+    void ShowVitText();
+    std::string vitText;
 
 private:
     std::vector<engine::ScopedConnection> buttons_;

@@ -18,6 +18,12 @@ public:
     // The rarity class (0-3) of a skin id: two skins a class, every skin from 8 on in class 3.
     static int32_t GetBgIndex(int32_t skin) { return skin < 8 ? skin / 2 : 3; }
 
+    // The state of skin slot `index` of army page `armyId`; eLock for a page or slot that does not exist.
+    enum SkinState : int32_t { eLock = 0, eUnLock = 1, eLimit = 2 };
+    int32_t GetSkinItemState(int32_t armyId, int32_t index) const;
+    // The results screen's skin chest: unlocks skin 1 of army page 0 and saves the page's states.
+    void SaveEndBoxSkinItemState();
+
     // The skin chosen per army type now and before.
     std::array<int32_t, 4> mCurChooseSkin{};
     std::array<int32_t, 4> mLastChooseSkin{};

@@ -1,5 +1,7 @@
 #include "meta/TaskManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "services/SDKManager.h"

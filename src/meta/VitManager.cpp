@@ -2,6 +2,7 @@
 
 #include "battle/ShakeCamera.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "meta/TaskManager.h"
 
 using namespace engine;
@@ -31,4 +32,12 @@ int32_t VitManager::GetNetWorkTime() {
 int64_t VitManager::GetCurDateTime(const DateTime& time) {
     const DateTime localEpoch = DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToLocalTime();
     return static_cast<int64_t>((time - localEpoch).TotalSeconds());
+}
+
+int32_t VitManager::CurrentPlayerVit() const {
+    return PlayerPrefs::GetInt("currentVit", MaxVit);
+}
+
+void VitManager::CurrentPlayerVit(int32_t value) {
+    PlayerPrefs::SetInt("currentVit", value);
 }

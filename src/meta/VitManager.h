@@ -27,11 +27,7 @@ public:
     int32_t MaxVit = 80;
     // Stamina cost of one battle start.
     int32_t reduce = 5;
-    // The current stamina in memory (a full bar until the stored stamina is loaded). Setting it never
-    // writes the preferences store: callers write "currentVit" themselves.
-    int32_t CurrentPlayerVit() const { return currentVit_; }
-    void CurrentPlayerVit(int32_t value) { currentVit_ = value; }
-
-private:
-    int32_t currentVit_ = 80;
+    // The current stamina, stored under "currentVit" (the maximum while nothing is stored).
+    int32_t CurrentPlayerVit() const;
+    void CurrentPlayerVit(int32_t value);
 };

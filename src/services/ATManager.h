@@ -7,4 +7,6 @@ class ATManager : public BaseManager<ATManager> {
 public:
     // True while an advertisement is being shown.
     bool PlayingAds = false;
+    // A rewarded video has been played in this run (no interstitial follows a results screen then).
+    bool HasPlayedRewardedVideoAd = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
 #include "framework/CoroutineHelper.h"
+#include "services/ATManager.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ bool RewardedVideo::AdsClick() {
     const double now = engine::Time::UnscaledElapsedPrecise();
     if (now - lastRequest < kRequestInterval) return false;
     lastRequest = now;
+    ATManager::m_Instance()->HasPlayedRewardedVideoAd = true;
     engine::Log::Info("RewardedVideo: no advertisement SDK in this build; placement " + unitId_ +
                       " rewarded on the next frame");
     if (!onRewarded) return true;

@@ -114,6 +114,8 @@ void SDKManager::SendSaveFighting() {}
 
 void SDKManager::StartCompoundGameVideoName() {}
 
+void SDKManager::EndGameVideoName() {}
+
 void SDKManager::GameLevelKey(int32_t level, int32_t /*cardLevel*/, const std::string& /*coinCount*/) {
     PlayerDate::mPlayLevel = level;
     PlayerPrefs::SetInt("GameLevelKey", 1);

@@ -41,6 +41,8 @@ public:
     void EventComplete(DataStatisticsType type, const std::string& _strUserName, const std::string& _level);
     void SendSaveFighting();
     void StartCompoundGameVideoName();
+    // The advertisement context becomes the results screen.
+    void EndGameVideoName();
     void GameLevelKey(int32_t level, int32_t cardLevel, const std::string& coinCount);
     void mChatCallBreak(const std::string& chatName) { mChatName = chatName; }
     // A haptic feedback request of a style number; desktops have no vibration motor, so it does nothing.

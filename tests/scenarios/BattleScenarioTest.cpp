@@ -132,6 +132,29 @@ protected:
             << EndLines()[0];
     }
 
+    // Leaves the results the way a player does once their buttons have grown in: the defeat's collect
+    // button, the common reward's collect button, or three chests opened and collected plainly.
+    void LeaveResults() {
+        RunSeconds(1.3);
+        const std::string end = kEndPanel;
+        if (!KUI_EndPanel::Current()->isSucceed) {
+            Tap(end + "Failed/Btn_Normal");
+            return;
+        }
+        if (Find(end + "SucceedBox/RewardCommon") != nullptr) {
+            Tap(end + "SucceedBox/RewardCommon/BtnCloseCommon");
+            return;
+        }
+        for (int32_t chest = 0; chest < 3; ++chest) {
+            Tap(end + "SucceedBox/BoxList/EndBoxItem" + std::to_string(chest));
+            RunSeconds(0.3);
+        }
+        RunSeconds(1.3);
+        Tap(end + "SucceedBox/Btn_Normal");
+        RunSeconds(1.3);
+        Tap(end + "DoubleAward/Btn_Close");
+    }
+
     ModeLogicManager* battle_ = nullptr;
 };
 
@@ -159,7 +182,7 @@ TEST_F(BattleScenario, AnAttackLevelIsWonWhenTheEnemyBaseFallsAndTheResultsLeadH
     EXPECT_EQ(PlayerDate::mPlayLevel, 2);
     EXPECT_EQ(EndLines().size(), 1u);
 
-    Tap(std::string(kEndPanel) + "Btn_Back");
+    LeaveResults();
     ASSERT_TRUE(RunUntil([] { return !Open("KUI_EndPanel"); }, 2.0)) << "the results close";
     EXPECT_TRUE(Open("KUI_CompoundPanel"));
     EXPECT_FALSE(Open("KUI_EndPanel") || Open("KUI_GamePanel"));
@@ -235,7 +258,7 @@ TEST_F(BattleScenario, ABossLevelIsWonWhenTheBossFallsAndTheWayHomeLoadsTheNextS
     ExpectResults(true);
     EXPECT_EQ(PlayerDate::mPlayLevel, 11);
 
-    Tap(std::string(kEndPanel) + "Btn_Back");
+    LeaveResults();
     ASSERT_TRUE(RunUntil([] { return !Open("KUI_EndPanel"); }, 2.0)) << "the results close";
     EXPECT_TRUE(Open("KUI_CompoundPanel"));
     EXPECT_EQ(PlayerPrefs::GetInt(SceneModeManager::kCurModeIdKey, -1), scenes->GetSceneId(11));

@@ -170,6 +170,7 @@ void KUI_GamePanel::PlayCoinFly(const std::string& coinCount, const Vector3& sta
         }
         return;
     }
+    Record("PlayCoinFly(" + coinCount + ")");
     const PanelWidgets widgets("KUI_GamePanel", Resource());
     if (Text* counter = widgets.Get<Text>(kCoinText))
         AnimationControl::Instance()->P_TextContentUpAnimStr(counter, true, PlayerDate::mCoinCount,

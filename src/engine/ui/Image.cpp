@@ -13,13 +13,47 @@ namespace engine {
 
 namespace {
 
+// Tiling more than this many copies of a sprite stretches it instead (a tiny sprite in a huge rect).
+constexpr int64_t kMaxTiles = 4096;
+
 Image::SpriteResolver& ResolverSlot() {
     static Image::SpriteResolver resolver;
     return resolver;
 }
 
-// Tiling more than this many copies of a sprite stretches it instead (a tiny sprite in a huge rect).
-constexpr int64_t kMaxTiles = 4096;
+Image::MaterialResolver& MaterialResolverSlot() {
+    static Image::MaterialResolver resolver;
+    return resolver;
+}
+
+// One repeat of a scrolled sprite along an axis: the part of the rect it covers and the part of the
+// sprite it shows, both as fractions 0..1.
+struct Span {
+    float rectFrom;
+    float rectTo;
+    float spriteFrom;
+    float spriteTo;
+};
+
+// Sampling the sprite at fraction p of the rect reads fraction frac(p * scale + offset) of it: the
+// pieces between the wrap points. Empty for a scale of 0 or less, or more than kMaxTiles pieces.
+std::vector<Span> Repeats(float offset, float scale) {
+    std::vector<Span> spans;
+    if (!(scale > 0.0f) || !std::isfinite(offset) || !std::isfinite(scale)) return spans;
+    const double from = offset;
+    const double to = static_cast<double>(offset) + scale;
+    const double first = std::floor(from);
+    if (std::ceil(to) - first > static_cast<double>(kMaxTiles)) return spans;
+    for (double k = first; k < to; k += 1.0) {
+        const double a = std::max(from, k);
+        const double b = std::min(to, k + 1.0);
+        if (b - a <= 1e-9) continue;
+        spans.push_back({static_cast<float>((a - from) / scale), static_cast<float>((b - from) / scale),
+                         static_cast<float>(a - k), static_cast<float>(b - k)});
+    }
+    return spans;
+}
+
 // A radial fill without a sprite masks a white square of at most this many pixels a side.
 constexpr int32_t kMaxPlainRadialSize = 256;
 
@@ -47,6 +81,32 @@ void Image::SetSpriteResolver(SpriteResolver resolver) {
 
 std::shared_ptr<Sprite> Image::ResolveSprite(const std::string& name) {
     return ResolverSlot() ? ResolverSlot()(name) : nullptr;
+}
+
+void Image::SetMaterialResolver(MaterialResolver resolver) {
+    MaterialResolverSlot() = std::move(resolver);
+}
+
+void Image::SetMaterial(std::shared_ptr<Material> material) {
+    materials_.SetShared(std::move(material));
+    SetVerticesDirty();
+}
+
+Material* Image::GetMaterial() {
+    if (materials_.Count() == 0 || materials_.Shared() == nullptr)
+        materials_.SetShared(std::make_shared<Material>("Default UI Material"));
+    SetVerticesDirty();
+    return materials_.Get();
+}
+
+void Image::Populate(DrawList& list, const DrawContext& context) {
+    if (const Material* material = materials_.ForDrawing(); material != nullptr) {
+        if (material->Version() != builtMaterialVersion_) {
+            builtMaterialVersion_ = material->Version();
+            SetVerticesDirty();
+        }
+    }
+    Graphic::Populate(list, context);
 }
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
@@ -180,7 +240,41 @@ void Image::OnPopulateMesh(std::vector<UiQuad>& quads, const Rect& rect) {
 }
 
 void Image::SimpleMesh(std::vector<UiQuad>& quads, const Rect& rect) const {
+    if (const Material* material = materials_.ForDrawing(); material != nullptr) {
+        const Vector2 offset = material->TextureOffset();
+        const Vector2 scale = material->TextureScale();
+        if (offset.x != 0.0f || offset.y != 0.0f || scale.x != 1.0f || scale.y != 1.0f) {
+            ScrolledMesh(quads, rect, *material);
+            return;
+        }
+    }
     quads.push_back(MakeQuad(rect, SpriteUv(), sprite_->Texture(), GetColor()));
+}
+
+void Image::ScrolledMesh(std::vector<UiQuad>& quads, const Rect& rect, const Material& material) const {
+    const std::vector<Span> columns = Repeats(material.TextureOffset().x, material.TextureScale().x);
+    const std::vector<Span> rows = Repeats(material.TextureOffset().y, material.TextureScale().y);
+    if (columns.empty() || rows.empty() || columns.size() * rows.size() > static_cast<size_t>(kMaxTiles)) {
+        quads.push_back(MakeQuad(rect, SpriteUv(), sprite_->Texture(), GetColor()));
+        return;
+    }
+    const Rect uv = SpriteUv();
+    const size_t first = quads.size();
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
+            const Rect piece{rect.x + rect.width * column.rectFrom, rect.y + rect.height * row.rectFrom,
+                             rect.width * (column.rectTo - column.rectFrom),
+                             rect.height * (row.rectTo - row.rectFrom)};
+            const Rect part{uv.x + uv.width * column.spriteFrom, uv.y + uv.height * row.spriteFrom,
+                            uv.width * (column.spriteTo - column.spriteFrom),
+                            uv.height * (row.spriteTo - row.spriteFrom)};
+            quads.push_back(MakeQuad(piece, part, sprite_->Texture(), GetColor()));
+        }
+    }
+    if (quads.size() - first > 1) {
+        for (size_t i = first; i < quads.size(); ++i)
+            quads[i].hardEdges = true;
+    }
 }
 
 void Image::SlicedMesh(std::vector<UiQuad>& quads, const Rect& rect) const {
@@ -405,6 +499,16 @@ void Image::LoadFields(const nlohmann::json& fields, const LoadContext& context)
     ReadField(fields, "fillClockwise", fillClockwise_, context);
     ReadField(fields, "fillCenter", fillCenter_, context);
     ReadField(fields, "preserveAspect", preserveAspect_, context);
+    std::string materialName;
+    if (ReadField(fields, "material", materialName, context)) {
+        std::shared_ptr<Material> material =
+            MaterialResolverSlot() ? MaterialResolverSlot()(materialName) : nullptr;
+        if (material) {
+            materials_.SetShared(std::move(material));
+        } else {
+            WarnField(context, "material", "the name of a material of the bundle");
+        }
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
@@ -13,7 +14,9 @@ namespace engine {
 // A sprite drawn into a rect, tinted by the colour; without a sprite a solid rect of the colour.
 // Simple stretches the sprite (optionally keeping its aspect), Sliced keeps the sprite's borders unscaled
 // and stretches the middle, Tiled repeats the sprite at its pixel size, Filled shows only part of it
-// (fill amount 0..1) along a direction or round a centre.
+// (fill amount 0..1) along a direction or round a centre. A Simple image with a material draws its sprite
+// shifted by the material's main texture offset and repeated by its scale, wrapping round within the
+// sprite, so a scrolling texture is a material whose offset changes over time.
 class Image : public Graphic, public ILayoutElement {
     LANEKEEP_COMPONENT(Image)
 
@@ -52,6 +55,19 @@ public:
     bool PreserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve);
 
+    // The material as loaded or set (shared with every image that uses it); null for none.
+    const std::shared_ptr<Material>& SharedMaterial() const { return materials_.Shared(); }
+    void SetMaterial(std::shared_ptr<Material> material);
+    // This image's own material, copied from the shared one (or made plain) on first use; changing it
+    // changes this image only.
+    Material* GetMaterial();
+    // Finds materials by name for prefab files ("material": "name"); the bundle loader installs it.
+    using MaterialResolver = std::function<std::shared_ptr<Material>(const std::string& name)>;
+    static void SetMaterialResolver(MaterialResolver resolver);
+
+    // Rebuilds the quads when the material's texture offset or scale changed since the last build.
+    void Populate(DrawList& list, const DrawContext& context) override;
+
     // Makes the rect the sprite's pixel size (the anchors meet at anchorMin).
     void SetNativeSize();
 
@@ -63,7 +79,7 @@ public:
     // "sprite" (a name, found through the sprite resolver), "imageType" ("Simple", "Sliced", "Tiled",
     // "Filled"; "type" is the component's own name in files), "fillMethod" ("Horizontal", "Vertical",
     // "Radial90", "Radial180", "Radial360"), "fillOrigin", "fillAmount", "fillClockwise", "fillCenter",
-    // "preserveAspect", and the graphic's.
+    // "preserveAspect", "material" (a name, found through the material resolver), and the graphic's.
     void LoadFields(const nlohmann::json& fields, const LoadContext& context) override;
 
 protected:
@@ -74,6 +90,8 @@ private:
     Rect SpriteUv() const;
     Rect AspectFitted(const Rect& rect) const;
     void SimpleMesh(std::vector<UiQuad>& quads, const Rect& rect) const;
+    // The Simple mesh with the material's texture offset and scale: one piece per repeat of the sprite.
+    void ScrolledMesh(std::vector<UiQuad>& quads, const Rect& rect, const Material& material) const;
     void SlicedMesh(std::vector<UiQuad>& quads, const Rect& rect) const;
     void TiledMesh(std::vector<UiQuad>& quads, const Rect& rect) const;
     void FilledMesh(std::vector<UiQuad>& quads, const Rect& rect);
@@ -89,6 +107,9 @@ private:
     bool fillClockwise_ = true;
     bool fillCenter_ = true;
     bool preserveAspect_ = false;
+    RendererMaterials materials_;
+    // The material version the quads were built with.
+    uint64_t builtMaterialVersion_ = 0;
 
     struct RadialKey {
         const Texture2D* texture = nullptr;

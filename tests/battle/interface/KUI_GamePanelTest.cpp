@@ -389,9 +389,10 @@ TEST_F(KUI_GamePanelTest, TheTestKeysEndTheBattleOnlyWhileShortcutsAreAllowed) {
             RunSeconds(4.0);
             ASSERT_TRUE(panels->CheckIsActive("KUI_EndPanel"));
             EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
-            Tap("Canvas/UI/KUI_EndPanel/Btn_Back");
+            Tap(c.result == R::Success ? "Canvas/UI/KUI_EndPanel/SucceedBox/RewardCommon/BtnCloseCommon"
+                                       : "Canvas/UI/KUI_EndPanel/Failed/Btn_Normal");
         }
-        RunSeconds(1.0);
+        RunSeconds(1.5);
         ASSERT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
     }
 }

@@ -185,3 +185,72 @@ TEST_F(ImageTest, ResolvesSpritesByNameFromFiles) {
     EXPECT_TRUE(Log().Has(LogLevel::Warning, "'imageType'"));
     EXPECT_EQ(loaded.GetType(), Image::Type::Filled);
 }
+
+TEST_F(ImageTest, ScrollsItsSpriteByTheMaterialsTextureOffsetWrappingRoundInside) {
+    // uvs of the whole 64 x 32 sprite: u 0..1, v 1 (bottom) .. 0 (top).
+    struct Case {
+        const char* label;
+        Vector2 offset;
+        Vector2 scale;
+        std::vector<std::pair<Rect, Rect>> pieces;  // rect {x, y, w, h}, uv {u, v, du, dv}
+    };
+    const std::vector<Case> cases = {
+        {"no offset", {0, 0}, {1, 1}, {{{-100, -50, 200, 100}, {0, 1, 1, -1}}}},
+        {"a quarter left",
+         {0.25f, 0},
+         {1, 1},
+         {{{-100, -50, 150, 100}, {0.25f, 1, 0.75f, -1}}, {{50, -50, 50, 100}, {0, 1, 0.25f, -1}}}},
+        {"negative, as the results' progress bar scrolls",
+         {-0.25f, 0},
+         {1, 1},
+         {{{-100, -50, 50, 100}, {0.75f, 1, 0.25f, -1}}, {{-50, -50, 150, 100}, {0, 1, 0.75f, -1}}}},
+        {"a whole turn is the sprite again", {-3, 0}, {1, 1}, {{{-100, -50, 200, 100}, {0, 1, 1, -1}}}},
+        {"scale 2 repeats it",
+         {0, 0},
+         {2, 1},
+         {{{-100, -50, 100, 100}, {0, 1, 1, -1}}, {{0, -50, 100, 100}, {0, 1, 1, -1}}}},
+        {"upwards",
+         {0, 0.5f},
+         {1, 1},
+         {{{-100, -50, 200, 50}, {0, 0.5f, 1, -0.5f}}, {{-100, 0, 200, 50}, {0, 1, 1, -0.5f}}}},
+    };
+    for (const Case& c : cases) {
+        Material* material = image_->GetMaterial();
+        material->SetTextureOffset(c.offset);
+        material->SetTextureScale(c.scale);
+        const std::vector<UiQuad>& mesh = image_->Mesh();
+        ASSERT_EQ(mesh.size(), c.pieces.size()) << c.label;
+        for (size_t i = 0; i < mesh.size(); ++i) {
+            ExpectQuad(mesh[i], c.pieces[i].first, c.pieces[i].second, c.label);
+            EXPECT_EQ(mesh[i].hardEdges, mesh.size() > 1) << c.label << ": pieces meet without a seam";
+        }
+    }
+}
+
+TEST_F(ImageTest, RedrawsWhenItsOwnMaterialChangesAndLeavesTheSharedOneAlone) {
+    auto shared = std::make_shared<Material>("scroll");
+    image_->SetMaterial(shared);
+    Material* own = image_->GetMaterial();
+    ASSERT_NE(own, shared.get());
+    DrawContext context;
+    context.rect = rect_->GetRect();
+    DrawList first;
+    image_->Populate(first, context);
+    ASSERT_EQ(first.Size(), 1u);
+    // A change through the kept pointer, as a per-frame script makes it, shows on the next draw.
+    own->SetTextureOffset({0.5f, 0});
+    DrawList second;
+    image_->Populate(second, context);
+    ASSERT_EQ(second.Size(), 2u);
+    EXPECT_NEAR(second.Quads()[0].uvs[0].x, 0.5f, 1e-5f);
+    EXPECT_EQ(shared->TextureOffset(), (Vector2{0, 0}));
+
+    Image::SetMaterialResolver(
+        [shared](const std::string& name) { return name == "scroll" ? shared : nullptr; });
+    Image loaded;
+    loaded.LoadFields(nlohmann::json::parse(R"({"material": "scroll"})"), {"panel.json", "Panel/Bar"});
+    EXPECT_EQ(loaded.SharedMaterial(), shared);
+    loaded.LoadFields(nlohmann::json::parse(R"({"material": "gone"})"), {"panel.json", "Panel/Bar"});
+    EXPECT_TRUE(Log().Has(LogLevel::Warning, "'material'"));
+    Image::SetMaterialResolver({});
+}

@@ -1,0 +1,57 @@
+// What the results screen asks of the home panel on the way back from a battle: the reward coins'
+// flight into the top bar, the return-home step and the upgrade screen after a defeat.
+#include <string>
+
+#include "data/PlayerDate.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/ABManagerDepend.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/AnimationControl.h"
+#include "framework/PanelWidgets.h"
+#include "home/KUI_CompoundPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
+
+using namespace engine;
+
+namespace {
+
+// Seconds of the coins' flight into the top bar.
+constexpr float kCoinFlyTime = 0.8f;
+
+}  // namespace
+
+void KUI_CompoundPanel::PlayCoinFly(const DigitAmount& coinCount, const Vector3& /*startPos*/,
+                                    std::function<void()> onDone, bool /*IsOpen*/) {
+    const std::string start = PlayerDate::mCoinCount;
+    PlayerDate::ChangeCoinCount(coinCount, true, false, true);
+    Log::Info("home: " + coinCount + " reward coins credited");
+    Text* text = PanelWidgets("KUI_CompoundPanel", Resource()).Get<Text>("Root_Top/Top/Root_coins/Txt_coins");
+    if (AnimationControl* counter = AnimationControl::Instance(); counter != nullptr && text != nullptr)
+        counter->P_TextContentUpAnimStr(text, true, start, coinCount);
+    if (onDone) Later(*this, kCoinFlyTime, [done = std::move(onDone)](KUI_CompoundPanel&) { done(); });
+}
+
+void KUI_CompoundPanel::HomePanel(bool isWin) {
+    if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+        bar->BackMainInterface();
+    Later(*this, isWin ? 1.0f : 0.3f, [isWin](KUI_CompoundPanel&) {
+        Log::Info(std::string("home: back from a ") + (isWin ? "won" : "lost") + " battle");
+    });
+}
+
+void KUI_CompoundPanel::PanelAnimEnd() {
+    Log::Debug("home: entry after the battle ended");
+}
+
+void KUI_CompoundPanel::mImageSprite(int32_t id, int32_t num) {
+    const std::string spriteName = "army" + std::to_string(id) + "_" + std::to_string(num) + "sp";
+    Image* image = PanelWidgets("KUI_CompoundPanel", Resource()).Get<Image>("Root_ArmyInfo/Img_ArmyIcon");
+    if (image == nullptr) return;
+    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", spriteName)) {
+        image->SetSprite(sprite);
+    } else {
+        Log::Warning("home: no army picture '" + spriteName + "'");
+    }
+}
