@@ -37,9 +37,8 @@ public:
     void ShowTutorialFight(bool isShow, bool isSkin);
     // The upgrade tab opens the home panel's upgrade screen.
     void OnClickUpgrade();
-    // The bar back over the home screen after a battle, and the tab `index` selected (3 the home tab);
-    // the tabs' own panels come with the home screen's navigation, so both leave the bar as it is.
-    void BackMainInterface() {}
+    // The tab `index` selected (3 the home tab); the tabs' own panels come with the home screen's
+    // navigation, so it leaves the bar as it is.
     void SwitchPanel(int32_t /*index*/) {}
 
     // For the results screen: the top bar over it, the tab bar hidden; and the tab bar back.

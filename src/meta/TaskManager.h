@@ -28,11 +28,6 @@ public:
     // The task panel shows the mission list.
     bool IsMerItem = false;
 
-    // Adds progress to the daily task of that kind (a battle's end reports its recruits, kills, damage,
-    // win streak and length). The daily task progress is not built yet: the report is only logged.
-    void UpdateTask(TaskType type, int32_t count);
-    // Population recruited in the current battle.
-    int32_t mGameCreateArmyCount = 0;
 
     // Seconds between the online start stamp and the game clock now.
     double GetOnlineSecond();
