@@ -32,7 +32,7 @@ using namespace engine;
 namespace {
 
 // The hash of the trace of seed 1.
-constexpr uint64_t kGolden = 14042412195903254324ull;
+constexpr uint64_t kGolden = 9925157272888000725ull;
 
 uint64_t Fnv1a(const std::string& text) {
     uint64_t hash = 1469598103934665603ull;

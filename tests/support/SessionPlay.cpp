@@ -1,6 +1,10 @@
 #include "support/SessionPlay.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <optional>
 
@@ -42,15 +46,40 @@ std::vector<std::string> PlaySession(const std::string& file, const SessionRun& 
     World& world = World::Current();
     world.Scenes().LoadScene(0);
     InputScriptPlayer player(&*session);
+    // LANEKEEP_SCAN=<shot name> checks that shot's promise before every frame, quietly, and prints the
+    // frames where it holds, for placing the shot line when a change moves the battle;
+    // LANEKEEP_SCAN_FROM=<frame> starts the checks there (before it the promise may not be checkable).
+    const char* scan = std::getenv("LANEKEEP_SCAN");
+    const char* scanFrom = std::getenv("LANEKEEP_SCAN_FROM");
+    const int32_t firstScanned = scanFrom != nullptr ? std::atoi(scanFrom) : 0;
+    int32_t heldFrom = -1;
     for (int32_t frame = 0; frame < session->Length(); ++frame) {
+        if (scan != nullptr && run.atShot && frame >= firstScanned) {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter quiet(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                run.atShot(scan);
+            }
+            const bool holds = failures.size() == 0;
+            if (holds && heldFrom < 0) heldFrom = frame;
+            if (!holds && heldFrom >= 0) {
+                std::printf("%s holds before frames %d to %d\n", scan, heldFrom, frame - 1);
+                heldFrom = -1;
+            }
+        }
         for (const std::string& shot : player.BeforeFrame().shots) {
             SCOPED_TRACE(shot);
+            std::printf("%s", scan != nullptr
+                                  ? ("shot " + shot + " before frame " + std::to_string(frame) + "\n").c_str()
+                                  : "");
             if (run.atShot) run.atShot(shot);
             taken.push_back(shot);
         }
         world.Step();
         if (run.afterStep) run.afterStep();
     }
+    if (heldFrom >= 0) std::printf("%s holds from frame %d to the end\n", scan, heldFrom);
     EXPECT_TRUE(player.Finished()) << file << " played to its end";
     return taken;
 }

@@ -49,8 +49,8 @@ protected:
         panels_ = ABUIManagerDepend::m_Instance();
     }
 
-    void StartBattle() {
-        PlayerDate::mPlayLevel = 4;
+    void StartBattle(int32_t level = 4) {
+        PlayerDate::mPlayLevel = level;
         RunSeconds(0.5);
         Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
         RunFrames(2);
@@ -288,7 +288,8 @@ TEST_F(KUI_DialogsTest, LaterRevivesTakeAVideoAndPayOnceForIt) {
 TEST_F(KUI_DialogsTest, RefusingOrLettingTheOfferRunOutClosesTheBattleLost) {
     for (const bool refuse : {true, false}) {
         SCOPED_TRACE(refuse ? "refused" : "run out");
-        StartBattle();
+        // Below level 4 the defeat's button leads home, where the next battle starts.
+        StartBattle(3);
         hud_->calls.clear();
         Lose();
         ASSERT_TRUE(Open("KUI_RelivePanel"));
@@ -312,8 +313,8 @@ TEST_F(KUI_DialogsTest, RefusingOrLettingTheOfferRunOutClosesTheBattleLost) {
         EXPECT_EQ(CallCount("ReliveGame"), 0);
         EXPECT_FALSE(PlayerDate::isFirstRelive) << "the free revive is kept";
         RunSeconds(2.0);
-        Tap("Canvas/UI/KUI_EndPanel/Btn_Back");
-        RunSeconds(1.0);
+        Tap("Canvas/UI/KUI_EndPanel/Failed/Btn_Normal");
+        RunSeconds(1.5);  // the way home follows 0.8 s later
         ASSERT_TRUE(Open("KUI_CompoundPanel"));
     }
     // The label was used by the refused offer; the revive itself is still free.
