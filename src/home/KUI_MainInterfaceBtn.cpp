@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "framework/Extension.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
@@ -122,6 +123,11 @@ void KUI_MainInterfaceBtn::BackMainInterface() {
 Vector3 KUI_MainInterfaceBtn::GetFlyDiamondEndPos() const {
     const GameObject* icon = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Top/Diamond/Icon");
     return icon != nullptr ? icon->GetTransform()->Position() : Vector3::Zero();
+}
+
+void KUI_MainInterfaceBtn::ShowVitAnim(bool show) {
+    if (Transform* effect = Resource() != nullptr ? Extension::ExtFindChild(Resource(), "VitAnim2") : nullptr)
+        effect->GetGameObject()->SetActive(show);
 }
 
 void KUI_MainInterfaceBtn::ShowVitText() {

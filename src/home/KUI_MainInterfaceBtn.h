@@ -51,6 +51,9 @@ public:
     // The stamina counter's text, "current/maximum" (a negative stamina is first set to the maximum).
     // The bar has no stamina counter yet, so the text is only kept.
     void ShowVitText();
+    // The stamina-cost effect on the home tab ("VitAnim2", when the bar has it) is shown exactly when
+    // `show` is set.
+    void ShowVitAnim(bool show);
     std::string vitText;
 
 private:

@@ -28,7 +28,6 @@ public:
     // The task panel shows the mission list.
     bool IsMerItem = false;
 
-
     // Seconds between the online start stamp and the game clock now.
     double GetOnlineSecond();
 

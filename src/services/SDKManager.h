@@ -35,6 +35,12 @@ public:
     void GAevent(const std::string& eventID);
     void GALevelevent(const std::string& eventID, const std::string& label);
     void CustomEvent(const std::string& _strCode, const std::string& _strValue);
+    // The publisher's level report and interstitial hooks of a battle's start and end; the publisher
+    // has none here, so they do nothing.
+    void levelEvent(const std::string& /*level*/, int64_t /*startTime*/, int64_t /*endTime*/,
+                    const std::string& /*status*/) {}
+    void InterEvent() {}
+    void LoadInter() {}
     // A button's pair of analytics events: the custom event "Button_1:<name>" (empty value) and the
     // counted event "Button_1_<name>". Nothing is sent while the hub does not exist.
     static void SendButtonEvent(const std::string& name);

@@ -57,4 +57,3 @@ void KUI_GamePanel::SetText(const std::string& path, const std::string& text) {
     const PanelWidgets widgets("KUI_GamePanel", Resource());
     if (Text* label = widgets.Get<Text>(path)) label->SetText(text);
 }
-

@@ -1,5 +1,6 @@
 // The end of a battle on the HUD: a side has fallen (EndGame) and the battle is closed with its result
 // (GameOver), which records the level, stops the battle and shows the results.
+#include <chrono>
 #include <string>
 
 #include "battle/CameraAnimatior.h"
@@ -140,6 +141,13 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
             sdk->GALevelevent("Process_1_FailGames", std::to_string(level));
             sdk->GAevent("FailGames");
         }
+    }
+    if (SDKManager* sdk = SDKManager::Instance()) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        sdk->levelEvent(std::to_string(level), mEventStartTime, now, isSucceed ? "PASS" : "FAILURE");
+        sdk->InterEvent();
     }
     // The scripted results of the first tutorial battles record the level themselves; until they exist
     // every battle records its result here, so that a battle won in the tutorial still moves it on.

@@ -21,8 +21,10 @@
 #include "framework/Extension.h"
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
+#include "home/KUI_MainInterfaceBtn.h"
 #include "meta/SkinManager.h"
 #include "meta/TaskManager.h"
+#include "services/SDKManager.h"
 
 using namespace engine;
 
@@ -247,6 +249,8 @@ void KUI_GamePanel::StartBattle() {
     if (GameObject* panel = widgets.Child("LevelInfo")) panel->SetActive(false);
     isShowLevelInfo = false;
     UpdateTxt_HeroCount();
+    if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
+        bar->ShowVitAnim(false);
 }
 
 void KUI_GamePanel::ReSetGame() {
@@ -258,6 +262,7 @@ void KUI_GamePanel::ReSetGame() {
             .count();
     superVideo.Drop();
     ShowStateImg(true);
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->LoadInter();
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     ++battleSerial_;
     TaskManager::m_Instance()->mGameCreateArmyCount = 0;

@@ -18,7 +18,6 @@
 
 using namespace engine;
 
-
 void KUI_GamePanel::InitArmyList() {
     const PanelWidgets widgets("KUI_GamePanel", Resource());
     mArmyList.clear();
