@@ -47,18 +47,18 @@ void Over(Texture2D& target, const Texture2D& source, int32_t dx, int32_t dy) {
 // The label alone on a clear cell.
 std::shared_ptr<Sprite> LabelCell(char label, int32_t width, int32_t height, const Color& color,
                                   int32_t size) {
-    ShapeSpec spec;
-    spec.name = std::string("glyph_") + label;
-    spec.shape = "rect";
-    spec.width = width;
-    spec.height = height;
-    spec.fill = Color{0.0f, 0.0f, 0.0f, 0.0f};
-    spec.outline = Color{0.0f, 0.0f, 0.0f, 0.0f};
-    spec.outlineWidth = 0.0f;
-    spec.label = std::string(1, label);
-    spec.labelColor = color;
-    spec.labelSize = size;
-    return MakeShapeSprite(spec);
+    ShapeSpec cell;
+    cell.name = std::string("glyph_") + label;
+    cell.shape = "rect";
+    cell.width = width;
+    cell.height = height;
+    cell.fill = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    cell.outline = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    cell.outlineWidth = 0.0f;
+    cell.label = std::string(1, label);
+    cell.labelColor = color;
+    cell.labelSize = size;
+    return MakeShapeSprite(cell);
 }
 
 // The columns that hold anything of the cell at `x0`, widened by `pad`; the whole cell when it is clear.
