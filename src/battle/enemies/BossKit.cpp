@@ -105,6 +105,18 @@ void BossKit::ShowFor(const MonterBase& boss, const Ref<GameObject>& effect, flo
     WhileSameUse(boss, seconds, [effect] { SetShown(effect, false); });
 }
 
+void BossKit::CutOnChange(MonterType& behaviour, const MonterBase& boss, const std::function<void()>& cut) {
+    const MonterStateType stance = ModeLogicManager::m_Instance()->monterStateType;
+    if (stance != behaviour.newLastArmStateType) {
+        cut();
+        behaviour.newLastArmStateType = stance;
+    }
+    if (boss.stateType != behaviour.lastPlayStateType) {
+        cut();
+        behaviour.lastPlayStateType = boss.stateType;
+    }
+}
+
 void BossKit::BindClipEvents(const MonterType& behaviour) {
     const std::shared_ptr<MonterBase> boss = behaviour.monterBase.lock();
     if (!boss || boss->GetObj() == nullptr) return;

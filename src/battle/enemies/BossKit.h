@@ -44,6 +44,9 @@ public:
 
     // Binds the clip events of the boss's model to its behaviour.
     static void BindClipEvents(const MonterType& behaviour);
+    // Re-applies the animation at the head of a state step: `cut` runs when the enemy stance differs
+    // from the one applied last, and again when the boss's state does.
+    static void CutOnChange(MonterType& behaviour, const MonterBase& boss, const std::function<void()>& cut);
     // The HUD's boss bar: the boss's population lines over its maximum HP, truncated.
     static void InitBar(const MonterBase& boss);
     // The enrage: invincible behind the shield with the HUD's warning and the rage effect on for good;

@@ -395,17 +395,7 @@ void MonterTypeBoss4::EventEnd() {
 }
 
 void MonterTypeBoss4::PlayStateTypeCut() {
-    const MonterBase* boss = GetMonterBase();
-    if (boss == nullptr) return;
-    const MonterStateType stance = ModeLogicManager::m_Instance()->monterStateType;
-    if (stance != newLastArmStateType) {
-        playCut();
-        newLastArmStateType = stance;
-    }
-    if (boss->stateType != lastPlayStateType) {
-        playCut();
-        lastPlayStateType = boss->stateType;
-    }
+    if (const MonterBase* boss = GetMonterBase()) BossKit::CutOnChange(*this, *boss, [this] { playCut(); });
 }
 
 void MonterTypeBoss4::playCut() {
