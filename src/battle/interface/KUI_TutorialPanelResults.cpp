@@ -17,6 +17,7 @@
 #include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "board/CoinUnit.h"
+#include "board/UI_ShrinkPanel.h"
 #include "board/UIStringCounter.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
@@ -30,6 +31,7 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
 #include "framework/LocalizationManager.h"
+#include "framework/RapidBlurEffect.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
@@ -261,6 +263,13 @@ void KUI_TutorialPanel::ExitStep5() {
     Show(mStep5, false);
     if (Image* image = mBg_Mask ? mBg_Mask->GetComponent<Image>() : nullptr)
         image->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f / 255.0f});
+    // The camera blur stays behind the home board when the board is unfolded.
+    if (RapidBlurEffect* blur = RapidBlurEffect::Instance()) {
+        const UI_ShrinkPanel* board = UIManager::m_Instance()->UI_ShrinkPanel;
+        const bool boardShown = board != nullptr && board->CompositeIsShow();
+        blur->SetEnabled(boardShown);
+        if (boardShown) blur->RenderChange();
+    }
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     panels->CloseUI("KUI_GamePanel", true, false, nullptr, 1.0f, {});
     if (CameraAnimatior* camera = CameraAnimatior::Instance()) camera->IntiCameraPoint();
