@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 
@@ -17,8 +19,14 @@ struct PassEntry {
     FrameRenderer::WorldPass pass;
 };
 
+struct CameraPassEntry {
+    int32_t id;
+    FrameRenderer::CameraPass pass;
+};
+
 struct RendererState {
     std::vector<PassEntry> worldPasses;
+    std::vector<CameraPassEntry> cameraPasses;
     // The frame's draw list; cleared, not freed, between frames so its storage is reused.
     DrawList frame;
     int32_t nextId = 0;
@@ -29,6 +37,24 @@ struct RendererState {
 RendererState& State() {
     static RendererState state;
     return state;
+}
+
+// Nothing a camera draws spills out of its viewport: its quads get the viewport as their clip, or the
+// part of their own clip inside it.
+void ClipToViewport(DrawList& list, size_t first, const Rect& viewport) {
+    for (size_t i = first; i < list.Size(); ++i) {
+        DrawQuad& quad = list.At(i);
+        if (!quad.clipped) {
+            quad.clipped = true;
+            quad.clip = viewport;
+            continue;
+        }
+        const float xMin = std::max(quad.clip.XMin(), viewport.XMin());
+        const float yMin = std::max(quad.clip.YMin(), viewport.YMin());
+        const float xMax = std::min(quad.clip.XMax(), viewport.XMax());
+        const float yMax = std::min(quad.clip.YMax(), viewport.YMax());
+        quad.clip = Rect{xMin, yMin, std::max(0.0f, xMax - xMin), std::max(0.0f, yMax - yMin)};
+    }
 }
 
 }  // namespace
@@ -60,6 +86,17 @@ void FrameRenderer::RemoveWorldPass(int32_t id) {
     std::erase_if(State().worldPasses, [id](const PassEntry& e) { return e.id == id; });
 }
 
+int32_t FrameRenderer::AddCameraPass(CameraPass pass) {
+    RendererState& state = State();
+    const int32_t id = ++state.nextId;
+    state.cameraPasses.push_back({id, std::move(pass)});
+    return id;
+}
+
+void FrameRenderer::RemoveCameraPass(int32_t id) {
+    std::erase_if(State().cameraPasses, [id](const CameraPassEntry& e) { return e.id == id; });
+}
+
 void FrameRenderer::AppendCanvases(DrawList& list) {
     for (const UiDrawItem& item : CurrentUiDrawItems()) {
         if (item.visible) item.graphic->Populate(list, item.context);
@@ -68,6 +105,17 @@ void FrameRenderer::AppendCanvases(DrawList& list) {
 
 void FrameRenderer::AppendWorldPasses(DrawList& list) {
     // A pass may add or remove passes; those count from the next frame.
+    const std::vector<CameraPassEntry> cameraPasses = State().cameraPasses;
+    for (const Camera* camera : Camera::AllCameras()) {
+        const Rect viewport = camera->PixelRect();
+        if (viewport.width <= 0.0f || viewport.height <= 0.0f) continue;
+        const size_t first = list.Size();
+        if (camera->Clear() == Camera::ClearFlags::SolidColor) DrawCameraBackground(list, *camera);
+        for (const CameraPassEntry& entry : cameraPasses) {
+            if (entry.pass) entry.pass(list, *camera);
+        }
+        if (!camera->FullScreen()) ClipToViewport(list, first, viewport);
+    }
     const std::vector<PassEntry> passes = State().worldPasses;
     for (const PassEntry& entry : passes) {
         if (entry.pass) entry.pass(list);
