@@ -14,15 +14,13 @@ namespace engine {
 
 namespace {
 
-struct PassEntry {
+template <typename Pass>
+struct Entry {
     int32_t id;
-    FrameRenderer::WorldPass pass;
+    Pass pass;
 };
-
-struct CameraPassEntry {
-    int32_t id;
-    FrameRenderer::CameraPass pass;
-};
+using PassEntry = Entry<FrameRenderer::WorldPass>;
+using CameraPassEntry = Entry<FrameRenderer::CameraPass>;
 
 struct RendererState {
     std::vector<PassEntry> worldPasses;
@@ -75,26 +73,37 @@ void FrameRenderer::Advance() {
     Canvas::UpdateCanvases();
 }
 
-int32_t FrameRenderer::AddWorldPass(WorldPass pass) {
-    RendererState& state = State();
-    const int32_t id = ++state.nextId;
-    state.worldPasses.push_back({id, std::move(pass)});
+namespace {
+
+// Passes of both kinds share one id count, so an id names one pass whichever list holds it.
+template <typename Pass>
+int32_t AddPass(std::vector<Entry<Pass>>& passes, Pass pass) {
+    const int32_t id = ++State().nextId;
+    passes.push_back({id, std::move(pass)});
     return id;
+}
+
+template <typename Pass>
+void RemovePass(std::vector<Entry<Pass>>& passes, int32_t id) {
+    std::erase_if(passes, [id](const Entry<Pass>& e) { return e.id == id; });
+}
+
+}  // namespace
+
+int32_t FrameRenderer::AddWorldPass(WorldPass pass) {
+    return AddPass(State().worldPasses, std::move(pass));
 }
 
 void FrameRenderer::RemoveWorldPass(int32_t id) {
-    std::erase_if(State().worldPasses, [id](const PassEntry& e) { return e.id == id; });
+    RemovePass(State().worldPasses, id);
 }
 
 int32_t FrameRenderer::AddCameraPass(CameraPass pass) {
-    RendererState& state = State();
-    const int32_t id = ++state.nextId;
-    state.cameraPasses.push_back({id, std::move(pass)});
-    return id;
+    return AddPass(State().cameraPasses, std::move(pass));
 }
 
 void FrameRenderer::RemoveCameraPass(int32_t id) {
-    std::erase_if(State().cameraPasses, [id](const CameraPassEntry& e) { return e.id == id; });
+    RemovePass(State().cameraPasses, id);
 }
 
 void FrameRenderer::AppendCanvases(DrawList& list) {
