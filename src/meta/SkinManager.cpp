@@ -20,3 +20,8 @@ void SkinManager::SaveEndBoxSkinItemState() {
     mSkinItem0State[1] = eUnLock;
     PlayerDate::ChangeSkinItem0StateInfo(mSkinItem0State);
 }
+
+void SkinManager::CheckTrialYellowSkinTime() {
+    // The least form the task day change needs: the day's gold-skin trials are over.
+    List_mTrialYellowSkin.clear();
+}

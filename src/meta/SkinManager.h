@@ -15,6 +15,8 @@ public:
     void Update(float SecTime, float unscaledDeltaTime) override;
     // Falls back to the previous choice for every army type whose chosen skin is locked.
     void CheckCurChooseSkin();
+    // The task day changed: the day's gold-skin trials end.
+    void CheckTrialYellowSkinTime();
     // The rarity class (0-3) of a skin id: two skins a class, every skin from 8 on in class 3.
     static int32_t GetBgIndex(int32_t skin) { return skin < 8 ? skin / 2 : 3; }
 
