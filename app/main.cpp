@@ -31,7 +31,9 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --data-dir DIR           where the saved game, settings and log live
   --content DIR            the content folder
   --language zh|en         the language of the texts
-  --input FILE             scripted taps, drags, keys and waits (headless)
+  --input FILE             scripted taps, drags, keys and waits (headless); also the lines
+                           "clock +SECONDS" (with --clock), "net off" / "net on" (the device's
+                           network and the time replies) and "message NAME [TEXT]" (with --debug)
   --save FILE              start from a saved game: the JSON object's preference keys seed the
                            store of a data folder that has none yet (headless only; a session's
                            first line "save FILE" does the same)

@@ -164,8 +164,15 @@ void SDKManager::OnDestroy() {
     AdjustManager::m_Instance()->Exit();
 }
 
+void SDKManager::OnApplicationQuit() {
+    AdjustManager::m_Instance()->SaveGameTime();
+}
+
 void SDKManager::OnApplicationPause(bool paused) {
-    if (paused) return;
+    if (paused) {
+        AdjustManager::m_Instance()->SaveGameTime();
+        return;
+    }
     IsPause = false;
     if (timeScalePaused_) ResumeFromTimeScale();
 }

@@ -76,7 +76,9 @@ public:
     void Update() override;
     void OnDestroy() override;
     // The resume ends the pause of ChangeTimeScale and clears IsPause.
+    // The pause also saves the play time (a paused game may be killed).
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // Milliseconds since 1970-01-01 00:00 UTC of the last network-time reply; 0 until the first.
     // Not advanced between replies, so the game clock built on it moves in steps.
