@@ -107,7 +107,9 @@ void TaskManager::Update(float /*SecTime*/, float /*unscaledDeltaTime*/) {
 }
 
 double TaskManager::GetOnlineSecond() {
-    if (!mInitStartOnlineTime) return 0.0;
+    // Before the first frame with network time no stretch has begun: a quit then keeps the seconds the
+    // last run saved.
+    if (!mInitStartOnlineTime) return static_cast<double>(mSaveOnlineTime);
     const DateTime now = Global::GetCurDateTime();
     const double seconds = (now - mOnlineTime).TotalSeconds();
     if (seconds < 0) {

@@ -33,6 +33,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kPaidCodesKey = "CdkeyPaidIds";
+constexpr const char* kDeviceClockSource = "the device clock";
 // The paid exchange codes kept; the oldest are forgotten beyond this (a code is never redeemed twice by
 // the platform anyway; this list guards against a repeated reply).
 constexpr size_t kMaxPaidCodes = 256;
@@ -237,7 +238,7 @@ void SDKManager::SNTIME() {
             if (!self) return;
             std::string why;
             const std::optional<int64_t> time = ParseNetworkTimeReply(DeviceClockReply(), &why);
-            self->NetworkTimeArrived(request, "the device clock", time, why);
+            self->NetworkTimeArrived(request, kDeviceClockSource, time, why);
         });
         return;
     }
@@ -265,7 +266,12 @@ void SDKManager::NetworkTimeArrived(int32_t request, const std::string& source,
     if (request == webClient) webClient = 0;
     if (!milliseconds) {
         NetworkTimeFailed(source, why);
-        return;
+        // The desktop game keeps a clock without a server: the configured address is used while it
+        // answers, the device clock when it does not.
+        if (!deviceClockWithoutServer || source == kDeviceClockSource) return;
+        std::string unused;
+        milliseconds = ParseNetworkTimeReply(DeviceClockReply(), &unused);
+        if (!milliseconds) return;
     }
     // Requests are numbered: a late reply of an older request would move the clock back.
     if (request <= lastApplied_) {

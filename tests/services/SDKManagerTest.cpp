@@ -204,6 +204,20 @@ TEST_F(SDKManagerTest, WithoutATimeAddressTheDesktopGameTakesTheDeviceClockAtThe
     EXPECT_EQ(http_->RequestCount(), requests);
 }
 
+TEST_F(SDKManagerTest, OnTheDesktopAConfiguredAddressIsUsedWhileItAnswersAndTheDeviceClockWhenItDoesNot) {
+    SDKManager::deviceClockWithoutServer = true;
+    const int64_t device = DateTime(2026, 3, 14, 9, 30, 0, DateTimeKind::Utc).ToUnixMilliseconds();
+    http_->SetReply(kTimeUrl, Body(TimeReply(1600000000)));
+    hub->SNTIME();
+    RunFrames(1);
+    EXPECT_EQ(SDKManager::Synchronised_time, 1600000000000);
+    http_->SetReply(kTimeUrl, Body("", 500));
+    hub->SNTIME();
+    RunFrames(1);
+    EXPECT_EQ(SDKManager::Synchronised_time, device);
+    EXPECT_TRUE(Log().Has(LogLevel::Warning, "status 500"));
+}
+
 TEST_F(SDKManagerTest, AsksEveryThirtySecondsOfScaledTimeAndNeverAtScaleZero) {
     const int before = http_->RequestCount();
     RunSeconds(29.9);
