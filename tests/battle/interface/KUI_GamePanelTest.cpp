@@ -23,6 +23,7 @@
 #include "home/KUI_CompoundPanel.h"
 #include "services/RewardedVideo.h"
 #include "support/HeadlessWorld.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -214,15 +215,16 @@ TEST_F(KUI_GamePanelTest, SuperSoldierOffersFollowTheLevelAndTheBudget) {
         bool shown;
         bool exposure;
     };
+    PlatformRecorder platform;
     for (const Case& c : {Case{6, 0, false, false}, Case{7, 0, true, false}, Case{8, 0, true, true},
                           Case{8, 1, true, true}, Case{8, 2, false, false}}) {
         SCOPED_TRACE(std::to_string(c.level) + " after " + std::to_string(c.videosTaken));
         StartBattle(c.level);
-        Log().Clear();
+        platform.Clear();
         KUI_CompoundPanel::OnClickADTimes = c.videosTaken;
         hud_->ShowStateImg(true);
         EXPECT_EQ(Shown("CreateList/GameState/Btn_Ad"), c.shown);
-        EXPECT_EQ(Log().Has("ads_exposure"), c.exposure);
+        EXPECT_EQ(platform.Sent("ad_button_expose"), c.exposure);
         if (c.shown) {
             EXPECT_EQ(hud_->superSoliderInfo.soliderNumber, 3 + c.videosTaken);
             EXPECT_GE(hud_->superSoliderInfo.soliderType, 1);
