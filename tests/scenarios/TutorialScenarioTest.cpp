@@ -115,7 +115,7 @@ TEST_F(TutorialScenarioTest, ANewPlayerReachesStepTwelveAndEachRestartResumesThe
     // Killed at step 8: the restart shows the Strengthen highlight; its tap records step 10.
     const std::string three = Play("wait 200\ntap 495 51\nwait 60\n");
     EXPECT_NE(three.find("tutorial: the Strengthen highlight"), std::string::npos) << three;
-    EXPECT_NE(three.find("\"step\":\"401\""), std::string::npos) << three;
+    EXPECT_NE(three.find("tutorial: funnel 401"), std::string::npos) << three;
     EXPECT_EQ(Stored("TutorialStepDate"), R"({"TutorialStep": 10})");
 
     // Killed at step 10: below level 9 the step waits and shows nothing.
@@ -140,7 +140,7 @@ TEST_F(TutorialScenarioTest, ANewPlayerReachesStepTwelveAndEachRestartResumesThe
 
     // Ids behind once-flags went out once over all the runs; the claim's at every claim.
     for (const char* id : {"104", "105", "204", "205", "207", "303", "304"})
-        EXPECT_EQ(Count(all_, std::string("\"step\":\"") + id + "\""), 1) << id;
+        EXPECT_EQ(Count(all_, std::string("tutorial: funnel ") + id + "\n"), 1) << id;
     for (const char* id : {"101", "102", "103", "106", "203", "206", "302", "305"})
-        EXPECT_EQ(Count(all_, std::string("\"step\":\"") + id + "\""), 1) << id;
+        EXPECT_EQ(Count(all_, std::string("tutorial: funnel ") + id + "\n"), 1) << id;
 }

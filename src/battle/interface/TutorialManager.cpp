@@ -114,11 +114,12 @@ void TutorialManager::ShowTutorial(bool isShow) {
 }
 
 void TutorialManager::SendGuid(const std::string& id) {
+    Log::Info("tutorial: funnel " + id);
     AnalyzeManager::m_Instance()->User_Guid(id);
 }
 
 void TutorialManager::SendGuidOnce(const std::string& id, const std::string& flag) {
     if (PlayerPrefs::GetInt(flag, 0) == 1) return;
-    AnalyzeManager::m_Instance()->User_Guid(id);
+    SendGuid(id);
     PlayerPrefs::SetInt(flag, 1);
 }

@@ -56,7 +56,7 @@ protected:
             std::count_if(Log().Records().begin(), Log().Records().end(),
                           [&](const LogRecord& r) { return r.text.find(text) != std::string::npos; }));
     }
-    int32_t Guid(const std::string& id) { return Lines("\"step\":\"" + id + "\""); }
+    int32_t Guid(const std::string& id) { return Lines("tutorial: funnel " + id); }
     int32_t StepEvents(const std::string& label) { return Lines("event TutorialStep label " + label); }
 };
 
