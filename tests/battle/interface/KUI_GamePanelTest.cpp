@@ -167,7 +167,7 @@ TEST_F(KUI_GamePanelTest, TheSpeedButtonTogglesBetweenOneAndTheRaisedScale) {
     EXPECT_TRUE(hud_->mCurSpeedUp) << "nothing while paused";
 }
 
-TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheControlsBack) {
+TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueOrTheNextBattleBringsTheControlsBack) {
     StartBattle(4);
     RunSeconds(3.5);
     Tap(std::string(kHud) + "Root_Top/Top/Btn_Pause");
@@ -192,6 +192,16 @@ TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheC
     RunSeconds(0.6);
     EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
     EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
+    // The dialog left the cards slid out; the next battle starts with them and their background in place.
+    StartBattle(4);
+    for (int32_t i = 0; i < KUI_GamePanel::kArmyKinds; ++i) {
+        EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + std::to_string(i))
+                            ->GetTransform()
+                            ->LocalPosition()
+                            .y,
+                        KUI_GamePanel::EnterMoveX);
+    }
+    EXPECT_FLOAT_EQ(Widget("CreateList/BG/Bg")->GetTransform()->LocalPosition().y, 0.0f);
 }
 
 TEST_F(KUI_GamePanelTest, SuperSoldierOffersFollowTheLevelAndTheBudget) {
