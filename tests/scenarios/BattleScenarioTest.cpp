@@ -39,6 +39,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PoolManager.h"
+#include "services/SDKManager.h"
 #include "support/AttackLevel.h"
 #include "support/HeadlessWorld.h"
 #include "support/SessionPlay.h"
@@ -338,6 +339,9 @@ protected:
 };
 
 TEST_F(BattleEndSessionTest, BattleWinShowsTheFallenEnemyBaseTheResultsAndTheHomeOnLevelTwo) {
+    // As the executable runs it: the device clock is the network time, so the daily tasks draw their
+    // set at start as they do there.
+    SDKManager::deviceClockWithoutServer = true;
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     Play("battle-win.txt", [&](const std::string& shot) {
         if (shot == "battle-victory.png") {
