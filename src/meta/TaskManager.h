@@ -39,4 +39,7 @@ public:
     int32_t mCurTaskListIndex = 0;
     // The population recruited in the current battle; the battle HUD zeroes it at each reset.
     int32_t mGameCreateArmyCount = 0;
+
+    // True when a current task is finished and its reward can be claimed (the home's task red dot).
+    bool CheckTaskFinish();
 };

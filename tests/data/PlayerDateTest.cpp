@@ -270,8 +270,8 @@ protected:
         return "counter " +
                state(Shown("Canvas/UI/KUI_CompoundPanel/Root_Top/Top/Root_coins/Txt_coins") == shown) +
                ", tally " + state(PlayerDate::mEveryDayEventCoinAcquisition != tallyBefore) + ", top bar " +
-               state(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Coins/Text") == shown) + ", tower " +
-               (TowerPays() ? "pays" : "grey");
+               state(Shown("Canvas/UI/KUI_MainInterfaceBtn/Root_Top/Top/Root_coins/Txt_coins") == shown) +
+               ", tower " + (TowerPays() ? "pays" : "grey");
     }
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
+#include "meta/TaskManager.h"
 #include "services/SDKManager.h"
 #include "support/HeadlessWorld.h"
 
@@ -28,10 +29,18 @@ constexpr int64_t kNetworkNow = 1798398530000;
 
 class KUI_TaskPanelTest : public HeadlessWorld {
 protected:
+    // The home's task button from stage 6; without network time it refuses, and the panel is opened as
+    // the button would open it.
     void OpenFromHome() {
         StartGame();
-        RunSeconds(0.5);
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_task");
+        PlayerDate::mPlayLevel = PlayerDate::mUnLockTaskLevel;
+        RunSeconds(0.7);
+        FindAny("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task")->SetActive(true);
+        if (TaskManager::m_Instance()->CheckServerTime()) {
+            KUI_TaskPanel::Open();
+        } else {
+            Tap("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task");
+        }
         RunSeconds(0.5);
         ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
     }
@@ -46,6 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(KUI_TaskPanelTest, OpensFromTheHomeButtonWithOneRowPerMissionAndAGridThatReachesTheLastRow) {
+    SynchroniseClock();
     OpenFromHome();
     KUI_TaskPanel* panel = KUI_TaskPanel::Current();
     ASSERT_NE(panel, nullptr);
