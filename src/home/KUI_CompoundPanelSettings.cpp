@@ -101,7 +101,8 @@ void KUI_CompoundPanel::OnClickPrivacyBtn() {
     // Only the build's own privacy address is opened, and only a secure one.
     const std::string address = Settings::GetString(kPrivacySetting);
     if (address.rfind("https://", 0) != 0 || address.size() <= 8) {
-        Log::Warning("home: the privacy address '" + address + "' is not an https address; nothing is opened");
+        Log::Warning("home: the privacy address '" + address +
+                     "' is not an https address; nothing is opened");
         return;
     }
     Application::OpenURL(address);
@@ -158,7 +159,8 @@ void KUI_CompoundPanel::OnClickBtn_English() {
 
 void KUI_CompoundPanel::OnClickLanguageCloseBtn() {
     if (GameObject* chooser = Child("Root_Language")) PlayState(chooser->GetComponent<Animator>(), "Exit");
-    Later(*this, kChooserHideDelay, [](KUI_CompoundPanel& panel) { SetActive(panel.Child("Root_Language"), false); });
+    Later(*this, kChooserHideDelay,
+          [](KUI_CompoundPanel& panel) { SetActive(panel.Child("Root_Language"), false); });
 }
 
 void KUI_CompoundPanel::OnClickMenuBtn() {
@@ -175,7 +177,8 @@ void KUI_CompoundPanel::OnClickMenuBGBtn() {
     PlayBtnSound();
     isOpenMenu = false;
     TutorialPointer(true);
-    if (GameObject* menu = Child("Root_Menu")) PlayState(menu->GetComponent<Animator>(), "Root_MenuAnim_Exit");
+    if (GameObject* menu = Child("Root_Menu"))
+        PlayState(menu->GetComponent<Animator>(), "Root_MenuAnim_Exit");
 }
 
 void KUI_CompoundPanel::ShowRootMenuFadeAnim(int32_t count) {

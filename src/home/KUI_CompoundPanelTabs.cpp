@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
 #include "framework/LocalizationManager.h"
@@ -83,7 +84,8 @@ bool Chinese() {
 
 void NetworkTip() {
     ABUIManagerDepend* panels = Panels();
-    if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+    if (!panels->CheckIsActive("KUI_HintPanel"))
+        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
     if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
         hint->ShowHint(Chinese() ? "网络连接失败，请重试！" : "Connection failed. Please try again!",
                        HintAnimType::eNetWorkTips);
@@ -99,10 +101,19 @@ void KUI_CompoundPanel::ShowStageHint(const std::string& chinese, const std::str
 
 void KUI_CompoundPanel::CloseIntensify(const std::string& stateName) {
     if (!intensify_) return;
-    if (GameObject* root = intensify_->ui_compoment.Get()) PlayState(root->GetComponent<Animator>(), stateName);
+    if (GameObject* root = intensify_->ui_compoment.Get())
+        PlayState(root->GetComponent<Animator>(), stateName);
     intensify_->ShowHideShopPanel(false);
-    Later(*this, kIntensifyHideDelay, [](KUI_CompoundPanel& panel) {
-        if (panel.intensify_) panel.intensify_->Hide();
+    // Home sub-views stay active and are hidden by scale. The slide out ends in the same frame and gives
+    // the root its full scale back, so the hiding is done again a frame later.
+    const auto hide = [](KUI_CompoundPanel& panel) {
+        if (!panel.intensify_) return;
+        if (GameObject* root = panel.intensify_->ui_compoment.Get())
+            root->GetTransform()->SetLocalScale(Vector3::Zero());
+    };
+    Later(*this, kIntensifyHideDelay, [hide](KUI_CompoundPanel& panel) {
+        hide(panel);
+        Later(panel, 0.0f, hide);
     });
 }
 
@@ -140,8 +151,7 @@ void KUI_CompoundPanel::OnClickHomeBtn() {
         if (t->isTutorial && t->mCurtTutorialStep == 11) Log::Info("home: tutorial step 11");
     });
     // Whether the show comes back is decided at the press.
-    const bool show =
-        PlayerDate::mPlayLevel >= 5 || (!Active(kTutorial) && tutorial->mCurtTutorialStep != 8);
+    const bool show = PlayerDate::mPlayLevel >= 5 || (!Active(kTutorial) && tutorial->mCurtTutorialStep != 8);
     Later(*this, 0.35f, [show](KUI_CompoundPanel& panel) { panel.ShowStartPanelShowFight(show); });
     HideSkinModel();
     if (GameObject* online = Child("Root_Top/Btn_OnlineReward"); online != nullptr && online->ActiveSelf())
@@ -223,7 +233,8 @@ void KUI_CompoundPanel::OnClickBtn_Intensify() {
     }
     intensify_->ShowHideIntensify(true);
     TutorialManager* tutorial = TutorialManager::m_Instance();
-    if (tutorial->isTutorial && tutorial->mCurtTutorialStep == 8) Log::Info("home: guide step 401; tutorial step 8 ends");
+    if (tutorial->isTutorial && tutorial->mCurtTutorialStep == 8)
+        Log::Info("home: guide step 401; tutorial step 8 ends");
 }
 
 void KUI_CompoundPanel::OnClickBtn_shop() {
@@ -300,7 +311,8 @@ void KUI_CompoundPanel::OnClickRankBtn() {
     PlayBtnSound();
     if (TaskManager::m_Instance()->CheckServerTime()) {
         ABUIManagerDepend* panels = Panels();
-        if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+        if (!panels->CheckIsActive("KUI_HintPanel"))
+            panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
         if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
             hint->ShowHint("网络连接失败，请重试！", HintAnimType::eNetWorkTips);
     }
@@ -326,7 +338,8 @@ void KUI_CompoundPanel::OnClickShowVitContents() {
 }
 
 void KUI_CompoundPanel::UpdateTask() {
-    if (GameObject* dot = Child("Root_Top/Btn_Task/Img_red")) dot->SetActive(TaskManager::m_Instance()->CheckTaskFinish());
+    if (GameObject* dot = Child("Root_Top/Btn_Task/Img_red"))
+        dot->SetActive(TaskManager::m_Instance()->CheckTaskFinish());
     UpdateMenuRedTips();
 }
 
@@ -347,5 +360,6 @@ void KUI_CompoundPanel::UpdateMenuRedTips() {
     }
     const GameObject* task = Child("Root_Top/Btn_Task/Img_red");
     const GameObject* signIn = Child("Root_Top/Btn_SignIn/Img_red");
-    menuDot->SetActive((task != nullptr && task->ActiveSelf()) || (signIn != nullptr && signIn->ActiveSelf()));
+    menuDot->SetActive((task != nullptr && task->ActiveSelf()) ||
+                       (signIn != nullptr && signIn->ActiveSelf()));
 }

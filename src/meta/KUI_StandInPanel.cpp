@@ -18,13 +18,24 @@ void KUI_StandInPanel::Init() {
             "Root/Btn_Exit", [this] { OnClickExit(); }, buttons_);
 }
 
+namespace {
+
+// The home's fight show stays hidden under the pop-ups.
+void HideFightShow() {
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(false);
+}
+
+}  // namespace
+
 void KUI_StandInPanel::OnEnter(const ParamArray& paras) {
     UIBase::OnEnter(paras);
     Log::Info(panelName_ + ": Enter");
+    HideFightShow();
 }
 
 void KUI_StandInPanel::virtualEnter(const ParamArray& /*paras*/) {
     Log::Info(panelName_ + ": Enter");
+    HideFightShow();
 }
 
 void KUI_StandInPanel::OnExit(const ParamArray& paras) {
@@ -45,12 +56,17 @@ void KUI_StandInPanel::OnClickExit() {
         if (home != nullptr) home->OnClickHomeBtn();
         return;
     }
-    ABUIManagerDepend::m_Instance()->CloseUI(panelName_, false, false, nullptr, 1.0f, {});
+    // The show comes back once the pop-up has gone (while it closes it still covers the home).
+    ABUIManagerDepend::m_Instance()->CloseUI(panelName_, false, false,
+                                             [] {
+                                                 if (KUI_CompoundPanel* shown = KUI_CompoundPanel::Current())
+                                                     shown->ShowStartPanelShowFight(true);
+                                             },
+                                             1.0f, {});
     if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) {
         bar->SwitchPanel(3);
         bar->IsShowBottom(true);
     }
-    if (home != nullptr) home->ShowStartPanelShowFight(true);
 }
 
 void KUI_ShopPanel::updatVertical() {
