@@ -10,7 +10,9 @@
 #include "battle/interface/TutorialManager.h"
 #include "board/UI_Intensify.h"
 #include "data/PlayerDate.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -403,3 +405,52 @@ TEST_F(HomeFrameTest, HideScaleShrinksThePanelAMomentLaterAndLeavesItRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t WarningsNaming(const LogCapture& log, const std::string& what) {
+    int32_t count = 0;
+    for (const LogRecord& r : log.Records())
+        count += r.level == LogLevel::Warning && r.text.find(what) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+// A layout without some of the frame's children: each missing one is named once in the log, and the
+// home goes on.
+TEST_F(HomeFrameTest, AMissingChildIsLoggedOnceByNameAndTheHomeGoesOn) {
+    for (const char* gone : {"Root_Set1", "Root_Menu", "Root_Top/Btn_BlindBox"})
+        Object::DestroyImmediate(FindAny(kHome + gone));
+    LogCapture log;
+    for (int32_t i = 0; i < 2; ++i) {
+        home->OnClickSetBtnUpdate();
+        home->OnClickMenuBtn();
+        home->OnClickMenuBGBtn();
+        home->ShowHideBlindBoxBtn(true);
+        home->ReSetInfo();
+        RunSeconds(0.5);
+    }
+    EXPECT_EQ(WarningsNaming(log, "'Root_Set1'"), 1);
+    EXPECT_EQ(WarningsNaming(log, "'Root_Menu'"), 1);
+    EXPECT_EQ(WarningsNaming(log, "'Root_Top/Btn_BlindBox'"), 1);
+    // The rest of the frame still answers (the settings' opening hid the bars).
+    KUI_MainInterfaceBtn::Current()->IsShowBottom(true);
+    PlayerDate::mPlayLevel = 4;
+    Tap(kBar + "Root_Bottom/Buttom/Btn_QiangHua");
+    RunSeconds(0.6);
+    EXPECT_EQ(KUI_MainInterfaceBtn::Current()->CurChooseId(), 5);
+}
+
+TEST_F(HomeFrameTest, AMissingAnimatorStateIsLoggedOnceAndNothingPlays) {
+    Animator* menu = FindAny(kHome + "Root_Menu")->GetComponent<Animator>();
+    ASSERT_NE(menu, nullptr);
+    // A controller without the menu's states stands in for a layout that lacks them.
+    menu->SetController(
+        FindAny(kBar + "Root_Bottom/Buttom/Btn_shop")->GetComponent<Animator>()->Controller());
+    LogCapture log;
+    home->ReSetInfo();
+    home->ReSetInfo();
+    RunSeconds(0.2);
+    EXPECT_EQ(WarningsNaming(log, "'Root_MenuAnim_Tingzhi'"), 1);
+}
