@@ -50,6 +50,7 @@
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
+#include "meta/TaskManager.h"
 #include "meta/VitManager.h"
 
 using namespace engine;
@@ -431,6 +432,7 @@ void KUI_CompoundPanel::ReSetInfo() {
     GameObject* task = Child("Root_Top/Btn_Task");
     if (level >= PlayerDate::mUnLockTaskLevel) {
         if (!PlayerPrefs::HasKey("isStartTask")) PlayerPrefs::SetInt("isStartTask", 0);
+        TaskManager::m_Instance()->isStartTask = true;
         if (task != nullptr) task->SetActive(true);
     } else if (task != nullptr) {
         task->SetActive(false);

@@ -119,6 +119,8 @@ public:
 
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
+    // A gift code's coins paid with their fly.
+    void CDKEYCallBackVivo(const std::string& coins);
     void virtualEnter(const ParamArray& paras) override;
     void OnExit(const ParamArray& paras) override;
     void Run(float SecTime) override;

@@ -83,12 +83,9 @@ bool Chinese() {
 }
 
 void NetworkTip() {
-    ABUIManagerDepend* panels = Panels();
-    if (!panels->CheckIsActive("KUI_HintPanel"))
-        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
-    if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
-        hint->ShowHint(Chinese() ? "网络连接失败，请重试！" : "Connection failed. Please try again!",
-                       HintAnimType::eNetWorkTips);
+    if (SDKManager* hub = SDKManager::Instance())
+        hub->Tips(TipsType::Tips_ClickTaskBtn,
+                  Chinese() ? "网络连接失败，请重试！" : "Connection failed. Please try again!");
 }
 
 }  // namespace
@@ -280,7 +277,10 @@ void KUI_CompoundPanel::OnClickTaskBtn() {
         return;
     }
     const std::string day = std::to_string(TaskManager::m_Instance()->mTaskDay);
-    Log::Debug("home: events Button_1:Task and Button_1_Task, day " + day);
+    if (SDKManager* hub = SDKManager::Instance()) {
+        hub->CustomEvent("Button_1:Task", day);
+        hub->GALevelevent("Button_1_Task", day);
+    }
     if (GameObject* dot = Child("Root_Top/Btn_Task/Img_red")) dot->SetActive(false);
     KUI_TaskPanel::Open();
     Panels()->PushUp(kTask);
@@ -310,11 +310,8 @@ void KUI_CompoundPanel::OnClickRankBtn() {
     if (!isOpenMenu) return;
     PlayBtnSound();
     if (TaskManager::m_Instance()->CheckServerTime()) {
-        ABUIManagerDepend* panels = Panels();
-        if (!panels->CheckIsActive("KUI_HintPanel"))
-            panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
-        if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
-            hint->ShowHint("网络连接失败，请重试！", HintAnimType::eNetWorkTips);
+        if (SDKManager* hub = SDKManager::Instance())
+            hub->Tips(TipsType::Tips_ClickSignInBtn, "网络连接失败，请重试！");
     }
 }
 

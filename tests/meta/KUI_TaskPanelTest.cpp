@@ -29,18 +29,20 @@ constexpr int64_t kNetworkNow = 1798398530000;
 
 class KUI_TaskPanelTest : public HeadlessWorld {
 protected:
-    // The home's task button from stage 6; without network time it refuses, and the panel is opened as
-    // the button would open it.
+    // The home's task button, shown from stage 6, opens the panel only with network time (else it gives
+    // the network tip): the panel is opened with one, and the test's own network state comes back after.
     void OpenFromHome() {
         StartGame();
         PlayerDate::mPlayLevel = PlayerDate::mUnLockTaskLevel;
         RunSeconds(0.7);
         FindAny("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task")->SetActive(true);
-        if (TaskManager::m_Instance()->CheckServerTime()) {
-            KUI_TaskPanel::Open();
-        } else {
-            Tap("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task");
-        }
+        const int64_t time = SDKManager::Synchronised_time;
+        const NetworkReachability reachability = Device().Reachability();
+        Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        if (time == 0) SDKManager::Synchronised_time = kNetworkNow;
+        Tap("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task");
+        SDKManager::Synchronised_time = time;
+        Device().SetReachability(reachability);
         RunSeconds(0.5);
         ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
     }
@@ -55,7 +57,6 @@ protected:
 }  // namespace
 
 TEST_F(KUI_TaskPanelTest, OpensFromTheHomeButtonWithOneRowPerMissionAndAGridThatReachesTheLastRow) {
-    SynchroniseClock();
     OpenFromHome();
     KUI_TaskPanel* panel = KUI_TaskPanel::Current();
     ASSERT_NE(panel, nullptr);
