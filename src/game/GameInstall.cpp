@@ -69,7 +69,12 @@
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_GameMode.h"
+#include "meta/KUI_BlindBox.h"
 #include "meta/KUI_NoEnoughCoins.h"
+#include "meta/KUI_OnlineRewardsPanel.h"
+#include "meta/KUI_ShopPanel.h"
+#include "meta/KUI_SignInPanel.h"
+#include "meta/KUI_SkinPanel.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
 
@@ -166,6 +171,11 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
     ABUIManagerDepend::RegisterPanel<KUI_TutorialPanel>("KUI_TutorialPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_ShopPanel>("KUI_ShopPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_SkinPanel>("KUI_SkinPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_BlindBox>("KUI_BlindBox");
+    ABUIManagerDepend::RegisterPanel<KUI_SignInPanel>("KUI_SignInPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_OnlineRewardsPanel>("KUI_OnlineRewardsPanel");
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
-// What the tutorial asks of the home panel: hiding it for the first battle, resuming a home step on
-// entry and the Strengthen button's part in step 8.
+// What the tutorial asks of the home panel: resuming a home step on entry and the Strengthen button's
+// part in step 8.
 #include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "framework/ABUIManagerDepend.h"
 #include "home/KUI_CompoundPanel.h"
-
-void KUI_CompoundPanel::HideScale() {
-    Later(*this, 0.01f, [](KUI_CompoundPanel& home) { home.SetScale(0.0f); });
-}
 
 void KUI_CompoundPanel::TutorialEntry() {
     TutorialManager* tutorial = TutorialManager::m_Instance();

@@ -57,5 +57,3 @@ void KUI_MainInterfaceBtn::ShowTutorialBox(bool isShow) {
         if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) guide->ExitStep11();
     });
 }
-
-void KUI_MainInterfaceBtn::UpdatBliandBoxBtn() {}
