@@ -278,6 +278,8 @@ bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))]
         obj("Btn_upgrade", [at(450, 0, 150, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "tab_upgrade", "", 30),
             picture("Img_shopTip", at(60, 60, 40, 40), "badge", active=False)]),
+        # The start button stands where it always stood, top right: 455 below the screen's top edge.
+        button("Btn_startGame", "btn_orange", (360, 1920 - 455 - 275), (300, 110), "home_start", textSize=52),
     ]),
 ])
 
@@ -453,7 +455,6 @@ home = panel_root("KUI_CompoundPanel", [
     obj("Root_Language", [top(200, -365, 330, 80)], [
         button("Btn_Chinese", "btn_blue", (-83, 0), (156, 76), "lang_chinese", textSize=34),
         button("Btn_English", "btn_blue", (83, 0), (156, 76), "lang_english", textSize=34)]),
-    button("Btn_Start", "btn_orange", (360, -455), (300, 110), "home_start", anchor=(0.5, 1), textSize=52),
     button("Btn_task", "btn_green", (360, -318), (220, 96), "task_open", anchor=(0.5, 1), textSize=40),
     game_mode,
     board_bg,

@@ -10,6 +10,9 @@
 #include "battle/StartCreateOre.h"
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/EndBoxItem.h"
+#include "battle/interface/KUI_InterimPanel.h"
+#include "battle/interface/KUI_PreparePanel.h"
+#include "battle/interface/PrepareBuffItem.h"
 #include "battle/interface/EndProgressAnim.h"
 #include "battle/interface/GameAwardEffState.h"
 #include "battle/interface/GameChatSoloItem.h"
@@ -152,6 +155,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EndBoxItem>("EndBoxItem");
     ComponentRegistry::Register<EndProgressAnim>("EndProgressAnim");
     ComponentRegistry::Register<GameAwardEffState>("GameAwardEffState");
+    ComponentRegistry::Register<PrepareBuffItem>("PrepareBuffItem");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
@@ -164,6 +168,8 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_PreparePanel>("KUI_PreparePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_InterimPanel>("KUI_InterimPanel");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
-#include "home/KUI_InterimPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "meta/SkinManager.h"
 #include "meta/TaskManager.h"

@@ -16,7 +16,7 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/CoroutineHelper.h"
 #include "framework/PanelWidgets.h"
-#include "home/KUI_InterimPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 
 using namespace engine;
 

@@ -21,7 +21,7 @@
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
-#include "home/KUI_InterimPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -287,7 +287,7 @@ void KUI_HintPanel::StartPanelStartEndLess() {
     CoroutineHelper::Instance()->DelayRunByTime(0.6f, [] {
         ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
         panels->CloseUI("KUI_CompoundPanel", true, false, nullptr, 1.0f, {});
-        KUI_InterimPanel::StartInterimAnim();
+        KUI_InterimPanel::StartWithoutPreparation();
     });
 }
 
