@@ -9,6 +9,7 @@
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
 #include "board/SliderJudge.h"
@@ -34,7 +35,6 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
-#include "battle/interface/KUI_InterimPanel.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
 

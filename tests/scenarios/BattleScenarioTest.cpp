@@ -83,7 +83,7 @@ protected:
     // The home's start button on `level`; runs until the camera's intro has started the battle.
     void StartBattle(int32_t level) {
         PlayerDate::mPlayLevel = level;
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
         ASSERT_TRUE(Open("KUI_GamePanel"));
     }

@@ -2,6 +2,7 @@
 
 #include "battle/ModeLogicManager.h"
 
+#include "battle/interface/KUI_InterimPanel.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/LifeGuard.h"
@@ -21,7 +22,6 @@
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
-#include "battle/interface/KUI_InterimPanel.h"
 #include "services/SDKManager.h"
 
 using namespace engine;

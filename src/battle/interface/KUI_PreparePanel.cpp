@@ -33,10 +33,9 @@ namespace {
 constexpr const char* kTopBar = "Root_Top/Top";
 constexpr const char* kCardRow = "Root_Super/BGPanel/Root_Buff/Content";
 constexpr const char* kTutorialRow = "Root_Tutorial/Root_Buff/Content";
-constexpr std::array kIconPaths{"Root_Super/BGPanel/Restrain/Content/Icon0",
-                                "Root_Super/BGPanel/Restrain/Content/Icon1",
-                                "Root_Super/BGPanel/Restrain/Content/Icon2",
-                                "Root_Super/BGPanel/Restrain/Content/Icon3"};
+constexpr std::array kIconPaths{
+    "Root_Super/BGPanel/Restrain/Content/Icon0", "Root_Super/BGPanel/Restrain/Content/Icon1",
+    "Root_Super/BGPanel/Restrain/Content/Icon2", "Root_Super/BGPanel/Restrain/Content/Icon3"};
 
 void SetShown(GameObject* go, bool shown) {
     if (go != nullptr) go->SetActive(shown);
@@ -129,15 +128,17 @@ void KUI_PreparePanel::initUI() {
             mPrepareBuffItemList.emplace_back(card);
         }
         if (slot != kCardCount)
-            Log::Warning("KUI_PreparePanel: " + std::to_string(slot) + " buff cards, " + std::to_string(kCardCount) +
-                         " expected");
+            Log::Warning("KUI_PreparePanel: " + std::to_string(slot) + " buff cards, " +
+                         std::to_string(kCardCount) + " expected");
     }
     widgets.OnClick(
         "Root_Super/BGPanel/Btn_StartGame", [this] { OnClickStartGame(); }, buttons_);
     Root_Tutorial = Ref<CanvasGroup>(widgets.Get<CanvasGroup>("Root_Tutorial"));
-    TutorialItem = Ref<PrepareBuffItem>(widgets.Get<PrepareBuffItem>("Root_Tutorial/Root_Buff/Content/Item0"));
+    TutorialItem =
+        Ref<PrepareBuffItem>(widgets.Get<PrepareBuffItem>("Root_Tutorial/Root_Buff/Content/Item0"));
     if (PrepareBuffItem* copy = TutorialItem.Get()) copy->Init(0);
-    Tutorial_StartGame = Ref<GameObject>(widgets.Child("Root_Super/BGPanel/Btn_StartGame/Tutorial_StartGame"));
+    Tutorial_StartGame =
+        Ref<GameObject>(widgets.Child("Root_Super/BGPanel/Btn_StartGame/Tutorial_StartGame"));
     mTestBtn = Ref<GameObject>(widgets.Child("Test1"));
     if (GameObject* test = mTestBtn.Get()) test->SetActive(PlayerDate::mIsShowInfo);
     widgets.OnClick(
@@ -156,7 +157,18 @@ void KUI_PreparePanel::virtualEnter(const ParamArray& /*paras*/) {
     Opening();
 }
 
+void KUI_PreparePanel::OnExit(const ParamArray& paras) {
+    // However the panel closes, a video still on its way pays nothing.
+    open_ = false;
+    for (const Ref<PrepareBuffItem>& card : mPrepareBuffItemList) {
+        if (PrepareBuffItem* item = card.Get()) item->DropVideo();
+    }
+    if (PrepareBuffItem* copy = TutorialItem.Get()) copy->DropVideo();
+    UIBase::OnExit(paras);
+}
+
 void KUI_PreparePanel::Opening() {
+    open_ = true;
     OnEnterUpdate();
     PlayerDate::mTakeBuffs.fill(0);
     PrepareTutorialStandIn::ShowTutorial(false);
@@ -204,13 +216,15 @@ void KUI_PreparePanel::CheckTutorial() {
     }
     root->SetActive(true);
     overlay->SetAlpha(0.0f);
-    tutorialFade_ = Tweens::Alpha(overlay, 1.0f, kFadeSeconds).SetDelay(kFadeSeconds).SetTarget(Ref<Object>(overlay));
+    tutorialFade_ =
+        Tweens::Alpha(overlay, 1.0f, kFadeSeconds).SetDelay(kFadeSeconds).SetTarget(Ref<Object>(overlay));
     mFreeId = 0;
     if (PrepareBuffItem* copy = TutorialItem.Get()) copy->OnEnter(mRandomBuff[0], 0);
     const PanelWidgets widgets(kName, Resource());
     GameObject* copyRow = widgets.Child(kTutorialRow);
     GameObject* row = widgets.Child(kCardRow);
-    if (copyRow != nullptr && row != nullptr) copyRow->GetTransform()->SetPosition(row->GetTransform()->Position());
+    if (copyRow != nullptr && row != nullptr)
+        copyRow->GetTransform()->SetPosition(row->GetTransform()->Position());
 }
 
 void KUI_PreparePanel::SaveTutorial() {
@@ -230,11 +244,12 @@ void KUI_PreparePanel::VideoSucceed() {
 void KUI_PreparePanel::ShowRecommendedLV() {
     Text* text = RecommendedLV.Get();
     if (text == nullptr) return;
-    const float battleLevel = BattleConfig::Instance() != nullptr ? BattleConfig::Instance()->GetLevel() : 0.0f;
+    const float battleLevel =
+        BattleConfig::Instance() != nullptr ? BattleConfig::Instance()->GetLevel() : 0.0f;
     const int32_t level = RecommendedLevel(battleLevel);
     text->SetText(RecommendedText(level, LocalizationManager::m_Instance()->IsChinese()));
-    const bool red =
-        RecommendedIsRed(level, NewCompositeManager::m_Instance()->GetMinLevel(), PlayerDate::playjianTaLevel);
+    const bool red = RecommendedIsRed(level, NewCompositeManager::m_Instance()->GetMinLevel(),
+                                      PlayerDate::playjianTaLevel);
     text->SetColor(red ? Color{1.0f, 0.0f, 0.0f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
@@ -243,7 +258,8 @@ void KUI_PreparePanel::OnEnterGoldCount() {
     battle->goldNum = 0;
     countingUp_ = false;
     if (Text* gold = Txt_Gold.Get()) gold->SetText("0");
-    if (Text* coins = Panel_txt_coins.Get()) coins->SetText(CoinUnit::UnitConversion(PlayerDate::mCoinCount, true));
+    if (Text* coins = Panel_txt_coins.Get())
+        coins->SetText(CoinUnit::UnitConversion(PlayerDate::mCoinCount, true));
     const LevelMessage* levels = LevelMessage::m_Instance();
     battle->mBaseGoldCount = levels->GetCurArmyBaseGoldCount();
     battle->mBaseMonsterCount = levels->GetCurMonsterBaseGoldCount();
@@ -267,7 +283,8 @@ void KUI_PreparePanel::SuperGameAddGoldCount() {
 
 void KUI_PreparePanel::ChangeCompositePanelCoins(const std::string& amount, bool isAdd) {
     PlayerDate::ChangeCoinCount(amount, isAdd, false, true);
-    if (Text* coins = Panel_txt_coins.Get()) coins->SetText(CoinUnit::UnitConversion(PlayerDate::mCoinCount, true));
+    if (Text* coins = Panel_txt_coins.Get())
+        coins->SetText(CoinUnit::UnitConversion(PlayerDate::mCoinCount, true));
 }
 
 void KUI_PreparePanel::Run(float SecTime) {

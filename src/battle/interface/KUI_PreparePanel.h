@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/interface/PrepareBuffItem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
-#include "battle/interface/PrepareBuffItem.h"
 #include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 #include "framework/clTimerBetweenValue.h"
@@ -19,8 +19,6 @@ class CanvasGroup;
 class GameObject;
 class Text;
 }  // namespace engine
-
-
 
 // The preparation before a battle started from home: three of the six buffs drawn at random on three
 // cards, the first always free (without cost the very first time, under a short guide overlay, and for
@@ -74,8 +72,11 @@ public:
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
     void virtualEnter(const ParamArray& paras) override;
+    void OnExit(const ParamArray& paras) override;
     void Run(float SecTime) override;
     void initUI();
+    // Between an opening and the next close; a card's video pays only meanwhile.
+    bool IsOpen() const { return open_; }
 
     // The battle crystals grow by `count`; the display counts up from what it shows to the new total.
     void ChangGoldCount(int32_t count);
@@ -124,4 +125,5 @@ private:
     std::vector<engine::ScopedConnection> buttons_;
     engine::TweenHandle tutorialFade_;
     bool countingUp_ = false;
+    bool open_ = false;
 };

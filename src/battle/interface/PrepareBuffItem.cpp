@@ -51,7 +51,8 @@ const char* Pick(const char* chinese, const char* english) {
 
 void PlayClick() {
     Vector3 at = Vector3::Zero();
-    if (const CameraAnimatior* camera = CameraAnimatior::Instance(); camera != nullptr && camera->MainCameraObj)
+    if (const CameraAnimatior* camera = CameraAnimatior::Instance();
+        camera != nullptr && camera->MainCameraObj)
         at = camera->MainCameraObj->GetTransform()->Position();
     GameModeManager::m_Instance()->PlayAudio("onclick", at, false, false, 0.3f);
 }
@@ -76,7 +77,8 @@ GameObject* PrepareBuffItem::Part(const std::string& path) {
     Transform* found = GetGameObject()->GetTransform()->Find(path);
     if (found == nullptr) {
         if (missing_.insert(path).second)
-            Log::Warning("PrepareBuffItem: card '" + GetGameObject()->Name() + "' has no part '" + path + "'");
+            Log::Warning("PrepareBuffItem: card '" + GetGameObject()->Name() + "' has no part '" + path +
+                         "'");
         return nullptr;
     }
     parts_[path] = Ref<GameObject>(found->GetGameObject());
@@ -108,7 +110,8 @@ void PrepareBuffItem::SetSprite(const std::string& path, const std::string& spri
 void PrepareBuffItem::Init(int32_t slot) {
     mId = slot;
     buttons_.clear();
-    if (Button* button = PartOf<Button>("BG/Btn")) buttons_.emplace_back(button->onClick.Add([this] { OnClickBuyBtn(); }));
+    if (Button* button = PartOf<Button>("BG/Btn"))
+        buttons_.emplace_back(button->onClick.Add([this] { OnClickBuyBtn(); }));
     if (GameObject* test = Part("Test1")) {
         test->SetActive(PlayerDate::mIsShowInfo);
         if (Button* button = test->GetComponent<Button>())
@@ -175,7 +178,8 @@ void PrepareBuffItem::OnClickBuyBtn() {
                 if (PrepareBuffItem* card = self.Get()) {
                     card->OnVideoReward(session);
                 } else {
-                    Log::Warning("PrepareBuffItem: buff reward " + session + " arrived without its card; dropped");
+                    Log::Warning("PrepareBuffItem: buff reward " + session +
+                                 " arrived without its card; dropped");
                 }
             };
             // A request refused (too soon after the last) keeps the video already pending.
@@ -183,7 +187,9 @@ void PrepareBuffItem::OnClickBuyBtn() {
             const int32_t display = display_;
             video_.Hold(session, [self = Ref<PrepareBuffItem>(this), display] {
                 const PrepareBuffItem* card = self.Get();
-                return card != nullptr && card->display_ == display && !card->mIsSelect &&
+                const KUI_PreparePanel* open = KUI_PreparePanel::Current();
+                return card != nullptr && card->display_ == display && !card->mIsSelect && open != nullptr &&
+                       open->IsOpen() &&
                        ABUIManagerDepend::m_Instance()->CheckIsActive(KUI_PreparePanel::kName);
             });
             return;
@@ -197,7 +203,8 @@ void PrepareBuffItem::OnClickBuyBtn() {
     const std::string price = CoinBuy(false);
     if (CoinUnit::CompareTwoStringNum(price, PlayerDate::mCoinCount) == 1) {
         ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-        if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+        if (!panels->CheckIsActive("KUI_HintPanel"))
+            panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
         if (KUI_HintPanel* hint = KUI_HintPanel::Current())
             hint->ShowHint(Pick("金币不足", "Gold shortage"), HintAnimType::eBoxCoinTips);
         return;
@@ -272,7 +279,8 @@ bool PrepareBuffItem::StartBuff() {
             battle->mPrepareHp = true;
             break;
         default:
-            Log::Warning("PrepareBuffItem: buff " + std::to_string(mBuffId) + " does not exist; nothing applies");
+            Log::Warning("PrepareBuffItem: buff " + std::to_string(mBuffId) +
+                         " does not exist; nothing applies");
             return false;
     }
     if (mId >= 0 && mId < static_cast<int32_t>(PlayerDate::mTakeBuffs.size()))

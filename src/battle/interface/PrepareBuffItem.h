@@ -29,8 +29,9 @@ public:
     static constexpr int32_t kBuffCount = 6;
     // The card's animator state, restarted by every display and every taking.
     static constexpr const char* kAnimState = "Prepare_Item";
-    static constexpr std::array<const char*, 9> kPartPaths{
-        "BG", "BG/Icon", "Des", "BG/Btn", "BG/Btn/Text", "BG/Btn/CoinText", "BG/Btn/Video", "Select", "Test1"};
+    static constexpr std::array<const char*, 9> kPartPaths{"BG",           "BG/Icon",     "Des",
+                                                           "BG/Btn",       "BG/Btn/Text", "BG/Btn/CoinText",
+                                                           "BG/Btn/Video", "Select",      "Test1"};
     // What the free card's video is shown for (the reward name is the buff's description).
     static constexpr const char* kMainScene = "开局buff选择弹窗";
     static constexpr const char* kSubScene = "开局BUFF";
@@ -38,7 +39,10 @@ public:
     PrepareBuffItem() = default;
     // A copy finds its own parts and holds no video.
     PrepareBuffItem(const PrepareBuffItem& other)
-        : Script(other), mId(other.mId), mBuffId(other.mBuffId), mIsVideo(other.mIsVideo),
+        : Script(other),
+          mId(other.mId),
+          mBuffId(other.mBuffId),
+          mIsVideo(other.mIsVideo),
           mIsSelect(other.mIsSelect) {}
 
     // Card slot `slot`; the card's button takes the buff, the debug button makes the card free.
@@ -63,6 +67,8 @@ public:
     // Applies buff `mBuffId` to the battle's preparation state; false when a guarded buff was set already.
     bool StartBuff();
     bool VideoPending() const { return video_.Pending(); }
+    // Forgets the pending video: its reward, when it comes, pays nothing.
+    void DropVideo() { video_.Drop(); }
 
     int32_t mId = 0;
     int32_t mBuffId = 0;

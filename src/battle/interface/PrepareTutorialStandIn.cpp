@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 
 void PrepareTutorialStandIn::ShowTutorial(bool isShow) {
-    engine::Log::Debug(std::string("tutorial: home steps ") + (isShow ? "shown" : "hidden") + " (no overlay yet)");
+    engine::Log::Debug(std::string("tutorial: home steps ") + (isShow ? "shown" : "hidden") +
+                       " (no overlay yet)");
 }
 
 bool PrepareTutorialStandIn::IsAtStep6() {

@@ -30,10 +30,14 @@ bool IsPage(int32_t pageId) {
 
 std::span<const int32_t> StatesOf(const SkinManager& skins, int32_t pageId) {
     switch (pageId) {
-        case 0: return skins.mSkinItem0State;
-        case 1: return skins.mSkinItem1State;
-        case 2: return skins.mSkinItem2State;
-        default: return skins.mSkinItem3State;
+        case 0:
+            return skins.mSkinItem0State;
+        case 1:
+            return skins.mSkinItem1State;
+        case 2:
+            return skins.mSkinItem2State;
+        default:
+            return skins.mSkinItem3State;
     }
 }
 
@@ -50,14 +54,14 @@ auto SkinBuffManager::PageOf(Self& self, int32_t pageId) {
             return Result{&self.mSkinArmy0CritBuffCount, &self.mSkinArmy0HpBuffCount, &self.mSkinArmy0Crit,
                           &self.mSkinArmy0Hp};
         case 1:
-            return Result{&self.mSkinArmy1AttackBuffCount, &self.mSkinArmy1MissBuffCount, &self.mSkinArmy1Attack,
-                          &self.mSkinArmy1Miss};
+            return Result{&self.mSkinArmy1AttackBuffCount, &self.mSkinArmy1MissBuffCount,
+                          &self.mSkinArmy1Attack, &self.mSkinArmy1Miss};
         case 2:
-            return Result{&self.mSkinArmy2AttackBuffCount, &self.mSkinArmy2HpBuffCount, &self.mSkinArmy2Attack,
-                          &self.mSkinArmy2Hp};
+            return Result{&self.mSkinArmy2AttackBuffCount, &self.mSkinArmy2HpBuffCount,
+                          &self.mSkinArmy2Attack, &self.mSkinArmy2Hp};
         default:
-            return Result{&self.mSkinArmy3AttackBuffCount, &self.mSkinArmy3HpBuffCount, &self.mSkinArmy3Attack,
-                          &self.mSkinArmy3Hp};
+            return Result{&self.mSkinArmy3AttackBuffCount, &self.mSkinArmy3HpBuffCount,
+                          &self.mSkinArmy3Attack, &self.mSkinArmy3Hp};
     }
 }
 
@@ -82,8 +86,9 @@ float SkinBuffManager::GetTotalSkinArmyBuffInfoByPageId(const Table& table, std:
         static bool logged = false;
         if (!logged) {
             logged = true;
-            Log::Warning("SkinBuffManager: a skin page has " + std::to_string(states.size()) + " slot states for " +
-                         std::to_string(table.size()) + " bonus values; the slots both have are summed");
+            Log::Warning("SkinBuffManager: a skin page has " + std::to_string(states.size()) +
+                         " slot states for " + std::to_string(table.size()) +
+                         " bonus values; the slots both have are summed");
         }
     }
     float total = 0.0f;
@@ -111,8 +116,8 @@ std::string SkinBuffManager::GetSkinArmyItemBuff(int32_t armyId, int32_t slot, i
 }
 
 std::string SkinBuffManager::GetSkinArmyItemBuffByType(const std::string& name1, float value1,
-                                                        const std::string& name2, float value2, int32_t fontSize,
-                                                        bool isItemInfoBg) {
+                                                       const std::string& name2, float value2,
+                                                       int32_t fontSize, bool isItemInfoBg) {
     if (!isItemInfoBg) return FormatComposite("+{2}%\n+{4}%", {fontSize, name1, value1, name2, value2});
     const char* format = LocalizationManager::m_Instance()->IsChinese()
                              ? "<size={0}>{1}     增加{2}%\n{3}     增加{4}%</size>"

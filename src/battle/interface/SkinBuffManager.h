@@ -28,8 +28,9 @@ public:
 
     // One skin's two bonuses, for army id 1 to 4 (pages 0 to 3) and skin slot 0 to 8; "" otherwise.
     std::string GetSkinArmyItemBuff(int32_t armyId, int32_t slot, int32_t fontSize, bool isItemInfoBg) const;
-    static std::string GetSkinArmyItemBuffByType(const std::string& name1, float value1, const std::string& name2,
-                                                 float value2, int32_t fontSize, bool isItemInfoBg);
+    static std::string GetSkinArmyItemBuffByType(const std::string& name1, float value1,
+                                                 const std::string& name2, float value2, int32_t fontSize,
+                                                 bool isItemInfoBg);
     // The page's two bonus names and its two totals, coloured, one per line; "" for a page outside 0-3.
     std::string GetTotalSkinArmyBuffName(int32_t pageId) const;
     std::string GetTotalSkinArmyBuff(int32_t pageId) const;
