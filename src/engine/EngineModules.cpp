@@ -64,6 +64,8 @@ void InstallModules() {
     RegisterPhysicsComponents();
     RegisterAnimAssetLoaders();
     InstallNavigation();
+    // The world's sprites before the particles: both are drawn for each camera in the order installed.
+    InstallWorldRendering();
     InstallPhysics();
 
     Image::SetSpriteResolver(FindInLoadingBundle<Sprite>);
@@ -76,7 +78,6 @@ void InstallModules() {
     InstallUi();
     InstallAnimation();
     InstallTweens();
-    InstallWorldRendering();
 }
 
 }  // namespace engine

@@ -220,8 +220,10 @@ void ChangeEverything() {
     PlayerDate::SavemBoxProp1LevelDate();
     PlayerDate::ChangeSkinItem0StateInfo(std::array<int32_t, 9>{1, 1, 0, 1, 0, 0, 0, 0, 0});
     PlayerDate::ChangeSkinItem2StateInfo(std::array<int32_t, 9>{0, 1, 1, 0, 0, 0, 0, 0, 1});
-    PlayerDate::ChangeLastChooseSkinInfo(std::array<int32_t, 4>{0, 1, 0, 2});
-    PlayerDate::ChangeCurChooseSkinInfo(std::array<int32_t, 4>{1, 0, 2, 3});
+    // Choices the restart keeps: owned skins, or the page's last owned choice (the Archer page's first
+    // state and the tower page's states are not stored).
+    PlayerDate::ChangeLastChooseSkinInfo(std::array<int32_t, 4>{0, 0, 1, 2});
+    PlayerDate::ChangeCurChooseSkinInfo(std::array<int32_t, 4>{1, 0, 2, 2});
     SkinManager::m_Instance()->mCurTrialYellowSkinTime = DateTime(2026, 2, 28, 23, 59, 58);
     PlayerDate::SaveTrialYellowSkinTimeInfo();
     SkinManager::m_Instance()->List_mTrialYellowSkin = {"1_6", "2_7"};
@@ -260,8 +262,8 @@ void ChangeEverything() {
     SkinManager* skins = SkinManager::m_Instance();
     skins->mSkinItem0State = {1, 1, 0, 1, 0, 0, 0, 0, 0};
     skins->mSkinItem2State = {0, 1, 1, 0, 0, 0, 0, 0, 1};
-    skins->mLastChooseSkin = {0, 1, 0, 2};
-    skins->mCurChooseSkin = {1, 0, 2, 3};
+    skins->mLastChooseSkin = {0, 0, 1, 2};
+    skins->mCurChooseSkin = {1, 0, 2, 2};
     GameModeManager::m_Instance()->mCurArmyLevel = skins->mCurChooseSkin;
     SignInManager::m_Instance()->mSignInFirstDateTime = Global::GetCurDateTime();
     SignInManager::m_Instance()->mSignInLastDateTime = Global::GetCurDateTime();
@@ -455,8 +457,11 @@ TEST_F(PlayerDateRecords, SettingsAreStoredInverted) {
 }
 
 TEST_F(PlayerDateRecords, TheCurrentSkinChoiceAlsoReachesTheBattle) {
+    PlayerPrefs::SetString("SaveSkinItem0StateInfoDate", R"({"mSkinItem0StateCount": "1|1|1|0|0|0|0|0|0|"})");
+    PlayerPrefs::SetString("SaveSkinItem2StateInfoDate", R"({"mSkinItem2StateCount": "0|1|0|0|0|0|0|0|0|"})");
     PlayerPrefs::SetString("SaveCurChooseSkinInfoDate", R"({"mCurChooseSkinCount": "2|0|1|3|"})");
     Restart();
     EXPECT_EQ(GameModeManager::m_Instance()->mCurArmyLevel, (std::array<int32_t, 4>{2, 0, 1, 3}));
-    EXPECT_EQ(SkinManager::m_Instance()->mCurChooseSkin, (std::array<int32_t, 4>{2, 0, 1, 3}));
+    // Owned choices stay; the tower page's locked skin 3 falls back to its last owned choice.
+    EXPECT_EQ(SkinManager::m_Instance()->mCurChooseSkin, (std::array<int32_t, 4>{2, 0, 1, 0}));
 }

@@ -25,12 +25,15 @@ void InstallPhysics() {
     static bool drawing = false;
     if (drawing) return;
     drawing = true;
-    FrameRenderer::AddWorldPass(&DrawParticles);
+    FrameRenderer::AddCameraPass([](DrawList& list, const Camera& camera) { DrawParticles(list, camera); });
 }
 
 void DrawParticles(DrawList& list) {
-    const Camera* camera = Camera::Main();
-    if (camera == nullptr) return;
+    if (const Camera* camera = Camera::Main()) DrawParticles(list, *camera);
+}
+
+void DrawParticles(DrawList& list, const Camera& cameraRef) {
+    const Camera* camera = &cameraRef;
     const Vector3 right = camera->GetTransform()->Right();
     PhysicsSystem::Instance().ForEachParticleSystem([&](const ParticleSystem& system) {
         if (!system.render || system.ParticleCount() == 0) return;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Camera;
+
 // The physics module's component types for scene and prefab files: SphereCollider, BoxCollider,
 // CapsuleCollider, Rigidbody and ParticleSystem.
 void RegisterPhysicsComponents();
@@ -13,8 +15,10 @@ void RegisterPhysicsComponents();
 // Calling it again changes nothing.
 void InstallPhysics();
 
-// Every particle of the enabled particle systems that draw, as a square of its size and its system's
-// colour facing the main camera; nothing without a main camera.
+// Every particle of the enabled particle systems that draw and whose layer the camera sees, as a square
+// of its size and its system's colour facing the camera.
+void DrawParticles(DrawList& list, const Camera& camera);
+// The same through the main camera; nothing without one.
 void DrawParticles(DrawList& list);
 
 }  // namespace engine

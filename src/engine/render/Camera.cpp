@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -71,8 +73,24 @@ bool Camera::SeesLayer(int32_t layer) const {
     return ((static_cast<uint32_t>(cullingMask_) >> layer) & 1u) != 0;
 }
 
+void Camera::SetViewportRect(const Rect& rect) {
+    // Clamped to the screen; an empty rect stays empty (the camera then draws nothing).
+    const float xMin = std::clamp(rect.XMin(), 0.0f, 1.0f);
+    const float yMin = std::clamp(rect.YMin(), 0.0f, 1.0f);
+    const float xMax = std::clamp(rect.XMax(), 0.0f, 1.0f);
+    const float yMax = std::clamp(rect.YMax(), 0.0f, 1.0f);
+    viewportRect_ = Rect{xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
+bool Camera::FullScreen() const {
+    return viewportRect_.x <= 0.0f && viewportRect_.y <= 0.0f && viewportRect_.XMax() >= 1.0f &&
+           viewportRect_.YMax() >= 1.0f;
+}
+
 Rect Camera::PixelRect() const {
-    return Rect{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const auto w = static_cast<float>(Screen::Width());
+    const auto h = static_cast<float>(Screen::Height());
+    return Rect{viewportRect_.x * w, viewportRect_.y * h, viewportRect_.width * w, viewportRect_.height * h};
 }
 
 float Camera::Aspect() const {
@@ -192,6 +210,24 @@ void Camera::LoadFields(const nlohmann::json& fields, const LoadContext& context
     ReadField(fields, "clearColor", clearColor_, context);
     ReadField(fields, "depth", depth_, context);
     ReadField(fields, "cullingMask", cullingMask_, context);
+    std::string clear;
+    if (ReadField(fields, "clearFlags", clear, context)) {
+        if (clear == "SolidColor") {
+            clearFlags_ = ClearFlags::SolidColor;
+        } else if (clear == "Depth") {
+            clearFlags_ = ClearFlags::Depth;
+        } else {
+            WarnField(context, "clearFlags", "\"SolidColor\" or \"Depth\"");
+        }
+    }
+    std::vector<float> rect;
+    if (ReadField(fields, "rect", rect, context)) {
+        if (rect.size() == 4 && rect[2] >= 0.0f && rect[3] >= 0.0f) {
+            SetViewportRect(Rect{rect[0], rect[1], rect[2], rect[3]});
+        } else {
+            WarnField(context, "rect", "[x, y, width, height] in 0..1 of the screen");
+        }
+    }
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class Camera : public Script {
     LANEKEEP_COMPONENT(Camera)
 
 public:
+    // What the camera paints before its world: its clear colour over its pixel rect, or nothing (a
+    // camera drawn over another, such as a preview stage, keeps what lies below).
+    enum class ClearFlags { SolidColor, Depth };
+
     Camera();
     Camera(const Camera& other);
     ~Camera() override;
@@ -54,8 +58,15 @@ public:
     bool SeesLayer(int32_t layer) const;
     const Color& ClearColor() const { return clearColor_; }
     void SetClearColor(const Color& color) { clearColor_ = color; }
+    ClearFlags Clear() const { return clearFlags_; }
+    void SetClear(ClearFlags flags) { clearFlags_ = flags; }
+    // The part of the screen the camera draws to, in 0..1 of the screen (x, y from the bottom-left).
+    const Rect& ViewportRect() const { return viewportRect_; }
+    void SetViewportRect(const Rect& rect);
+    // Whether the viewport is the whole screen (nothing the camera draws needs clipping).
+    bool FullScreen() const;
 
-    // The screen area the camera draws to, in screen pixels: the whole screen.
+    // The screen area the camera draws to, in screen pixels: its viewport rect of the screen.
     Rect PixelRect() const;
     float PixelWidth() const { return PixelRect().width; }
     float PixelHeight() const { return PixelRect().height; }
@@ -95,6 +106,8 @@ private:
     float depth_ = 0.0f;
     int32_t cullingMask_ = -1;
     Color clearColor_ = Color{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
+    ClearFlags clearFlags_ = ClearFlags::SolidColor;
+    Rect viewportRect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

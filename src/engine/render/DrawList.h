@@ -35,6 +35,8 @@ class DrawList {
 public:
     void Add(const DrawQuad& quad) { quads_.push_back(quad); }
     const std::vector<DrawQuad>& Quads() const { return quads_; }
+    // The quad at `index` (below Size()), to adjust after it was added (a camera's viewport clip).
+    DrawQuad& At(size_t index) { return quads_[index]; }
     void Clear() { quads_.clear(); }
     size_t Size() const { return quads_.size(); }
 

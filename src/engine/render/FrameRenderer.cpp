@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasTraversal.h"
 
@@ -12,13 +14,17 @@ namespace engine {
 
 namespace {
 
-struct PassEntry {
+template <typename Pass>
+struct Entry {
     int32_t id;
-    FrameRenderer::WorldPass pass;
+    Pass pass;
 };
+using PassEntry = Entry<FrameRenderer::WorldPass>;
+using CameraPassEntry = Entry<FrameRenderer::CameraPass>;
 
 struct RendererState {
     std::vector<PassEntry> worldPasses;
+    std::vector<CameraPassEntry> cameraPasses;
     // The frame's draw list; cleared, not freed, between frames so its storage is reused.
     DrawList frame;
     int32_t nextId = 0;
@@ -29,6 +35,24 @@ struct RendererState {
 RendererState& State() {
     static RendererState state;
     return state;
+}
+
+// Nothing a camera draws spills out of its viewport: its quads get the viewport as their clip, or the
+// part of their own clip inside it.
+void ClipToViewport(DrawList& list, size_t first, const Rect& viewport) {
+    for (size_t i = first; i < list.Size(); ++i) {
+        DrawQuad& quad = list.At(i);
+        if (!quad.clipped) {
+            quad.clipped = true;
+            quad.clip = viewport;
+            continue;
+        }
+        const float xMin = std::max(quad.clip.XMin(), viewport.XMin());
+        const float yMin = std::max(quad.clip.YMin(), viewport.YMin());
+        const float xMax = std::min(quad.clip.XMax(), viewport.XMax());
+        const float yMax = std::min(quad.clip.YMax(), viewport.YMax());
+        quad.clip = Rect{xMin, yMin, std::max(0.0f, xMax - xMin), std::max(0.0f, yMax - yMin)};
+    }
 }
 
 }  // namespace
@@ -49,15 +73,37 @@ void FrameRenderer::Advance() {
     Canvas::UpdateCanvases();
 }
 
-int32_t FrameRenderer::AddWorldPass(WorldPass pass) {
-    RendererState& state = State();
-    const int32_t id = ++state.nextId;
-    state.worldPasses.push_back({id, std::move(pass)});
+namespace {
+
+// Passes of both kinds share one id count, so an id names one pass whichever list holds it.
+template <typename Pass>
+int32_t AddPass(std::vector<Entry<Pass>>& passes, Pass pass) {
+    const int32_t id = ++State().nextId;
+    passes.push_back({id, std::move(pass)});
     return id;
 }
 
+template <typename Pass>
+void RemovePass(std::vector<Entry<Pass>>& passes, int32_t id) {
+    std::erase_if(passes, [id](const Entry<Pass>& e) { return e.id == id; });
+}
+
+}  // namespace
+
+int32_t FrameRenderer::AddWorldPass(WorldPass pass) {
+    return AddPass(State().worldPasses, std::move(pass));
+}
+
 void FrameRenderer::RemoveWorldPass(int32_t id) {
-    std::erase_if(State().worldPasses, [id](const PassEntry& e) { return e.id == id; });
+    RemovePass(State().worldPasses, id);
+}
+
+int32_t FrameRenderer::AddCameraPass(CameraPass pass) {
+    return AddPass(State().cameraPasses, std::move(pass));
+}
+
+void FrameRenderer::RemoveCameraPass(int32_t id) {
+    RemovePass(State().cameraPasses, id);
 }
 
 void FrameRenderer::AppendCanvases(DrawList& list) {
@@ -68,6 +114,17 @@ void FrameRenderer::AppendCanvases(DrawList& list) {
 
 void FrameRenderer::AppendWorldPasses(DrawList& list) {
     // A pass may add or remove passes; those count from the next frame.
+    const std::vector<CameraPassEntry> cameraPasses = State().cameraPasses;
+    for (const Camera* camera : Camera::AllCameras()) {
+        const Rect viewport = camera->PixelRect();
+        if (viewport.width <= 0.0f || viewport.height <= 0.0f) continue;
+        const size_t first = list.Size();
+        if (camera->Clear() == Camera::ClearFlags::SolidColor) DrawCameraBackground(list, *camera);
+        for (const CameraPassEntry& entry : cameraPasses) {
+            if (entry.pass) entry.pass(list, *camera);
+        }
+        if (!camera->FullScreen()) ClipToViewport(list, first, viewport);
+    }
     const std::vector<PassEntry> passes = State().worldPasses;
     for (const PassEntry& entry : passes) {
         if (entry.pass) entry.pass(list);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DerivedTextures.h"
+#include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonFields.h"
 
@@ -202,8 +203,11 @@ void SpriteRenderer::LoadFields(const nlohmann::json& fields, const LoadContext&
 }
 
 void DrawWorldSprites(DrawList& list) {
-    const Camera* camera = Camera::Main();
-    if (camera == nullptr) return;
+    if (const Camera* camera = Camera::Main()) DrawWorldSprites(list, *camera);
+}
+
+void DrawWorldSprites(DrawList& list, const Camera& cameraRef) {
+    const Camera* camera = &cameraRef;
     struct Entry {
         int32_t order;
         float distance;
@@ -216,6 +220,9 @@ void DrawWorldSprites(DrawList& list) {
         if (!renderer->IsActiveAndEnabled()) continue;
         std::optional<DrawQuad> quad = renderer->QuadFor(*camera);
         if (!quad) continue;
+        const Color light = Light::FactorFor(renderer->GetGameObject()->Layer());
+        quad->tint =
+            Color{quad->tint.r * light.r, quad->tint.g * light.g, quad->tint.b * light.b, quad->tint.a};
         const Vector3 offset = renderer->GetTransform()->Position() - eye;
         // Perspective sorts by distance from the eye; orthographic by depth along the view, since
         // every point of a plane facing the camera is equally near.

@@ -85,8 +85,10 @@ private:
     RendererMaterials materials_;
 };
 
-// The world pass of a frame: every enabled sprite renderer on an active object, seen through the main
-// camera, by sorting order and then far to near. Draws nothing without a main camera.
+// A camera's sprites: every enabled sprite renderer on an active object whose layer the camera sees, by
+// sorting order and then far to near, in the colour of the lights that reach its layer (Light).
+void DrawWorldSprites(DrawList& list, const Camera& camera);
+// The same through the main camera; nothing without one.
 void DrawWorldSprites(DrawList& list);
 
 }  // namespace engine
