@@ -53,8 +53,9 @@ protected:
 TEST_F(PrepareContentTest, ThePreparationHasEveryBoundPathAndThreeCardsWithTheirParts) {
     const GameObject* root = Template("multi/kui_preparepanel", "KUI_PreparePanel");
     ASSERT_NE(root, nullptr);
-    for (const char* path : KUI_PreparePanel::kWidgetPaths)
+    for (const char* path : KUI_PreparePanel::kWidgetPaths) {
         EXPECT_NE(At(root, path), nullptr) << path;
+    }
     EXPECT_NE(At(root, "Root_Top/Top/Root_Gold/Txt_Gold")->GetComponent<Text>(), nullptr);
     EXPECT_NE(At(root, "Root_Super/Tishi")->GetComponent<Text>(), nullptr);
     EXPECT_NE(At(root, "Root_Super/BGPanel/Btn_StartGame")->GetComponent<Button>(), nullptr);
@@ -73,14 +74,17 @@ TEST_F(PrepareContentTest, ThePreparationHasEveryBoundPathAndThreeCardsWithTheir
     for (const PrepareBuffItem* item : all) {
         ASSERT_NE(item, nullptr);
         const GameObject* go = item->GetGameObject();
-        for (const char* part : PrepareBuffItem::kPartPaths)
+        for (const char* part : PrepareBuffItem::kPartPaths) {
             EXPECT_NE(At(go, part), nullptr) << go->Name() << "/" << part;
+        }
         EXPECT_NE(At(go, "BG")->GetComponent<Animator>(), nullptr);
         EXPECT_NE(At(go, "BG/Btn")->GetComponent<Button>(), nullptr);
-        for (const char* text : {"Des", "BG/Btn/Text", "BG/Btn/CoinText"})
+        for (const char* text : {"Des", "BG/Btn/Text", "BG/Btn/CoinText"}) {
             EXPECT_NE(At(go, text)->GetComponent<Text>(), nullptr) << text;
-        for (const char* image : {"BG", "BG/Icon", "BG/Btn"})
+        }
+        for (const char* image : {"BG", "BG/Icon", "BG/Btn"}) {
             EXPECT_NE(At(go, image)->GetComponent<Image>(), nullptr) << image;
+        }
     }
 }
 
@@ -90,8 +94,9 @@ TEST_F(PrepareContentTest, TheAtlasAndTheLanguagesHaveWhatThePreparationShows) {
                                      "Skin_ItemInfoTimeBg0sp", "Prepare_Btn2sp",     "super_adsp"};
     for (int32_t id = 0; id < PrepareBuffItem::kBuffCount; ++id)
         sprites.push_back("Prepare_Icon" + std::to_string(id) + "sp");
-    for (const std::string& sprite : sprites)
+    for (const std::string& sprite : sprites) {
         EXPECT_NE(loader_->GetResource<Sprite>("multi/normalaltas", sprite), nullptr) << sprite;
+    }
     LocalizationManager* language = LocalizationManager::m_Instance();
     for (const UseLanguage use : {UseLanguage::English, UseLanguage::Chinese}) {
         language->OnclickChinaEnglish(use);

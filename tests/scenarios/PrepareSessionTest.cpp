@@ -108,8 +108,9 @@ TEST_P(PrepareSession, EachPictureShowsWhatItsNamePromises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PrepareSession,
-                         ::testing::Values(UseLanguage::English, UseLanguage::Chinese), [](const auto& info) {
-                             return info.param == UseLanguage::Chinese ? "Chinese" : "English";
+                         ::testing::Values(UseLanguage::English, UseLanguage::Chinese),
+                         [](const ::testing::TestParamInfo<UseLanguage>& language) {
+                             return language.param == UseLanguage::Chinese ? "Chinese" : "English";
                          });
 
 }  // namespace

@@ -404,7 +404,9 @@ TEST_F(KUI_PreparePanelTest,
             EXPECT_FALSE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_GamePanel"));
         }
         if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_GamePanel")) hudAt = frame;
-        if (hudAt < 0) EXPECT_EQ(battle_->gameResult, ModeLogicManager::GameResult::Failed);
+        if (hudAt < 0) {
+            EXPECT_EQ(battle_->gameResult, ModeLogicManager::GameResult::Failed);
+        }
     }
     // 0.2 s in (12 frames, whatever the time scale), 0.1 s of game time black (12 frames at half speed),
     // 0.2 s out.
