@@ -8,12 +8,14 @@
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/InputScript.h"
 #include "framework/GameMain.h"
 #include "game/GameBootstrap.h"
+#include "services/SDKManager.h"
 #ifdef LANEKEEP_HAS_SDL
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
@@ -29,7 +31,9 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --data-dir DIR           where the saved game, settings and log live
   --content DIR            the content folder
   --language zh|en         the language of the texts
-  --input FILE             scripted taps, drags, keys and waits (headless)
+  --input FILE             scripted taps, drags, keys and waits (headless); also the lines
+                           "clock +SECONDS" (with --clock), "net off" / "net on" (the device's
+                           network and the time replies) and "message NAME [TEXT]" (with --debug)
   --save FILE              start from a saved game: the JSON object's preference keys seed the
                            store of a data folder that has none yet (headless only; a session's
                            first line "save FILE" does the same)
@@ -37,7 +41,11 @@ constexpr const char* kUsage = R"(usage: lanekeep [options]
   --screenshot-every N     also write one every N frames (FILE-<frame>.png)
   --window-size WxH        the window's first size in points (default 540x960); headless, the
                            size of every screenshot
-  --debug                  enable the keyboard test shortcuts
+  --clock INSTANT          a scripted device clock from INSTANT, such as 2025-03-03T09:00:00+08:00,
+                           moved on by each frame's step (headless); it answers as the network
+                           time, and the session lines "clock +SECONDS" move it on
+  --debug                  enable the keyboard test shortcuts and the session lines
+                           "message NAME [TEXT]" (a platform message to the service hub)
   --help                   show this text
 )";
 
@@ -52,6 +60,7 @@ struct Options {
     std::string input;
     std::string screenshot;
     std::string save;
+    std::optional<engine::ScriptedClock::Instant> clock;
     GameStartOptions start;
 };
 
@@ -104,6 +113,15 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             }
             o.windowWidth = static_cast<int32_t>(*w);
             o.windowHeight = static_cast<int32_t>(*h);
+        } else if (arg == "--clock") {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            o.clock = engine::ScriptedClock::ParseInstant(*text);
+            if (!o.clock) {
+                std::fprintf(stderr,
+                             "lanekeep: --clock expects an instant such as 2025-03-03T09:00:00+08:00\n");
+                return std::nullopt;
+            }
         } else if (arg == "--seed") {
             auto n = number(0);
             if (!n) return std::nullopt;
@@ -176,6 +194,11 @@ int main(int argc, char** argv) {
 #ifdef LANEKEEP_HAS_SDL
     if (window) engine::SdlBackend::InstallAudio();
 #endif
+    engine::ScriptedClock* clock = nullptr;
+    if (options->clock) {
+        clock = &engine::Clocks::UseScripted(options->clock->utc, options->clock->offset);
+        options->start.scriptedClock = true;
+    }
     const GameStart started = GameBootstrap::Start(options->start);
     if (started == GameStart::SaveRefused) return 2;
     if (started == GameStart::ContentMissing)
@@ -207,6 +230,9 @@ int main(int argc, char** argv) {
     run.screenshotEvery = options->screenshotEvery;
     run.shotWidth = options->windowWidth;
     run.shotHeight = options->windowHeight;
+    run.session.clock = clock;
+    run.session.allowMessages = GameMain::debugShortcuts;
+    run.session.messageTarget = SDKManager::kObjectName;
     const int32_t ran = engine::RunHeadless(run);
     engine::Log::Info("ran " + std::to_string(ran) + " frames");
     WarnShotsNotReached(script, ran);

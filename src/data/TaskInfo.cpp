@@ -10,6 +10,7 @@
 #include "engine/core/NumberText.h"
 #include "framework/GameMain.h"
 #include "framework/Global.h"
+#include "home/KUI_CompoundPanel.h"
 #include "meta/TaskManager.h"
 #include "services/SDKManager.h"
 
@@ -161,7 +162,7 @@ void TaskInfo::UpdateInfo(int32_t count) {
 }
 
 void TaskInfo::UpdateTaskUITips() {
-    // The home panel's task marker belongs to the home screen; it has no marker to refresh yet.
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->UpdateTask();
 }
 
 void TaskInfo::CheckGameTimeLessOneMinute(int32_t count) {

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/PlatformBridge.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -19,6 +20,7 @@
 #include "framework/LocalizationManager.h"
 #include "game/GameInstall.h"
 #include "game/StartSave.h"
+#include "services/PlatformClasses.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -80,8 +82,14 @@ GameStart GameBootstrap::Start(const GameStartOptions& options) {
         Log::Info("--save: the store starts from " + options.saveFile + " (" + std::to_string(save->Count()) +
                   " keys)");
     }
-    SDKManager::deviceClockWithoutServer = !options.scripted;
+    SDKManager::deviceClockWithoutServer = !options.scripted || options.scriptedClock;
     Settings::Load(ContentRoot::Path(), Application::PersistentDataPath());
+    if (options.scriptedClock) Settings::Set("time.url", "");
+    // The platform's classes: the desktop's local stand-ins, which keep their events in the data folder
+    // (tests keep none: they read the bridge's calls).
+    PlatformBridge::Use(std::make_unique<PlatformBridge>());
+    PlatformClasses::InstallDesktop(PlatformBridge::Current(),
+                                    options.scripted ? std::string() : Application::PersistentDataPath());
 
     const uint64_t seed =
         options.seed != 0

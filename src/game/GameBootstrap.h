@@ -14,6 +14,9 @@ struct GameStartOptions {
     std::string saveFile;
     // Tests: scripted device, clock and HTTP, an in-memory preferences store, no log file.
     bool scripted = false;
+    // A scripted device clock was installed (--clock): it answers as the time service, so no time
+    // request leaves the machine.
+    bool scriptedClock = false;
 };
 
 // How Start went.

@@ -173,13 +173,7 @@ void KUI_CompoundPanel::initUI() {
     widgets.OnClick(
         "Root_Intensify/Btn_Intensify", [this] { OnClickUpgradeBack(); }, buttons_);
     widgets.OnClick(
-        "Btn_task",
-        [this] {
-            if (CheckIsLock() || !IsCanOnClick()) return;
-            PlayBtnSound();
-            KUI_TaskPanel::Open();
-        },
-        buttons_);
+        "Btn_task", [this] { OnClickTaskBtn(); }, buttons_);
     IntiMoveCardPostion();
 }
 
@@ -230,6 +224,7 @@ void KUI_CompoundPanel::EnterBoard() {
     if (compositePanel_)
         compositePanel_->ChangeCompositePanelCoins(PlayerDate::GetmOutCompositeCoinCount(), true, true);
     PlayerDate::ResetmOutCompositeCoinCount();
+    UpdateTask();
 }
 
 void KUI_CompoundPanel::OnExit(const ParamArray& paras) {

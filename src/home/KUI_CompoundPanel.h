@@ -80,6 +80,11 @@ public:
 
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
+    // The task button, its red dot and the sign-in red dot; a gift code's coins paid with their fly.
+    void OnClickTaskBtn();
+    void UpdateTask();
+    void UpdateSignIn();
+    void CDKEYCallBackVivo(const std::string& coins);
     void virtualEnter(const ParamArray& paras) override;
     void OnExit(const ParamArray& paras) override;
     void Run(float SecTime) override;

@@ -164,3 +164,8 @@ void KUI_TaskPanel::OnClickClose() {
     PlayBtnSound();
     ABUIManagerDepend::m_Instance()->CloseUI(kPanelName, false, false, nullptr, 1.0f, {});
 }
+
+void KUI_TaskPanel::UpdateInitItem() {
+    // The panel lists the missions for now; its task rows come with the task panel's own rows.
+    engine::Log::Debug("KUI_TaskPanel: the day's task rows are rebound");
+}

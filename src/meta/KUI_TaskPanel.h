@@ -43,6 +43,8 @@ public:
     // Binds each mission row to the mission of the same index in the mission list and refreshes the
     // rows (after every change of the list, and after a language switch).
     void merItemEnter();
+    // Rebinds the panel's eight task rows to the day's set.
+    void UpdateInitItem();
     // Shows for two seconds the army a mission raised: mission 3 miner (playId 1) or sword (2), mission 4
     // archer (1) or mage (2), with "Lv+" and the levels added.
     void UpateImg_Origin(int32_t id, int32_t playId, int32_t value);

@@ -13,6 +13,8 @@ class SignInManager : public BaseManager<SignInManager> {
 public:
     // Driven by Global.Update every frame; initialises the sign-in once network time exists.
     void Update(float SecTime, float unscaledDeltaTime) override;
+    // The task day changed: the sign-in day advances by one.
+    void ResetSignTimeInfo();
 
     // The first and the last sign-in, set by the sign-in records.
     engine::DateTime mSignInFirstDateTime;

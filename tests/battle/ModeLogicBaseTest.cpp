@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "meta/SkinManager.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -193,23 +194,24 @@ TEST_F(ModeLogicBaseTest, TheStartAndEndAnalyticsCarryTheBattlesFigures) {
         ModeLogicManager::GameResult result;
         const char* expected;
     };
-    const Case cases[] = {{2, ModeLogicManager::GameResult::Failed, "\"result\":1"},
-                          {4, ModeLogicManager::GameResult::Failed, "\"result\":0"},
-                          {7, ModeLogicManager::GameResult::BackHome, "\"result\":2"}};
+    const Case cases[] = {{2, ModeLogicManager::GameResult::Failed, "\"result\": 1"},
+                          {4, ModeLogicManager::GameResult::Failed, "\"result\": 0"},
+                          {7, ModeLogicManager::GameResult::BackHome, "\"result\": 2"}};
+    PlatformRecorder platform;
     for (const Case& c : cases) {
         PlayerDate::mPlayLevel = c.level;
-        LogCapture log;
+        platform.Clear();
         Mode().StartGame({});
-        EXPECT_TRUE(log.Has(LogLevel::Info, "\"soilder_level\":\"3_1_4_1_5\""));
-        EXPECT_TRUE(log.Has(LogLevel::Info, "\"front_buff\":\"2_0_3\""));
-        EXPECT_TRUE(log.Has(LogLevel::Info, "\"current_stage\":" + std::to_string(c.level)));
+        EXPECT_TRUE(platform.Sent("\"soilder_level\": \"3_1_4_1_5\""));
+        EXPECT_TRUE(platform.Sent("\"front_buff\": \"2_0_3\""));
+        EXPECT_TRUE(platform.Sent("\"current_stage\": " + std::to_string(c.level)));
         EXPECT_FALSE(PlayerDate::isRelive);
         EXPECT_EQ(Battle().gameResult, ModeLogicManager::GameResult::Failed);
         Battle().gameResult = c.result;
         Battle().harmEnd = 1234;
         Mode().EndGame({});
-        EXPECT_TRUE(log.Has(LogLevel::Info, c.expected)) << "level " << c.level;
-        EXPECT_TRUE(log.Has(LogLevel::Info, "\"score\":1234"));
+        EXPECT_TRUE(platform.Sent(c.expected)) << "level " << c.level;
+        EXPECT_TRUE(platform.Sent("\"score\": 1234"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "meta/SkinManager.h"
 #include "meta/TaskManager.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -146,14 +147,13 @@ TEST_F(PlayerDateChests, ATaskSaveRewritesAllThirtyEntriesAndOnlyTaskZeroTheTask
 }
 
 TEST_F(PlayerDateChests, TheFirstSignInSendsTheFirstTokenAndLaterOnesTheOther) {
-    Log::SetMinimumLevel(LogLevel::Debug);
+    PlatformRecorder platform;
     PlayerDate::SaveSignInHave(0);
-    EXPECT_TRUE(Log().Has("attribution: event t7hf4v"));
+    EXPECT_EQ(platform.tokens, std::vector<std::string>{"t7hf4v"});
     EXPECT_EQ(PlayerPrefs::GetInt("SignCount"), 1);
-    Log().Clear();
+    platform.Clear();
     PlayerDate::SaveSignInHave(1);
-    EXPECT_TRUE(Log().Has("attribution: event r2kw8e"));
-    EXPECT_FALSE(Log().Has("t7hf4v"));
+    EXPECT_EQ(platform.tokens, std::vector<std::string>{"r2kw8e"});
     EXPECT_EQ(PlayerPrefs::GetInt("SignCount"), 2);
     EXPECT_EQ(Parsed("SignInHaveDate")["SignInHave"], "1|1|0|0|0|0|0|");
     Log::SetMinimumLevel(LogLevel::Info);

@@ -13,6 +13,7 @@
 #include "framework/Global.h"
 #include "framework/Loading.h"
 #include "support/HeadlessWorld.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -74,9 +75,10 @@ TEST_F(GameMainTest, RegistersANewUserOnlyOnTheFirstLaunch) {
 
 TEST_F(GameMainTest, SkipsTheNewUserOnLaterLaunchesButAlwaysSendsTheLoadStep) {
     PlayerPrefs::SetInt("user_new", 1);
+    const PlatformRecorder platform;
     StartGame();
     EXPECT_EQ(CountOf("start-up: new user"), 0);
-    EXPECT_GE(CountOf("\"step\":\"200\""), 1);
+    EXPECT_GE(platform.CountSent(R"("_ac_type": "user_load","step": 200)"), 1);
 }
 
 TEST_F(GameMainTest, TheLoadingSceneShowsForAtLeastHalfASecond) {

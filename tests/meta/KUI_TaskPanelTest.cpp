@@ -28,10 +28,18 @@ constexpr int64_t kNetworkNow = 1798398530000;
 
 class KUI_TaskPanelTest : public HeadlessWorld {
 protected:
+    // The task button opens the panel only with network time (else it gives the network tip): the
+    // panel is opened with one, and the test's own network state comes back after.
     void OpenFromHome() {
         StartGame();
         RunSeconds(0.5);
+        const int64_t time = SDKManager::Synchronised_time;
+        const NetworkReachability reachability = Device().Reachability();
+        Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        if (time == 0) SDKManager::Synchronised_time = kNetworkNow;
         Tap("Canvas/UI/KUI_CompoundPanel/Btn_task");
+        SDKManager::Synchronised_time = time;
+        Device().SetReachability(reachability);
         RunSeconds(0.5);
         ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
     }

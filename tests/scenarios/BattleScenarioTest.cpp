@@ -53,7 +53,7 @@ constexpr const char* kEndPanel = "Canvas/UI/KUI_EndPanel/";
 // The state hash that battle-win.txt ends with under seed 1. A change to what a battle does (the
 // monsters, the director, the units, the timing) changes it: play the session, look at its pictures
 // and take the new value from its "battle: victory" line.
-constexpr const char* kWinHash = "3b2934adc3f3f171";
+constexpr const char* kWinHash = "b3f9d509a87ddb90";
 
 bool Open(const char* panel) {
     return ABUIManagerDepend::m_Instance()->CheckIsActive(panel);

@@ -181,3 +181,36 @@ TEST_F(CommandLineSaveTest, ASessionsFirstLineStartsTheRunFromTheSaveBesideIt) {
               std::string::npos)
         << run.output;
 }
+
+TEST_F(CommandLineTest, AScriptedClockAnswersAsTheNetworkTimeAndTheOutboxesFillAsTheSessionPlays) {
+    std::ofstream(dir_.Path() / "session.txt") << "net off\nwait 60\nnet on\nclock +3600\nwait 4200\nmessage "
+                                                  "PushCallBack\nmessage NoSuchMethod x\nwait 1\n";
+    const Outcome run = Game("--debug --clock 2025-03-03T09:00:00+08:00");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("the device has no network"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("unknown method 'NoSuchMethod'"), std::string::npos) << run.output;
+    const std::string analytics = ReadFile(dir_.Path() / "analytics.jsonl");
+    const size_t load = analytics.find(R"({"event":{"_ac_type":"user_load","step":1},"extra":null})");
+    const size_t active = analytics.find(R"({"event":{"_ac_type":"user_active"},"extra":null})");
+    ASSERT_NE(load, std::string::npos) << analytics;
+    ASSERT_NE(active, std::string::npos) << analytics;
+    EXPECT_LT(load, active);
+    EXPECT_EQ(ReadFile(dir_.Path() / "attribution.jsonl"), "{\"token\":\"q3x7kd\",\"data\":null}\n");
+    EXPECT_EQ(run.output.find("7b13e9f02c6a4d85e1f0b7a3"), std::string::npos)
+        << "the analytics key is never logged";
+    EXPECT_EQ(run.output.find("q3x7kd"), std::string::npos) << "nor a token";
+}
+
+TEST_F(CommandLineTest, AClockThatIsNotAnInstantStopsTheRunWithItsForm) {
+    const Outcome run = Game("--clock tomorrow");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("2025-03-03T09:00:00+08:00"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, WithoutDebugAMessageLineIsNotSent) {
+    std::ofstream(dir_.Path() / "session.txt") << "wait 5\nmessage PushCallBack\nwait 1\n";
+    const Outcome run = Game("");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("message PushCallBack is sent only with --debug"), std::string::npos)
+        << run.output;
+}

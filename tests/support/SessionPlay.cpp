@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/content/ContentRoot.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputScript.h"
@@ -68,7 +69,9 @@ std::vector<std::string> PlaySession(const std::string& file, const SessionRun& 
                 heldFrom = -1;
             }
         }
-        for (const std::string& shot : player.BeforeFrame().shots) {
+        const InputScriptPlayer::Notices notices = player.BeforeFrame();
+        DeliverSessionLines(notices, run.session);
+        for (const std::string& shot : notices.shots) {
             SCOPED_TRACE(shot);
             std::printf("%s", scan != nullptr
                                   ? ("shot " + shot + " before frame " + std::to_string(frame) + "\n").c_str()
@@ -77,6 +80,8 @@ std::vector<std::string> PlaySession(const std::string& file, const SessionRun& 
             taken.push_back(shot);
         }
         world.Step();
+        if (run.session.clock != nullptr)
+            run.session.clock->Advance(TimeSpan::FromSeconds(world.FixedStep()));
         if (run.afterStep) run.afterStep();
     }
     if (heldFrom >= 0) std::printf("%s holds from frame %d to the end\n", scan, heldFrom);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/RunnerNotices.h"
+
 // How a session is played in the test's process.
 struct SessionRun {
     // The random state the executable's --seed gives.
@@ -15,6 +17,9 @@ struct SessionRun {
     std::function<void(const std::string&)> atShot;
     // Runs after every frame's step.
     std::function<void()> afterStep;
+    // The session's clock, net and message lines, as the executable's --clock and --debug give them; a
+    // clock set here also moves on by each frame's step.
+    engine::SessionServices session;
 };
 
 // Plays content/sessions/<file> the way the executable plays it headless: the save its first line names

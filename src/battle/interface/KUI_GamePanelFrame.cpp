@@ -301,6 +301,18 @@ void KUI_GamePanel::ReSetGame() {
             button->GetTransform()->SetLocalPosition(Vector3{mEnterStateMoveX, p.y, 0.0f});
         }
     }
+    // The last battle's end slid the cards and their background down out of sight; each battle starts
+    // with them in place, where sliding them in puts them.
+    for (int32_t i = 0; i < kArmyKinds; ++i) {
+        if (GameObject* card = widgets.Child(CardPath(i))) {
+            const Vector3 p = card->GetTransform()->LocalPosition();
+            card->GetTransform()->SetLocalPosition(Vector3{p.x, EnterMoveX, 0.0f});
+        }
+    }
+    if (GameObject* bg = widgets.Child(kCardBg)) {
+        const Vector3 p = bg->GetTransform()->LocalPosition();
+        bg->GetTransform()->SetLocalPosition(Vector3{p.x, 0.0f, 0.0f});
+    }
     SetText("FailedHint", "");
     if (mTutorial_Guard) mTutorial_Guard->SetActive(false);
     if (mTutorial_Attack) mTutorial_Attack->SetActive(false);

@@ -65,12 +65,12 @@ KUI_GamePanel::FlyTxtItem* KUI_GamePanel::TakeFlyTxt(FlyTxtPool& pool, GameObjec
         ++pool.mCurHpCount;
     } else if (!pool.mRunningList.empty()) {
         // Every text is in flight: the oldest is taken over. Its flight is killed first, so that its
-        // finish cannot return the text to the free list while the new flight runs.
+        // finish cannot return the text to the free list while the new flight runs. It would be hidden
+        // and shown again at once: it simply stays shown, which spares the switch of its scripts.
         item = pool.mRunningList.front();
         pool.mRunningList.erase(pool.mRunningList.begin());
         item->flight.Kill();
         ++item->flightId;
-        if (item->text) item->text->GetGameObject()->SetActive(false);
     }
     if (item == nullptr || !item->text) return nullptr;
     item->text->GetGameObject()->SetActive(true);

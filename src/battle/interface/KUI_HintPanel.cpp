@@ -1,7 +1,7 @@
 #include "battle/interface/KUI_HintPanel.h"
 
 #include "battle/ModeLogicManager.h"
-
+#include "battle/interface/CompoundPanelStandIn.h"
 #include "battle/interface/KUI_InterimPanel.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +22,7 @@
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
+#include "meta/SkinModeShowManager.h"
 #include "services/SDKManager.h"
 
 using namespace engine;
@@ -226,6 +227,11 @@ void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& colo
 
 void KUI_HintPanel::ShowExitGamePanel() {
     Later(*this, 0.4f, [](KUI_HintPanel& panel) {
+        // The dialog covers the home's fight show and the skin preview; the back button shows them again.
+        GameObject* show = CompoundPanelStandIn::GetAttackShow();
+        panel.attackShowHidden_ = show != nullptr && show->ActiveSelf();
+        if (panel.attackShowHidden_) show->SetActive(false);
+        SkinModeShowManager::m_Instance()->Show(false);
         const PanelWidgets widgets("KUI_HintPanel", panel.Resource());
         if (Text* text = widgets.Get<Text>("Exit_Game/BG/Text")) {
             text->SetText(LocalizationManager::m_Instance()->GetValue("exit_game_question"));
@@ -272,7 +278,16 @@ void KUI_HintPanel::OnClickSureBtn() {
     PlayerPrefs::SetInt("ticketTcount", tickets - 1);
     PlayerDate::mIsEndLessGameOver = true;
     StartPanelStartEndLess();
+    // The home page's ticket icon plays while the counter drops, and is switched off 0.6 s later.
+    GameObject* ticket = CompoundPanelStandIn::AnimTicket();
+    if (ticket != nullptr) ticket->SetActive(true);
     KUI_CompoundPanel::ShowTicket();
+    if (ticket != nullptr) {
+        const Ref<GameObject> ref(ticket);
+        CoroutineHelper::Instance()->DelayRunByTime(0.6f, [ref] {
+            if (ref) ref->SetActive(false);
+        });
+    }
 }
 
 void KUI_HintPanel::StartPanelStartEndLess() {
@@ -322,10 +337,22 @@ void KUI_HintPanel::OnClickCancel() {
     // nothing to resume.
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     if (battle->IsEnd) battle->ResumeGame();
-    // The back key hid the home screen's skirmish; staying in the game brings it back.
-    if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_CompoundPanel")) {
+    // The back key and the dialog hid the home screen's fight show and the skin preview; staying in the
+    // game brings back what is still under the dialog.
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    if (panels->CheckIsActive("KUI_CompoundPanel")) {
+        const bool showOn = ModeLogicManager::m_Instance()->Is_CompoundPanel;
         if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(true);
+        // A show that ran on under the dialog gets its host back now; one started again brings it back
+        // itself.
+        if (showOn && attackShowHidden_) {
+            if (GameObject* show = CompoundPanelStandIn::GetAttackShow()) show->SetActive(true);
+        }
     }
+    attackShowHidden_ = false;
+    if (panels->CheckIsActive("KUI_SkinPanel") && !panels->CheckIsActive("KUI_BlindBox") &&
+        !panels->CheckIsActive("KUI_NoEnoughCoins"))
+        SkinModeShowManager::m_Instance()->Show(true);
 }
 
 void KUI_HintPanel::ShowExitDialog(bool isOpen) {
@@ -355,6 +382,10 @@ void KUI_HintPanel::ShowExitDialog(bool isOpen) {
             blur->RenderChange();
         } else {
             blur->SetEnabled(false);
+            // The dialog's blur request goes with it: one not drawn yet (the dialog opened and closed
+            // between two drawn frames, as headless runs draw only their pictures) would otherwise blur
+            // and freeze the battle behind nothing once the blur is switched back on.
+            blur->isRenderChange = false;
             if (blurBefore_.taken) {
                 blur->SetBlurBehind(blurBefore_.behind.Get());
                 RapidBlurEffect::ChangeValue = blurBefore_.downSample;

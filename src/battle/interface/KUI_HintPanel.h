@@ -100,4 +100,6 @@ private:
 
     std::vector<engine::ScopedConnection> buttons_;
     BlurBefore blurBefore_;
+    // The exit dialog switched the home fight show's host off (it was on when the dialog came up).
+    bool attackShowHidden_ = false;
 };

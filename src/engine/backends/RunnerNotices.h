@@ -1,8 +1,25 @@
 #pragma once
 
+#include <string>
+
 #include "engine/input/InputScript.h"
 
 namespace engine {
+
+class ScriptedClock;
+
+// What a runner lends a session's clock, net and message lines.
+struct SessionServices {
+    // The clock of --clock; clock lines without one are logged and ignored.
+    ScriptedClock* clock = nullptr;
+    // Message lines are sent only with --debug.
+    bool allowMessages = false;
+    // The scene object the messages are addressed to.
+    std::string messageTarget;
+};
+
+// Moves the clock, switches the network and sends the platform messages of a session's lines.
+void DeliverSessionLines(const InputScriptPlayer::Notices& notices, const SessionServices& services);
 
 // What the platform tells the game besides input, in the order it happened.
 enum class AppNotice { Quit, FocusLost, FocusGained, Paused, Resumed };

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
@@ -44,6 +46,14 @@ public:
     void Advance(TimeSpan by) { now_.fetch_add(by.Ticks()); }
     void SetOffset(TimeSpan offset) { offset_.store(offset.Ticks()); }
     TimeSpan Offset() const { return TimeSpan(offset_.load()); }
+
+    // An instant with its zone, "2025-03-03T09:00:00+08:00" (or "Z" for UTC): the UTC time and the
+    // offset. Nothing when the text is not that form or a field is out of range.
+    struct Instant {
+        DateTime utc;
+        TimeSpan offset;
+    };
+    static std::optional<Instant> ParseInstant(std::string_view text);
 
 private:
     std::atomic<int64_t> now_;

@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/StringUtil.h"
 
 namespace engine {
@@ -136,6 +137,49 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
                      : command == "focus"  ? Step::Kind::Focus
                                            : Step::Kind::Quit;
             script.steps_.push_back(s);
+        } else if (command == "clock") {
+            std::string amount;
+            words >> amount;
+            const std::optional<int64_t> seconds =
+                amount.size() > 1 && amount[0] == '+' ? ParseLong(amount.substr(1)) : std::nullopt;
+            if (!seconds || *seconds < 0 || *seconds > kMaxClockSeconds) {
+                bad("'clock' needs +SECONDS, a whole number up to " + std::to_string(kMaxClockSeconds));
+                continue;
+            }
+            Step s;
+            s.kind = Step::Kind::Clock;
+            s.seconds = *seconds;
+            script.steps_.push_back(s);
+        } else if (command == "net") {
+            std::string state;
+            words >> state;
+            if (state != "on" && state != "off") {
+                bad("'net' needs on or off");
+                continue;
+            }
+            Step s;
+            s.kind = Step::Kind::Net;
+            s.seconds = state == "on" ? 1 : 0;
+            script.steps_.push_back(s);
+        } else if (command == "message") {
+            Step s;
+            s.kind = Step::Kind::Message;
+            if (!(words >> s.name) || s.name.size() > 64) {
+                bad("'message' needs a method name");
+                continue;
+            }
+            std::string rest;
+            std::getline(words, rest);
+            if (const size_t start = rest.find_first_not_of(" \t"); start != std::string::npos) {
+                rest = rest.substr(start);
+                if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+                if (rest.size() > kMaxMessageText) {
+                    bad("the text of 'message' is longer than " + std::to_string(kMaxMessageText) + " bytes");
+                    continue;
+                }
+                s.text = rest;
+            }
+            script.steps_.push_back(s);
         } else {
             bad("unknown command '" + command + "'");
         }
@@ -246,6 +290,15 @@ InputScriptPlayer::Notices InputScriptPlayer::BeforeFrame() {
                 break;
             case InputScript::Step::Kind::Shot:
                 notices.shots.push_back(step.name);
+                break;
+            case InputScript::Step::Kind::Clock:
+                notices.clockSeconds += step.seconds;
+                break;
+            case InputScript::Step::Kind::Net:
+                notices.network = step.seconds != 0;
+                break;
+            case InputScript::Step::Kind::Message:
+                notices.messages.emplace_back(step.name, step.text);
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -22,6 +23,10 @@ namespace engine {
 //                          ".png" (letters, digits, '.', '-', '_'), put in the folder of --screenshot
 //                          (or the working folder)
 //   pause / resume / blur / focus / quit   application notices
+//   clock +SECONDS         moves the scripted device clock (--clock) on by SECONDS (a whole number)
+//   net off / net on       the device loses or regains its network: reachability and time replies
+//   message NAME [TEXT]    (with --debug) a platform message NAME, with the rest of the line as its
+//                          text, through the platform bridge to the service hub
 //   save FILE              only as the first command: the run starts from this saved game (the
 //                          executable's --save); FILE is relative to the session file's folder
 // '#' starts a comment. A line that cannot be read is logged with its number and skipped. A drag takes
@@ -29,14 +34,21 @@ namespace engine {
 class InputScript {
 public:
     static constexpr int32_t kMaxDragFrames = 3600;
+    // The largest clock step of one line (a year) and the longest message text.
+    static constexpr int64_t kMaxClockSeconds = 366LL * 24 * 3600;
+    static constexpr size_t kMaxMessageText = 4096;
 
     struct Step {
-        enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit, Shot };
+        enum class Kind { Wait, Event, Pause, Resume, Blur, Focus, Quit, Shot, Clock, Net, Message };
         Kind kind = Kind::Wait;
         int32_t frames = 0;
         InputEvent event;
-        // The file name of a Shot.
+        // The file name of a Shot; the method of a Message.
         std::string name;
+        // Clock: the seconds to move on; Net: 1 on, 0 off.
+        int64_t seconds = 0;
+        // Message: its text, or none.
+        std::optional<std::string> text;
     };
     // A shot's name must not reach outside its folder: a plain file name ending in ".png".
     static bool IsShotName(const std::string& name);
@@ -74,6 +86,12 @@ public:
         bool pause = false, resume = false, blur = false, focus = false, quit = false;
         // Screenshots to write once this frame has run.
         std::vector<std::string> shots;
+        // Seconds the device clock moves on before this frame.
+        int64_t clockSeconds = 0;
+        // The network goes off (false) or on (true) before this frame.
+        std::optional<bool> network;
+        // Platform messages to send before this frame: method and text.
+        std::vector<std::pair<std::string, std::optional<std::string>>> messages;
     };
     Notices BeforeFrame();
     bool Finished() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/DeviceServices.h"
@@ -18,7 +19,10 @@ public:
     static RuntimePlatform Platform() { return Services().Platform(); }
     static std::string PersistentDataPath() { return Services().PersistentDataPath(); }
     static engine::SystemLanguage SystemLanguage() { return Services().Language(); }
-    static NetworkReachability InternetReachability() { return Services().Reachability(); }
+    // The device's reachability, unless a headless session switched the network off or on ("net off").
+    static NetworkReachability InternetReachability();
+    // Stands in for the device's answer until cleared with nullopt (main thread).
+    static void OverrideReachability(std::optional<NetworkReachability> reachability);
     static void OpenURL(const std::string& url) { Services().OpenURL(url); }
     static void Quit() { Services().Quit(); }
     static bool QuitRequested() { return Services().QuitRequested(); }

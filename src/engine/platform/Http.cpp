@@ -17,9 +17,21 @@ bool IsWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+struct Body {
+    std::string text;
+    size_t cap = 0;
+    bool overflow = false;
+};
+
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(user);
+    const size_t bytes = size * count;
+    if (body->text.size() + bytes > body->cap) {
+        body->overflow = true;
+        return 0;  // aborts the transfer
+    }
+    body->text.append(data, bytes);
+    return bytes;
 }
 
 size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
@@ -38,27 +50,39 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-HttpResponse Perform(const std::string& url, bool head) {
+HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         response.error = "cannot start a request";
         return response;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, head ? 1L : 0L);
+    const char* protocols = request.httpsOnly ? "https" : "http,https";
+    Body body;
+    body.cap = request.maxBodyBytes;
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, request.head ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    // Certificates and host names are always checked; curl's defaults, spelled out so no edit loses them.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         response.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        response.body = std::move(body.text);
+    } else if (body.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "the reply is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
     } else {
         response.error = curl_easy_strerror(code);
     }
@@ -69,26 +93,18 @@ HttpResponse Perform(const std::string& url, bool head) {
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    void Get(const std::string& url, std::function<void(const HttpResponse&)> done) override {
-        Start(url, false, std::move(done));
-    }
-    void Head(const std::string& url, std::function<void(const HttpResponse&)> done) override {
-        Start(url, true, std::move(done));
-    }
-
-private:
-    static void Start(const std::string& url, bool head, std::function<void(const HttpResponse&)> done) {
-        if (!IsWebAddress(url)) {
-            Log::Warning("http: refused a request to a non-web address");
+    void Send(const HttpRequest& request, Done done) override {
+        if (const std::string refusal = RefusalOf(request); !refusal.empty()) {
+            Log::Warning("http: refused a request: " + refusal);
             HttpResponse refused;
-            refused.error = "not an http or https address";
+            refused.error = refusal;
             MainThread::Post([done = std::move(done), refused] {
                 if (done) done(refused);
             });
             return;
         }
-        std::thread([url, head, done = std::move(done)]() mutable {
-            HttpResponse response = Perform(url, head);
+        std::thread([request, done = std::move(done)]() mutable {
+            HttpResponse response = Perform(request);
             MainThread::Post([done = std::move(done), response = std::move(response)] {
                 if (done) done(response);
             });
@@ -107,21 +123,91 @@ std::unique_ptr<HttpClient> MakeCurlHttpClient() {
     return std::make_unique<CurlHttpClient>();
 }
 
-void ScriptedHttpClient::Get(const std::string& url, std::function<void(const HttpResponse&)> done) {
-    ++requests_;
-    HttpResponse reply;
-    if (auto it = replies_.find(url); it != replies_.end()) {
-        reply = it->second;
-    } else {
-        reply.error = "no reply";
+std::string RefusalOf(const HttpRequest& request) {
+    if (!IsWebAddress(request.url)) return "not an http or https address (non-web address)";
+    if (request.httpsOnly && request.url.rfind("https://", 0) != 0) return "only https is accepted here";
+    return {};
+}
+
+HttpResponse CheckedReply(const HttpRequest& request, HttpResponse reply) {
+    if (const std::string refusal = RefusalOf(request); !refusal.empty()) {
+        HttpResponse refused;
+        refused.error = refusal;
+        return refused;
     }
-    MainThread::Post([done = std::move(done), reply] {
+    if (reply.ok && reply.body.size() > request.maxBodyBytes) {
+        HttpResponse oversized;
+        oversized.error = "the reply is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        return oversized;
+    }
+    return reply;
+}
+
+void ScriptedHttpClient::Deliver(const HttpRequest& request, Done done, HttpResponse reply) {
+    MainThread::Post([done = std::move(done), reply = CheckedReply(request, std::move(reply))] {
         if (done) done(reply);
     });
 }
 
-void ScriptedHttpClient::Head(const std::string& url, std::function<void(const HttpResponse&)> done) {
-    Get(url, std::move(done));
+void ScriptedHttpClient::Send(const HttpRequest& request, Done done) {
+    HttpResponse reply;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++requests_;
+        if (hold_) {
+            waiting_.push_back(Waiting{PendingRequest{nextId_++, request}, std::move(done)});
+            return;
+        }
+        if (auto it = replies_.find(request.url); it != replies_.end()) {
+            reply = it->second;
+        } else {
+            reply.error = "no reply";
+        }
+    }
+    Deliver(request, std::move(done), std::move(reply));
+}
+
+void ScriptedHttpClient::SetReply(const std::string& url, HttpResponse reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[url] = std::move(reply);
+}
+
+void ScriptedHttpClient::Hold(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hold_ = hold;
+}
+
+std::vector<ScriptedHttpClient::PendingRequest> ScriptedHttpClient::Pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<PendingRequest> pending;
+    for (const Waiting& waiting : waiting_)
+        pending.push_back(waiting.pending);
+    return pending;
+}
+
+bool ScriptedHttpClient::Release(int32_t id, HttpResponse reply) {
+    Waiting found;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                               [id](const Waiting& waiting) { return waiting.pending.id == id; });
+        if (it == waiting_.end()) return false;
+        found = std::move(*it);
+        waiting_.erase(it);
+    }
+    Deliver(found.pending.request, std::move(found.done), std::move(reply));
+    return true;
+}
+
+bool ScriptedHttpClient::Fail(int32_t id, const std::string& error) {
+    HttpResponse failed;
+    failed.error = error;
+    return Release(id, std::move(failed));
+}
+
+int ScriptedHttpClient::RequestCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
 }
 
 void Http::Use(std::unique_ptr<HttpClient> client) {

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +23,34 @@ void CollectScripts(const GameObject& object, std::vector<Ref<Script>>& out, boo
     for (int32_t i = 0; i < t->ChildCount(); ++i)
         CollectScripts(*t->GetChild(i)->GetGameObject(), out, onlyActive);
 }
+
+// A script list for one activation walk, taken from lists kept across calls, so that showing and hiding
+// objects (pooled floating texts, every frame) allocates nothing once warm. A script's OnEnable may
+// switch other objects, so each nesting level has a list of its own; the deque keeps them in place.
+class ScratchScripts {
+public:
+    ScratchScripts() : depth_(Depth()++) {
+        if (Lists().size() <= depth_) Lists().emplace_back();
+    }
+    ~ScratchScripts() {
+        List().clear();
+        --Depth();
+    }
+    ScratchScripts(const ScratchScripts&) = delete;
+    ScratchScripts& operator=(const ScratchScripts&) = delete;
+    std::vector<Ref<Script>>& List() { return Lists()[depth_]; }
+
+private:
+    static std::deque<std::vector<Ref<Script>>>& Lists() {
+        static std::deque<std::vector<Ref<Script>>> lists;
+        return lists;
+    }
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+    size_t depth_;
+};
 
 }  // namespace
 
@@ -103,7 +132,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::Activate() {
-    std::vector<Ref<Script>> scripts;
+    ScratchScripts scratch;
+    std::vector<Ref<Script>>& scripts = scratch.List();
     CollectScripts(*this, scripts, true);
     for (const Ref<Script>& ref : scripts) {
         Script* script = ref.Get();
@@ -113,7 +143,8 @@ void GameObject::Activate() {
 }
 
 void GameObject::Deactivate() {
-    std::vector<Ref<Script>> scripts;
+    ScratchScripts scratch;
+    std::vector<Ref<Script>>& scripts = scratch.List();
     CollectScripts(*this, scripts, false);
     for (const Ref<Script>& ref : scripts) {
         if (Script* script = ref.Get(); script != nullptr && !script->GetGameObject()->ActiveInHierarchy()) {

@@ -17,11 +17,12 @@ Tween::Tween(float duration) : duration_(duration > 0.0f ? duration : 0.0f) {}
 
 void Tween::SetEase(Ease ease) {
     ease_ = ease;
-    curve_.reset();
+    hasCurve_ = false;
 }
 
 void Tween::SetEase(const AnimationCurve& curve) {
     curve_ = curve;
+    hasCurve_ = true;
 }
 
 void Tween::SetLoops(int32_t count, LoopType type) {
@@ -40,9 +41,9 @@ double Tween::FullDuration() const {
 }
 
 float Tween::Eased(float t) const {
-    if (curve_) {
-        if (t <= 0.0f) return curve_->Evaluate(0.0f);
-        return curve_->Evaluate(t >= 1.0f ? 1.0f : t);
+    if (hasCurve_) {
+        if (t <= 0.0f) return curve_.Evaluate(0.0f);
+        return curve_.Evaluate(t >= 1.0f ? 1.0f : t);
     }
     return EaseValue(ease_, t);
 }
@@ -137,6 +138,46 @@ void Tween::Kill(bool complete) {
         return;
     }
     killed_ = true;
+}
+
+void Tween::ResetForReuse(float duration) {
+    duration_ = duration > 0.0f ? duration : 0.0f;
+    relative_ = false;
+    from_ = false;
+    ease_ = kDefaultEase;
+    hasCurve_ = false;
+    delay_ = 0.0f;
+    loops_ = 1;
+    loopType_ = LoopType::Restart;
+    unscaled_ = false;
+    ReleaseCaptures();
+    delayLeft_ = 0.0;
+    elapsed_ = 0.0;
+    completedLoops_ = 0;
+    started_ = false;
+    captured_ = false;
+    playing_ = true;
+    killed_ = false;
+    completed_ = false;
+}
+
+void Tween::ReleaseCaptures() {
+    target_.Reset();
+    hasTarget_ = false;
+    onStart_ = nullptr;
+    onUpdate_ = nullptr;
+    onComplete_ = nullptr;
+}
+
+void Tween::Recycle(std::shared_ptr<Tween>&& tween) {
+    std::shared_ptr<Tween> held = std::move(tween);
+    // Another owner (a caller that kept the tween itself) may still read it: it is not reused then.
+    if (!held || held->recycler_ == nullptr || held.use_count() != 1) return;
+    // Handles of this use stop reaching the tween from here on, and what it captured is let go now.
+    ++held->generation_;
+    held->killed_ = true;
+    held->ReleaseCaptures();
+    held->recycler_(std::move(held));
 }
 
 void Tween::Rewind() {

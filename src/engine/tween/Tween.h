@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -21,13 +20,19 @@ enum class LoopType { Restart, Yoyo, Incremental };
 
 // Tweens
 // Needs:   fire-and-forget animations that land exactly on their end value, die with their target and
-//          keep time after a long frame (a loop or sequence link gets the time the last one left over).
+//          keep time after a long frame (a loop or sequence link gets the time the last one left over);
+//          short ones started by the hundred a second (floating numbers) without heap traffic.
 // Assumes: the start value is read when the delay has run out, not when the tween is made.
 // How:     Advance(dt) eats the delay, then loop time; a finished loop applies its exact end value and
 //          passes the leftover on to the next loop; the last returns it to its owner (system or sequence).
+//          A value tween that ends while only the tween system holds it goes back to its type's pool
+//          (TweenPool.h) and is handed out again; its generation counts the uses, and a handle made in
+//          an earlier use no longer reaches it.
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     using Callback = std::function<void()>;
+    // Hands a finished tween back to the pool it came from.
+    using Recycler = void (*)(std::shared_ptr<Tween>&& tween);
 
     virtual ~Tween() = default;
 
@@ -68,9 +73,20 @@ public:
     float Duration() const { return duration_; }
     // Delay plus every loop; infinity for endless loops.
     double FullDuration() const;
+    // The use this tween is in: it grows each time the tween goes back to its pool.
+    uint32_t Generation() const { return generation_; }
+
+    // Gives an ended tween back to its pool when nothing but `tween` holds it; else just lets go of it.
+    static void Recycle(std::shared_ptr<Tween>&& tween);
 
 protected:
     explicit Tween(float duration);
+
+    // A fresh tween of `duration` again, as the constructor leaves it; the curve's key storage is kept.
+    void ResetForReuse(float duration);
+    // Lets go of what the last use captured (callbacks, target), so a pooled tween holds nothing alive.
+    virtual void ReleaseCaptures();
+    void SetRecycler(Recycler recycler) { recycler_ = recycler; }
 
     // Reads the start value (first start only) and prepares the end value.
     virtual void Capture() {}
@@ -92,7 +108,9 @@ private:
     void ApplyLoopEnd();
 
     Ease ease_ = kDefaultEase;
-    std::optional<AnimationCurve> curve_;
+    // The custom ease while hasCurve_; kept when unused so a reused tween copies keys without allocating.
+    AnimationCurve curve_;
+    bool hasCurve_ = false;
     float delay_ = 0.0f;
     int32_t loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
@@ -111,6 +129,9 @@ private:
     bool playing_ = true;
     bool killed_ = false;
     bool completed_ = false;
+
+    Recycler recycler_ = nullptr;
+    uint32_t generation_ = 0;
 };
 
 // Linear interpolation of the value types tweens animate.
@@ -126,7 +147,24 @@ public:
     ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration)
         : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end), target_(end) {}
 
+    // Sets a pooled tween up for a new use, as the constructor would.
+    void Reuse(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
+               float duration) {
+        ResetForReuse(duration);
+        getter_ = std::move(getter);
+        setter_ = std::move(setter);
+        start_ = T{};
+        end_ = end;
+        target_ = end;
+    }
+    using Tween::SetRecycler;
+
 protected:
+    void ReleaseCaptures() override {
+        Tween::ReleaseCaptures();
+        getter_ = nullptr;
+        setter_ = nullptr;
+    }
     void Capture() override {
         const T current = getter_();
         const T goal = relative_ ? current + target_ : target_;

@@ -25,7 +25,21 @@ void TweenSystem::Step(double scaledSeconds, double unscaledSeconds) {
         tween->Advance(tween->IsUnscaled() ? unscaledSeconds : scaledSeconds);
     }
     inPass_ = false;
-    std::erase_if(running_, [](const std::shared_ptr<Tween>& t) { return !t || !t->IsAlive(); });
+    Sweep();
+}
+
+void TweenSystem::Sweep() {
+    for (std::shared_ptr<Tween>& tween : running_) {
+        if (tween && !tween->IsAlive()) ended_.push_back(std::move(tween));
+    }
+    std::erase(running_, nullptr);
+    // Letting go of a tween's callbacks may destroy what they captured, and a destructor may start a
+    // tween: those wait in pending_ like the ones started during the pass.
+    inPass_ = true;
+    for (std::shared_ptr<Tween>& tween : ended_)
+        Tween::Recycle(std::move(tween));
+    ended_.clear();
+    inPass_ = false;
     running_.insert(running_.end(), pending_.begin(), pending_.end());
     pending_.clear();
 }
@@ -50,7 +64,7 @@ void TweenSystem::KillAll() {
         if (tween) tween->Kill(false);
     }
     pending_.clear();
-    if (!inPass_) running_.clear();
+    if (!inPass_) Sweep();
 }
 
 size_t TweenSystem::ActiveCount() const {

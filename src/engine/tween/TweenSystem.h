@@ -10,6 +10,7 @@ namespace engine {
 
 // Owns every running tween and advances them once a frame at FrameStage::Tweens, each by scaled or
 // unscaled frame time as it asks. Tweens started during the pass (from callbacks) run from next frame.
+// Ended tweens are swept after the pass and recycled (Tween::Recycle).
 class TweenSystem : public FrameSystem {
 public:
     static TweenSystem& Instance();
@@ -26,7 +27,11 @@ public:
     size_t ActiveCount() const;
 
 private:
+    // Moves the ended tweens out and gives them back to their pools.
+    void Sweep();
+
     std::vector<std::shared_ptr<Tween>> running_;
+    std::vector<std::shared_ptr<Tween>> ended_;    // being recycled by Sweep
     std::vector<std::shared_ptr<Tween>> pending_;  // added during a pass
     bool inPass_ = false;
 };

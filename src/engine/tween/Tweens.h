@@ -6,6 +6,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -17,11 +18,13 @@ class RectTransform;
 class Transform;
 
 // The caller's view of a running tween: fluent settings while it has not started, control after.
-// It never keeps a tween alive; once the tween ends every call does nothing.
+// It never keeps a tween alive; once the tween ends every call does nothing, also after the tween has
+// gone back to its pool and runs for someone else (the handle remembers the use it was made for).
 class TweenHandle {
 public:
     TweenHandle() = default;
-    explicit TweenHandle(const std::shared_ptr<Tween>& tween) : tween_(tween) {}
+    explicit TweenHandle(const std::shared_ptr<Tween>& tween)
+        : tween_(tween), generation_(tween ? tween->Generation() : 0) {}
 
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetEase(const AnimationCurve& curve);
@@ -43,10 +46,16 @@ public:
     void Play();
     bool IsActive() const;
     bool IsPlaying() const;
-    std::shared_ptr<Tween> Get() const { return tween_.lock(); }
+    // The tween while it is in the use this handle was made for; null after.
+    std::shared_ptr<Tween> Get() const {
+        std::shared_ptr<Tween> tween = tween_.lock();
+        if (tween && tween->Generation() != generation_) tween.reset();
+        return tween;
+    }
 
 private:
     std::weak_ptr<Tween> tween_;
+    uint32_t generation_ = 0;
 };
 
 // A running sequence: links added before its first frame make up its timeline.
@@ -107,7 +116,8 @@ template <class T>
 TweenHandle Tween::To(std::type_identity_t<std::function<T()>> getter,
                       std::type_identity_t<std::function<void(const T&)>> setter, const T& end,
                       float duration) {
-    auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    std::shared_ptr<ValueTween<T>> tween =
+        TweenPool<T>::Take(std::move(getter), std::move(setter), end, duration);
     TweenSystem::Instance().Add(tween);
     return TweenHandle(tween);
 }

@@ -27,6 +27,7 @@
 #include "meta/VitManager.h"
 #include "services/RewardedVideo.h"
 #include "support/HeadlessWorld.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -266,6 +267,7 @@ TEST_F(KUI_DialogsTest, AReviveAfterTheHeadquartersFellGoesOnWithTheHeadquarters
 }
 
 TEST_F(KUI_DialogsTest, LaterRevivesTakeAVideoAndPayOnceForIt) {
+    const PlatformRecorder platform;
     PlayerDate::isFirstRelive = true;
     PlayerPrefs::SetInt("reliveOne", 1);
     StartBattle();
@@ -274,7 +276,7 @@ TEST_F(KUI_DialogsTest, LaterRevivesTakeAVideoAndPayOnceForIt) {
     EXPECT_FALSE(Shown(std::string(kRelive) + "Btn_Relive/Txt_Relive_One"));
     EXPECT_TRUE(Shown(std::string(kRelive) + "Btn_Relive/Image") &&
                 Shown(std::string(kRelive) + "Btn_Relive/Txt_Relive"));
-    EXPECT_TRUE(Log().Has("ads_exposure"));
+    EXPECT_TRUE(platform.Sent("ad_button_expose"));
     // Two taps before the video's reward: one request, one revive.
     Tap(std::string(kRelive) + "Btn_Relive");
     EXPECT_TRUE(Offer().VideoPending());

@@ -23,6 +23,7 @@
 #include "home/KUI_CompoundPanel.h"
 #include "services/RewardedVideo.h"
 #include "support/HeadlessWorld.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -166,7 +167,7 @@ TEST_F(KUI_GamePanelTest, TheSpeedButtonTogglesBetweenOneAndTheRaisedScale) {
     EXPECT_TRUE(hud_->mCurSpeedUp) << "nothing while paused";
 }
 
-TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheControlsBack) {
+TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueOrTheNextBattleBringsTheControlsBack) {
     StartBattle(4);
     RunSeconds(3.5);
     Tap(std::string(kHud) + "Root_Top/Top/Btn_Pause");
@@ -191,6 +192,16 @@ TEST_F(KUI_GamePanelTest, PauseHoldsTheBattleUnderItsDialogAndContinueBringsTheC
     RunSeconds(0.6);
     EXPECT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
     EXPECT_FALSE(panels->CheckIsActive("KUI_GamePanel"));
+    // The dialog left the cards slid out; the next battle starts with them and their background in place.
+    StartBattle(4);
+    for (int32_t i = 0; i < KUI_GamePanel::kArmyKinds; ++i) {
+        EXPECT_FLOAT_EQ(Widget(std::string(KUI_GamePanel::kCardPath) + std::to_string(i))
+                            ->GetTransform()
+                            ->LocalPosition()
+                            .y,
+                        KUI_GamePanel::EnterMoveX);
+    }
+    EXPECT_FLOAT_EQ(Widget("CreateList/BG/Bg")->GetTransform()->LocalPosition().y, 0.0f);
 }
 
 TEST_F(KUI_GamePanelTest, SuperSoldierOffersFollowTheLevelAndTheBudget) {
@@ -204,15 +215,16 @@ TEST_F(KUI_GamePanelTest, SuperSoldierOffersFollowTheLevelAndTheBudget) {
         bool shown;
         bool exposure;
     };
+    PlatformRecorder platform;
     for (const Case& c : {Case{6, 0, false, false}, Case{7, 0, true, false}, Case{8, 0, true, true},
                           Case{8, 1, true, true}, Case{8, 2, false, false}}) {
         SCOPED_TRACE(std::to_string(c.level) + " after " + std::to_string(c.videosTaken));
         StartBattle(c.level);
-        Log().Clear();
+        platform.Clear();
         KUI_CompoundPanel::OnClickADTimes = c.videosTaken;
         hud_->ShowStateImg(true);
         EXPECT_EQ(Shown("CreateList/GameState/Btn_Ad"), c.shown);
-        EXPECT_EQ(Log().Has("ads_exposure"), c.exposure);
+        EXPECT_EQ(platform.Sent("ad_button_expose"), c.exposure);
         if (c.shown) {
             EXPECT_EQ(hud_->superSoliderInfo.soliderNumber, 3 + c.videosTaken);
             EXPECT_GE(hud_->superSoliderInfo.soliderType, 1);

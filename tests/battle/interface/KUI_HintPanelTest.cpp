@@ -1,10 +1,12 @@
 // The hint panel's styles (where each toast sits, its colour and size, and what a busy widget drops),
-// the level banner in both languages, the typewriter line, the endless reminder's tickets and the call
-// for help.
+// the level banner in both languages, the typewriter line, the endless reminder's tickets with the home
+// page's ticket animation, the call for help, and the exit dialog over the home's fight show, the skin
+// preview and the blur.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/MessageInfoManagr.h"
 #include "battle/interface/TutorialManager.h"
@@ -13,7 +15,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/AttackAnimBase.h"
 #include "framework/LocalizationManager.h"
+#include "framework/RapidBlurEffect.h"
+#include "home/KUI_CompoundPanel.h"
+#include "meta/SkinModeShowManager.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -179,6 +185,71 @@ TEST_F(KUI_HintPanelTest, ACallForHelpWaitsForTheTutorialsSixthStep) {
     ASSERT_TRUE(Shown("Normal_Hint"));
     EXPECT_EQ(TextOf("Normal_Hint/Txt_Hint").GetText(), "警告:敌人召集了同伴为他们作战！");
     EXPECT_FALSE(messages->IsConvene);
+}
+
+TEST_F(KUI_HintPanelTest, SpendingATicketPlaysTheHomeTicketIconForSixTenthsOfASecond) {
+    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+    ASSERT_NE(home, nullptr);
+    // The home page's ticket icon, where the home content is to put it.
+    Transform* parent = home->Resource()->GetTransform();
+    for (const char* name : {"Root_Top", "Top", "Root_endless"}) {
+        Transform* child = parent->Find(name);
+        parent = child != nullptr ? child : GameObject::Create(name, parent)->GetTransform();
+    }
+    GameObject* icon = GameObject::Create("viticonn", parent);
+    icon->SetActive(false);
+    PlayerPrefs::SetInt("isPauseEndless", 1);
+    PlayerPrefs::SetInt("ticketTcount", 2);
+    hint_->ShowRootEndLess();
+    Tap(std::string(kPanel) + "Root_EndLess/Btn_Sure");
+    EXPECT_EQ(PlayerPrefs::GetInt("ticketTcount", -9), 1);
+    EXPECT_TRUE(icon->ActiveSelf());
+    RunSeconds(0.5);
+    EXPECT_TRUE(icon->ActiveSelf());
+    RunSeconds(0.2);
+    EXPECT_FALSE(icon->ActiveSelf());
+
+    // Without a ticket nothing is spent and the icon stays off.
+    PlayerPrefs::SetInt("isPauseEndless", 1);
+    PlayerPrefs::SetInt("ticketTcount", 0);
+    hint_->ShowRootEndLess();
+    Tap(std::string(kPanel) + "Root_EndLess/Btn_Sure");
+    EXPECT_FALSE(icon->ActiveSelf());
+}
+
+TEST_F(KUI_HintPanelTest, TheExitDialogCoversTheFightShowAndTheSkinPreviewAndBackShowsTheShow) {
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    ASSERT_TRUE(panels->CheckIsActive("KUI_CompoundPanel"));
+    GameObject* show = AttackAnimBase::ShowHost();
+    ASSERT_NE(show, nullptr);
+    RunSeconds(1.5);  // the home's fight show is up
+    ASSERT_TRUE(show->ActiveSelf());
+    ASSERT_TRUE(ModeLogicManager::m_Instance()->Is_CompoundPanel);
+    SkinModeShowManager::m_Instance()->Show(true);
+
+    hint_->ShowExitGamePanel();
+    RunSeconds(0.2);
+    EXPECT_TRUE(show->ActiveSelf()) << "the dialog waits 0.4 s";
+    RunSeconds(0.3);
+    ASSERT_TRUE(Shown("Exit_Game"));
+    EXPECT_FALSE(show->ActiveSelf());
+    EXPECT_FALSE(SkinModeShowManager::m_Instance()->IsShown());
+
+    Tap(std::string(kPanel) + "Exit_Game/BG/Btn_BackGame");
+    RunSeconds(0.5);
+    EXPECT_FALSE(Shown("Exit_Game"));
+    EXPECT_TRUE(show->ActiveSelf()) << "the show runs on behind the home screen";
+    EXPECT_FALSE(SkinModeShowManager::m_Instance()->IsShown()) << "no skin screen to show it on";
+}
+
+TEST_F(KUI_HintPanelTest, TheExitDialogOpenedAndClosedBetweenTwoDrawnFramesLeavesNoBlurBehind) {
+    RapidBlurEffect* blur = RapidBlurEffect::Instance();
+    ASSERT_NE(blur, nullptr);
+    hint_->ShowExitDialog(true);
+    EXPECT_TRUE(blur->isRenderChange) << "the dialog asks for a blurred picture";
+    hint_->ShowExitDialog(false);
+    EXPECT_FALSE(blur->isRenderChange) << "no request is left to blur the screen behind nothing";
+    EXPECT_FALSE(blur->HoldsPicture());
 }
 
 }  // namespace

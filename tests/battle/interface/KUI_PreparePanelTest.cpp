@@ -29,6 +29,7 @@
 #include "services/ATManager.h"
 #include "services/RewardedVideo.h"
 #include "support/HeadlessWorld.h"
+#include "support/PlatformRecorder.h"
 
 using namespace engine;
 
@@ -157,6 +158,8 @@ protected:
     }
     std::string Price() const { return panel_->Card(1)->CoinBuy(false); }
 
+    // Installed before the game starts: what the game reports to the platform.
+    PlatformRecorder platform_;
     ModeLogicManager* battle_ = nullptr;
     KUI_PreparePanel* panel_ = nullptr;
 };
@@ -199,7 +202,7 @@ TEST_F(KUI_PreparePanelTest, TheFirstOpeningGivesTheFreeBuffWithoutAVideoOnceAnd
         SCOPED_TRACE(c.buff);
         PlayerPrefs::DeleteKey(KUI_PreparePanel::kFirstOpenPanelKey);
         PlayerPrefs::DeleteKey(KUI_PreparePanel::kFirstOpenBuffKey);
-        Log().Clear();
+        const int32_t guides = platform_.CountSent("\"step\": 201");
         if (panel_ == nullptr) OpenPreparation();
         std::vector<int32_t> pool{c.buff, (c.buff + 1) % 6, (c.buff + 2) % 6};
         Draw(pool);
@@ -218,7 +221,7 @@ TEST_F(KUI_PreparePanelTest, TheFirstOpeningGivesTheFreeBuffWithoutAVideoOnceAnd
         EXPECT_FALSE(ATManager::m_Instance()->HasPlayedRewardedVideoAd) << "no video the first time";
         EXPECT_EQ(PlayerPrefs::GetInt(KUI_PreparePanel::kFirstOpenPanelKey, 0), 1);
         EXPECT_EQ(PlayerPrefs::GetInt(KUI_PreparePanel::kFirstOpenBuffKey, 0), 1);
-        EXPECT_EQ(LogLines("\"step\":\"201\""), 1);
+        EXPECT_EQ(platform_.CountSent("\"step\": 201"), guides + 1);
         EXPECT_TRUE(panel_->TutorialCard()->mIsSelect);
         EXPECT_TRUE(panel_->Card(0)->mIsSelect) << "card 0 takes the same buff";
         EXPECT_EQ(CardText(0, "BG/Btn/Text"), "Selected");
@@ -247,7 +250,7 @@ TEST_F(KUI_PreparePanelTest, LaterTheFreeBuffNeedsAVideoWhoseRewardPaysOnceForTh
     EXPECT_FALSE(FindAny(std::string(kPanel) + "Root_Tutorial")->ActiveSelf());
     EXPECT_TRUE(CardPartShown(0, "BG/Btn/Video"));
     EXPECT_EQ(CardText(0, "BG/Btn/Text"), "");
-    EXPECT_GE(LogLines("ads_exposure"), 1) << "the free card's video offer is reported";
+    EXPECT_GE(platform_.CountSent("ad_button_expose"), 1) << "the free card's video offer is reported";
 
     // A reward nobody asked for pays nothing.
     panel_->Card(0)->OnVideoReward("rv-foreign");

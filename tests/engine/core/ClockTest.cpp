@@ -120,5 +120,30 @@ TEST(Clock, ScriptedClockCanBeAdvancedWhileAnotherThreadReadsIt) {
     EXPECT_EQ(clock.UtcNowTicks(), 1000);
 }
 
+TEST(ClockInstant, ReadsAnInstantWithItsZone) {
+    struct Case {
+        const char* text;
+        bool reads;
+        int64_t utcMinutes;  // minutes since 2025-03-03 00:00 UTC
+        int64_t offsetMinutes;
+    };
+    const Case cases[] = {
+        {"2025-03-03T09:00:00+08:00", true, 60, 480},   {"2025-03-03T09:00:00Z", true, 540, 0},
+        {"2025-03-03T09:00:00-05:30", true, 870, -330}, {"2025-03-03 09:00:00+08:00", false, 0, 0},
+        {"2025-02-30T09:00:00+08:00", false, 0, 0},     {"2025-03-03T24:00:00+08:00", false, 0, 0},
+        {"2025-03-03T09:00:00+8", false, 0, 0},         {"tomorrow", false, 0, 0}};
+    const DateTime midnight(2025, 3, 3, 0, 0, 0, DateTimeKind::Utc);
+    for (const Case& c : cases) {
+        const auto instant = ScriptedClock::ParseInstant(c.text);
+        ASSERT_EQ(instant.has_value(), c.reads) << c.text;
+        if (!instant) continue;
+        EXPECT_EQ(instant->utc.Ticks(), midnight.AddMinutes(static_cast<double>(c.utcMinutes)).Ticks())
+            << c.text;
+        EXPECT_EQ(instant->offset.Ticks(),
+                  TimeSpan::FromMinutes(static_cast<double>(c.offsetMinutes)).Ticks())
+            << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -200,3 +200,44 @@ TEST(InputScriptSave, ASaveLineTakesNoFrameOfTheSession) {
     EXPECT_EQ(script.Length(), 4);
     EXPECT_EQ(script.Steps().size(), 2u);
 }
+
+TEST(InputScriptSessionLines, ClockNetAndMessageLinesReachTheirFrame) {
+    const InputScript script = InputScript::Parse(
+        "net off\nwait 1\nclock +90\nclock +10\nnet on\nmessage PushCallBack\n"
+        "message CDKEYCallBack {\"activity\": {\"name\": \"x\"}}\n",
+        "s.txt");
+    InputScriptPlayer player(&script);
+    const InputScriptPlayer::Notices first = player.BeforeFrame();
+    EXPECT_EQ(first.network, std::optional<bool>(false));
+    EXPECT_EQ(first.clockSeconds, 0);
+    const InputScriptPlayer::Notices second = player.BeforeFrame();
+    EXPECT_EQ(second.clockSeconds, 100);
+    EXPECT_EQ(second.network, std::optional<bool>(true));
+    ASSERT_EQ(second.messages.size(), 2u);
+    EXPECT_EQ(second.messages[0].first, "PushCallBack");
+    EXPECT_EQ(second.messages[0].second, std::nullopt);
+    EXPECT_EQ(second.messages[1].first, "CDKEYCallBack");
+    EXPECT_EQ(second.messages[1].second, std::optional<std::string>(R"({"activity": {"name": "x"}})"));
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST(InputScriptSessionLines, ALineThatCannotBeReadIsLoggedAndSkipped) {
+    struct Case {
+        std::string line;
+        const char* logged;
+    };
+    const Case cases[] = {{"clock 30", "'clock' needs +SECONDS"},
+                          {"clock +", "'clock' needs +SECONDS"},
+                          {"clock +-5", "'clock' needs +SECONDS"},
+                          {"clock +99999999999", "'clock' needs +SECONDS"},
+                          {"net maybe", "'net' needs on or off"},
+                          {"message", "'message' needs a method name"},
+                          {"message M " + std::string(InputScript::kMaxMessageText + 1, 'x'),
+                           "the text of 'message' is longer than 4096"}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        const InputScript script = InputScript::Parse(c.line + "\n", "s.txt");
+        EXPECT_TRUE(script.Steps().empty()) << c.line.substr(0, 40);
+        EXPECT_TRUE(log.Has(std::string("s.txt:1: ") + c.logged)) << c.line.substr(0, 40);
+    }
+}

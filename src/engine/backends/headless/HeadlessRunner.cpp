@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/backends/RunnerNotices.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteProblem.h"
 #include "engine/platform/Application.h"
@@ -52,10 +53,13 @@ int32_t RunHeadless(const HeadlessOptions& options) {
     while (frame < options.frames && !Application::QuitRequested()) {
         const InputScriptPlayer::Notices notices = player.BeforeFrame();
         DeliverNotices(notices);
+        DeliverSessionLines(notices, options.session);
         // A scripted shot shows the screen as the last frame left it, before this frame's input.
         for (const std::string& name : notices.shots)
             Shoot(options, ShotBeside(options.screenshot, name));
         world.Step(options.step);
+        if (options.session.clock != nullptr)
+            options.session.clock->Advance(TimeSpan::FromSeconds(options.step));
         ++frame;
         if (options.screenshotEvery > 0 && !options.screenshot.empty() &&
             frame % options.screenshotEvery == 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/backends/RunnerNotices.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ struct HeadlessOptions {
     // way (the loading screen draws before the game sets its own).
     int32_t shotWidth = 540;
     int32_t shotHeight = 960;
+    // The session's clock, net and message lines; the clock (when set) also moves on by each step.
+    SessionServices session;
 };
 
 // Runs the world without a window: a fixed step per frame, the scripted input and notices, optional

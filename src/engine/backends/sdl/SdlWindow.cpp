@@ -157,6 +157,7 @@ int32_t SdlWindow::Run() {
         }
         const InputScriptPlayer::Notices notices = player.BeforeFrame();
         DeliverNotices(notices);
+        DeliverSessionLines(notices, SessionServices{});
         // A scripted shot shows the screen as the last frame left it, before this frame's input.
         for (const std::string& name : notices.shots)
             WriteScreenshot((std::filesystem::path(options_.screenshot).parent_path() / name).string());
