@@ -9,6 +9,7 @@
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
 #include "board/SliderJudge.h"
@@ -34,7 +35,6 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
-#include "home/KUI_InterimPanel.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
 
@@ -161,7 +161,7 @@ void KUI_CompoundPanel::initUI() {
     widgets.OnClick(
         "Root_Language/Btn_English", [this] { OnClickEnglish(); }, buttons_);
     widgets.OnClick(
-        "Root_Bottom/Buttom/Btn_startGame", [this] { OnClickStart(); }, buttons_);
+        kStartButton, [this] { OnClickStartBtn(); }, buttons_);
     widgets.OnClick(
         "Root_Bottom/Buttom/Btn_spawn", [this] { OnClickBtn_spawn(true); }, buttons_);
     widgets.OnClick(
@@ -251,32 +251,6 @@ void KUI_CompoundPanel::ReSetInfo() {
     HideArmyInfo();
 }
 
-void KUI_CompoundPanel::StartGame() {
-    // The unit models follow the skins chosen now, before anything of the battle is made.
-    GameModeManager::m_Instance()->OnEnter();
-    if (BattleConfig* config = BattleConfig::Instance()) config->OnEnterGame();
-    NewCompositeManager::m_Instance()->SelectItemReback();
-    if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(false);
-    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true,
-                                            [] {
-                                                if (KUI_GamePanel* hud = KUI_GamePanel::Current())
-                                                    hud->HidePanelAnim();
-                                            },
-                                            1.0f, true, {});
-    Log::Info("home: battle start");
-    if (CameraAnimatior* camera = CameraAnimatior::Instance()) {
-        camera->StartMainCamreaAnima(ModeLogicManager::m_Instance()->CurModeType);
-    } else {
-        Log::Warning("home: no battle camera director; the battle does not start");
-    }
-}
-
-void KUI_CompoundPanel::StartNowGame() {
-    LevelIncreNumManager::m_Instance()->SetLevelPercent();
-    IsStartGame = true;
-    KUI_InterimPanel::StartInterimAnim();
-}
-
 void KUI_CompoundPanel::HideAnim() {
     if (Animator* a = GetAnimator()) a->SetEnabled(false);
 }
@@ -341,14 +315,6 @@ void KUI_CompoundPanel::OnClickEnglish() {
     if (CheckIsLock()) return;
     PlayBtnSound();
     LocalizationManager::m_Instance()->OnclickChinaEnglish(UseLanguage::English);
-}
-
-void KUI_CompoundPanel::OnClickStart() {
-    if (CheckIsLock() || !IsCanOnClick()) return;
-    PlayBtnSound();
-    Log::Info("home: start pressed");
-    IsStartGame = false;
-    StartNowGame();
 }
 
 void KUI_CompoundPanel::OpenHintPanel() {

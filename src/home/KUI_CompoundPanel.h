@@ -69,6 +69,8 @@ public:
                                              "Root_Language/Btn_English",
                                              "Root_Bottom/Buttom/Btn_startGame",
                                              "Root_Bottom/Buttom/Btn_startGame/Text"};
+    // The start button; the tutorial points at it.
+    static constexpr const char* kStartButton = "Root_Bottom/Buttom/Btn_startGame";
 
     KUI_CompoundPanel();
     ~KUI_CompoundPanel() override;
@@ -88,8 +90,15 @@ public:
     void Run(float SecTime) override;
     void initUI();
     void ReSetInfo();
+    // ---- The road into a battle (KUI_CompoundPanelStart.cpp)
+    // Enters the battle: the skins' models, the battle configuration, the HUD and the camera's intro.
     void StartGame();
+    // The preparation's start: the difficulty refreshed, the home closed and the interim fade begun.
     void StartNowGame();
+    // The home's start button: the home and its bars close and the preparation panel opens.
+    void OnClickStartBtn();
+    // The preparation panel's start: the battle start through the fade, the preparation panel closed.
+    void OnClickStartBtnStartGame();
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
@@ -99,7 +108,6 @@ public:
 
     void OnClickChinese();
     void OnClickEnglish();
-    void OnClickStart();
     // The upgrade and shop buttons open the upgrade panel.
     void OnClickUpgrade();
     void OnClickUpgradeBack();
@@ -259,9 +267,6 @@ public:
     void TutorialIntensify();
     // The home page's menu is open (no menu is built yet).
     bool isOpenMenu = false;
-    // The home page's normal start (KUI_CompoundPanelStartStandIn.cpp until the preparation panel's
-    // start lands): the battle starts through the interim panel.
-    void OnClickStartBtn();
 
 private:
     // The board's part of every entry of the home panel, animated or not.
