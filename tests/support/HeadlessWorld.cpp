@@ -28,8 +28,12 @@ void HeadlessWorld::StartGame() {
 }
 
 void HeadlessWorld::StartBattleFromHome() {
-    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     Tap(kHomeStart);
+    StartFromPreparation();
+}
+
+void HeadlessWorld::StartFromPreparation() {
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     // The preparation comes in with its entry animation, which locks it meanwhile.
     for (int frame = 0; frame < 120; ++frame) {
         const UIBase* prepare = panels->GetUI("KUI_PreparePanel");

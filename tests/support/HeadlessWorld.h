@@ -13,6 +13,9 @@ protected:
     // preparation panel has come in, its start button; runs through the black fade until the battle HUD
     // has opened (the frame in which the battle starts). Fails the test when it does not happen in time.
     void StartBattleFromHome();
+    // Once the home's start (or a tutorial step's) has opened the preparation: its start, then the
+    // battle within 3 s.
+    void StartFromPreparation();
     // The home's start button and the preparation panel's start button.
     static constexpr const char* kHomeStart = "Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_startGame";
     static constexpr const char* kPrepareStart =
