@@ -1070,6 +1070,7 @@ def main():
     add_ore_producer()
     update_manifest(names, sounds)
     battle_content_chat.build()
+    __import__('battle_content_tutorial').build()
 
 
 if __name__ == '__main__':

@@ -275,6 +275,8 @@ bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))]
         obj("Btn_shop", [at(285, 0, 150, 150), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "upgrade_open", "", 30),
             pointing(picture("Tutorial_Shop", at(0, 120, 96, 64), "pointer", active=False))]),
+        # The start button, its screen rectangle that of the top-right place it had above the band.
+        button("Btn_startGame", "btn_orange", (360, 1190), (300, 110), "home_start", textSize=52),
         obj("Btn_upgrade", [at(450, 0, 150, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "tab_upgrade", "", 30),
             picture("Img_shopTip", at(60, 60, 40, 40), "badge", active=False)]),
@@ -453,7 +455,6 @@ home = panel_root("KUI_CompoundPanel", [
     obj("Root_Language", [top(200, -365, 330, 80)], [
         button("Btn_Chinese", "btn_blue", (-83, 0), (156, 76), "lang_chinese", textSize=34),
         button("Btn_English", "btn_blue", (83, 0), (156, 76), "lang_english", textSize=34)]),
-    button("Btn_Start", "btn_orange", (360, -455), (300, 110), "home_start", anchor=(0.5, 1), textSize=52),
     button("Btn_task", "btn_green", (360, -318), (220, 96), "task_open", anchor=(0.5, 1), textSize=40),
     game_mode,
     board_bg,
@@ -536,13 +537,25 @@ tutorial_fight = obj("Tutorial_Fight", [rect((0.5, 1), None, (0, 90), (260, 120)
     pointing(obj("Arrow", [rect((0.5, 0), None, (0, -10), (96, 64)), img("pointer", raycast=False)])),
     obj("Text", [rect((0.5, 1), None, (0, 0), (260, 56))] + text(None, "", 40, "#FFEB3B", bold=True, outline="#000000C0"))],
     active=False)
+def bar_pointer(name, x, key):
+    # A tutorial pointer above a tab: its arrow and line take the tap.
+    return obj(name, [rect((0.5, 1), None, (x, 90), (300, 120)), img(None, "#FFFFFF00", raycast=True),
+                      {"type": "Button", "transition": "None"}, {"type": "CanvasGroup", "alpha": 0}], [
+        pointing(obj("Arrow", [rect((0.5, 0), None, (0, -10), (96, 64)), img("pointer", raycast=False)])),
+        obj("Text", [rect((0.5, 1), None, (0, 0), (400, 56))] + text(key, "", 30, "#FFEB3B", bold=True, outline="#000000C0"))],
+        active=False)
 red_dot = obj("Img_red", [rect((1, 1), None, (-24, -24), (40, 40)), img("badge", raycast=False)], active=False)
 bar = panel_root("KUI_MainInterfaceBtn", [
     obj("Top", [rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), img("top_bar")], [
         counter("Coins", "coin", 190), counter("Diamond", "gem", 530)]),
     obj("Bottom", [rect((0, 0), (1, 0), (0, 0), (0, 180), (0.5, 0)), img("tab_bar")], [
-        tab("Btn_shop", "tab_shop", -340), tab("Btn_home", "tab_home", 0, [tutorial_fight]),
-        tab("Btn_upgrade", "tab_upgrade", 340, [red_dot])]),
+        tab("Btn_shop", "tab_shop", -340), tab("Btn_home", "tab_home", 0, [tutorial_fight])]),
+    # The Strengthen tab in the place of the bar's third tab, and the tutorial's skin and blind-box pointers.
+    obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 0), (0, 180), (0.5, 0))], [
+        obj("Buttom", [stretch()], [
+            tab("Btn_QiangHua", "tab_upgrade", 340, [red_dot]),
+            bar_pointer("Tutorial_Skin", -340, "tut_skin"),
+            bar_pointer("Tutorial_Box", 0, "tut_box")])]),
 ])
 write('multi/kui_maininterfacebtn/bundle.json', {"assets": [{"name": "KUI_MainInterfaceBtn", "type": "prefab", "file": "KUI_MainInterfaceBtn.json"}]})
 write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)

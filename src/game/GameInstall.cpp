@@ -20,6 +20,7 @@
 #include "battle/interface/KUI_PausePanel.h"
 #include "battle/interface/KUI_QuitPanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/MessageInfoManagr.h"
 #include "battle/interface/MultiHpBar.h"
 #include "battle/interface/SlowHpBar.h"
@@ -164,6 +165,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_TutorialPanel>("KUI_TutorialPanel");
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ void KUI_CompoundPanel::initUI() {
     widgets.OnClick(
         "Root_Language/Btn_English", [this] { OnClickEnglish(); }, buttons_);
     widgets.OnClick(
-        "Btn_Start", [this] { OnClickStart(); }, buttons_);
+        "Root_Bottom/Buttom/Btn_startGame", [this] { OnClickStart(); }, buttons_);
     widgets.OnClick(
         "Root_Bottom/Buttom/Btn_spawn", [this] { OnClickBtn_spawn(true); }, buttons_);
     widgets.OnClick(
@@ -184,6 +184,7 @@ void KUI_CompoundPanel::OnClickUpgrade() {
 }
 
 void KUI_CompoundPanel::OnClickBtn_Intensify() {
+    TutorialIntensify();
     if (!intensify_) return;
     intensify_->Show();
     intensify_->UpdateUpLevelInfo();
@@ -225,6 +226,7 @@ void KUI_CompoundPanel::EnterBoard() {
         compositePanel_->ChangeCompositePanelCoins(PlayerDate::GetmOutCompositeCoinCount(), true, true);
     PlayerDate::ResetmOutCompositeCoinCount();
     UpdateTask();
+    TutorialEntry();
 }
 
 void KUI_CompoundPanel::OnExit(const ParamArray& paras) {

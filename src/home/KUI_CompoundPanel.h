@@ -67,8 +67,8 @@ public:
                                              "Root_ArmyInfo/Txt_ArmyInfo2",
                                              "Root_Language/Btn_Chinese",
                                              "Root_Language/Btn_English",
-                                             "Btn_Start",
-                                             "Btn_Start/Text"};
+                                             "Root_Bottom/Buttom/Btn_startGame",
+                                             "Root_Bottom/Buttom/Btn_startGame/Text"};
 
     KUI_CompoundPanel();
     ~KUI_CompoundPanel() override;
@@ -248,6 +248,20 @@ public:
     // Starts the countdown when network time is there (again), stops it while there is none.
     void RefreshEndlessCount();
     int32_t EndlessIsCount = 0;
+
+    // ---- The tutorial's hold on the home screen (KUI_CompoundPanelTutorial.cpp)
+    // After 0.01 s the panel is scaled to zero: hidden but still open.
+    void HideScale();
+    // The entry at tutorial steps 6 to 11 runs the step: its handler when the overlay is shown, else
+    // TutorialManager::StartTutorial(step).
+    void TutorialEntry();
+    // The Strengthen button at tutorial step 8: the funnel id "401" and the step's end.
+    void TutorialIntensify();
+    // The home page's menu is open (no menu is built yet).
+    bool isOpenMenu = false;
+    // The home page's normal start (KUI_CompoundPanelStartStandIn.cpp until the preparation panel's
+    // start lands): the battle starts through the interim panel.
+    void OnClickStartBtn();
 
 private:
     // The board's part of every entry of the home panel, animated or not.

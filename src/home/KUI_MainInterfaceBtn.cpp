@@ -19,7 +19,7 @@ void KUI_MainInterfaceBtn::Init() {
     for (const char* path : kWidgetPaths)
         widgets.Child(path);
     widgets.OnClick(
-        "Bottom/Btn_upgrade", [this] { OnClickUpgrade(); }, buttons_);
+        "Root_Bottom/Buttom/Btn_QiangHua", [this] { OnClickUpgrade(); }, buttons_);
     if (GameObject* pointer = widgets.Child("Bottom/Btn_home/Tutorial_Fight")) pointer->SetActive(false);
     for (const char* tab : {"Bottom/Btn_shop", "Bottom/Btn_home"}) {
         const std::string tabPath = tab;
@@ -70,7 +70,7 @@ void KUI_MainInterfaceBtn::OnClickUpgrade() {
 void KUI_MainInterfaceBtn::IsShowQiangHuaRed(bool isShow) {
     if (PlayerDate::mPlayLevel < PlayerDate::mUnLockSignInLevel) return;
     if (GameObject* dot =
-            PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Bottom/Btn_upgrade/Img_red"))
+            PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Root_Bottom/Buttom/Btn_QiangHua/Img_red"))
         dot->SetActive(isShow);
 }
 
@@ -111,8 +111,9 @@ void KUI_MainInterfaceBtn::IsShowTopHideBottom() {
 }
 
 void KUI_MainInterfaceBtn::IsShowBottom(bool isShow) {
-    if (GameObject* bottom = PanelWidgets("KUI_MainInterfaceBtn", Resource()).Child("Bottom"))
-        bottom->SetActive(isShow);
+    const PanelWidgets widgets("KUI_MainInterfaceBtn", Resource());
+    for (const char* path : {"Bottom", "Root_Bottom"})
+        if (GameObject* bottom = widgets.Child(path)) bottom->SetActive(isShow);
 }
 
 void KUI_MainInterfaceBtn::BackMainInterface() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ public:
                                              "Bottom/Btn_home",
                                              "Bottom/Btn_home/Tutorial_Fight",
                                              "Bottom/Btn_home/Tutorial_Fight/Text",
-                                             "Bottom/Btn_upgrade",
-                                             "Bottom/Btn_upgrade/Img_red"};
+                                             "Root_Bottom/Buttom/Btn_QiangHua",
+                                             "Root_Bottom/Buttom/Btn_QiangHua/Img_red",
+                                             "Root_Bottom/Buttom/Tutorial_Skin",
+                                             "Root_Bottom/Buttom/Tutorial_Box"};
 
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
@@ -56,7 +59,19 @@ public:
     void ShowVitAnim(bool show);
     std::string vitText;
 
+    // ---- The tutorial's pointers on the bar (KUI_MainInterfaceBtnTutorial.cpp)
+    // The skin pointer (faded in after 0.5 s, or hidden); its tap at step 10 ends that step.
+    void ShowTutorialSkin(bool isShow);
+    // The blind-box pointer (faded in after 0.5 s, or hidden); its tap at step 11 ends the tutorial.
+    void ShowTutorialBox(bool isShow);
+    // The blind-box button's picture by language (the bar has no blind-box button yet).
+    void UpdatBliandBoxBtn();
+
 private:
+    void ShowPointer(const char* path, bool isShow, std::function<void()> onTap);
+    bool tutorialSkinBound_ = false;
+    bool tutorialBoxBound_ = false;
+
     std::vector<engine::ScopedConnection> buttons_;
     engine::ScopedConnection coinsChanged_;
     engine::ScopedConnection diamondsChanged_;

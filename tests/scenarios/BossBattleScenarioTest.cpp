@@ -89,7 +89,7 @@ protected:
                 row->type = type;
                 row->attackWaiteTime = 0.0f;
             }
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_startGame");
         ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
     }
 

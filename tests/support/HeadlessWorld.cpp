@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "game/GameInstall.h"
 
@@ -10,6 +11,8 @@ void HeadlessWorld::Install() {
 }
 
 void HeadlessWorld::StartGame() {
+    if (!newPlayer_ && !PlayerPrefs::HasKey("TutorialStepDate"))
+        PlayerPrefs::SetString("TutorialStepDate", R"({"TutorialStep": 12})");
     World& world = World::Current();
     world.Scenes().LoadScene(0);
     for (int frame = 0; frame < 600; ++frame) {

@@ -10,6 +10,10 @@ protected:
     // taken over and its objects have started. Fails the test when it does not happen in time.
     void StartGame();
 
+    // A new player: the store keeps no tutorial record, so the game starts in the tutorial's first
+    // battle. Otherwise StartGame stores the finished tutorial (step 12) unless the test stored a step.
+    bool newPlayer_ = false;
+
 private:
     void Install() override;
 };
