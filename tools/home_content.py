@@ -255,8 +255,8 @@ def build(g):
                 tab("Btn_Hero", "tab_hero", "icon_hero", TAB_X[3]),
                 tab("Btn_QiangHua", "tab_upgrade", "icon_upgrade", TAB_X[4]),
                 # The tutorial's pointers at the skin entry (the hero tab) and the blind box (the shop).
-                bar_pointer("Tutorial_Skin", TAB_X[3], "tut_skin"),
-                bar_pointer("Tutorial_Box", TAB_X[0], "tut_box"),
+                bar_pointer("Tutorial_Skin", -340, "tut_skin"),
+                bar_pointer("Tutorial_Box", 0, "tut_box"),
             ])]),
         # The blind-box tutorial's last step (its close button).
         obj("Box5", [stretch()], [button("Btn_Close", "btn_grey", (0, 0), (260, 100), "set_close")], active=False),

@@ -1071,6 +1071,7 @@ def main():
     update_manifest(names, sounds)
     battle_content_chat.build()
     __import__('battle_content_tutorial').build()
+    __import__('battle_content_prepare').build()
 
 
 if __name__ == '__main__':

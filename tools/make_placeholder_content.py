@@ -275,8 +275,6 @@ bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))]
         obj("Btn_shop", [at(285, 0, 150, 150), img("btn_orange"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "upgrade_open", "", 30),
             pointing(picture("Tutorial_Shop", at(0, 120, 96, 64), "pointer", active=False))]),
-        # The start button, its screen rectangle that of the top-right place it had above the band.
-        button("Btn_startGame", "btn_orange", (360, 1190), (300, 110), "home_start", textSize=52),
         obj("Btn_upgrade", [at(450, 0, 150, 150), img("btn_blue"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", rect((0, 0), (1, 1), (0, 0), (-12, 0)), "tab_upgrade", "", 30),
             picture("Img_shopTip", at(60, 60, 40, 40), "badge", active=False)]),

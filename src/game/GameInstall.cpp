@@ -17,12 +17,15 @@
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "battle/interface/KUI_PausePanel.h"
+#include "battle/interface/KUI_PreparePanel.h"
 #include "battle/interface/KUI_QuitPanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
 #include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/MessageInfoManagr.h"
 #include "battle/interface/MultiHpBar.h"
+#include "battle/interface/PrepareBuffItem.h"
 #include "battle/interface/SlowHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
@@ -158,6 +161,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EndBoxItem>("EndBoxItem");
     ComponentRegistry::Register<EndProgressAnim>("EndProgressAnim");
     ComponentRegistry::Register<GameAwardEffState>("GameAwardEffState");
+    ComponentRegistry::Register<PrepareBuffItem>("PrepareBuffItem");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
@@ -176,6 +180,8 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_BlindBox>("KUI_BlindBox");
     ABUIManagerDepend::RegisterPanel<KUI_SignInPanel>("KUI_SignInPanel");
     ABUIManagerDepend::RegisterPanel<KUI_OnlineRewardsPanel>("KUI_OnlineRewardsPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_PreparePanel>("KUI_PreparePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_InterimPanel>("KUI_InterimPanel");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
@@ -46,7 +47,6 @@
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
-#include "home/KUI_InterimPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
@@ -267,11 +267,11 @@ void KUI_CompoundPanel::BindButtons() {
     pointer("Root_Set1/SetBg/Btn_Sound_off", [this] { OnClickAudioBtn(); });
     pointer("Root_Set1/SetBg/Btn_Yinsi", [this] { OnClickPrivacyBtn(); });
     pointer("Root_Set1/SetBg/Btn_language", [this] { OnClickLanguageBtn(); });
-    pointer("Root_Bottom/Buttom/Btn_startGame", [this] { OnClickStart(); });
+    pointer("Root_Bottom/Buttom/Btn_startGame", [this] { OnClickStartBtn(); });
     pointer("Root_Bottom/Buttom/Btn_Hero", [this] { OnClickHeroBtn(); });
     pointer("Root_Bottom/Buttom/Btn_NewNomalGame", [this] {
         PlayBtnSound();
-        OnClickStart();
+        OnClickStartBtn();
         IsStartGame = true;
     });
     pointer("Root_Bottom/Buttom/BG_Compound/Btn_Compound", [this] {
@@ -542,32 +542,6 @@ void KUI_CompoundPanel::ShowHideBottomTop(bool /*isShow*/) {
     if (GameObject* menu = Child("Root_Menu")) menu->SetActive(false);
 }
 
-void KUI_CompoundPanel::StartGame() {
-    // The unit models follow the skins chosen now, before anything of the battle is made.
-    GameModeManager::m_Instance()->OnEnter();
-    if (BattleConfig* config = BattleConfig::Instance()) config->OnEnterGame();
-    NewCompositeManager::m_Instance()->SelectItemReback();
-    if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(false);
-    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true,
-                                            [] {
-                                                if (KUI_GamePanel* hud = KUI_GamePanel::Current())
-                                                    hud->HidePanelAnim();
-                                            },
-                                            1.0f, true, {});
-    Log::Info("home: battle start");
-    if (CameraAnimatior* camera = CameraAnimatior::Instance()) {
-        camera->StartMainCamreaAnima(ModeLogicManager::m_Instance()->CurModeType);
-    } else {
-        Log::Warning("home: no battle camera director; the battle does not start");
-    }
-}
-
-void KUI_CompoundPanel::StartNowGame() {
-    LevelIncreNumManager::m_Instance()->SetLevelPercent();
-    IsStartGame = true;
-    KUI_InterimPanel::StartInterimAnim();
-}
-
 void KUI_CompoundPanel::HideAnim() {
     if (Animator* a = GetAnimator()) a->SetEnabled(false);
     InitTutorialStartGame();
@@ -623,14 +597,6 @@ void KUI_CompoundPanel::SendTicketHourly() {
 bool KUI_CompoundPanel::BuyVip() {
     isVip_ = true;
     return true;
-}
-
-void KUI_CompoundPanel::OnClickStart() {
-    if (!IsCanOnClick()) return;
-    PlayBtnSound();
-    Log::Info("home: start pressed");
-    IsStartGame = false;
-    StartNowGame();
 }
 
 void KUI_CompoundPanel::OpenHintPanel() {

@@ -110,6 +110,8 @@ public:
                                              "Root_Language/SetBg/Btn_Close",
                                              "Root_OutLine",
                                              "Root_NoEnoughVits"};
+    // The start button; the tutorial points at it.
+    static constexpr const char* kStartButton = "Root_Bottom/Buttom/Btn_startGame";
 
     KUI_CompoundPanel();
     ~KUI_CompoundPanel() override;
@@ -126,8 +128,15 @@ public:
     void Run(float SecTime) override;
     void initUI();
     void ReSetInfo();
+    // ---- The road into a battle (KUI_CompoundPanelStart.cpp)
+    // Enters the battle: the skins' models, the battle configuration, the HUD and the camera's intro.
     void StartGame();
+    // The preparation's start: the difficulty refreshed, the home closed and the interim fade begun.
     void StartNowGame();
+    // The home's start button: the home and its bars close and the preparation panel opens.
+    void OnClickStartBtn();
+    // The preparation panel's start: the battle start through the fade, the preparation panel closed.
+    void OnClickStartBtnStartGame();
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
@@ -135,8 +144,6 @@ public:
     // Hides the chest pop-up and refreshes the two home chests; called when a chest's countdown ends.
     void ChangeBoxPropUpdateOpenState();
 
-    // The battle start button (the start path joins it with the preparation panel).
-    void OnClickStart();
     // The upgrade view's own back button: the same as the Home tab.
     void OnClickUpgradeBack();
 
@@ -362,9 +369,6 @@ public:
     void TutorialEntry();
     // The Strengthen button at tutorial step 8: the funnel id "401" and the step's end.
     void TutorialIntensify();
-    // The home page's normal start (KUI_CompoundPanelStartStandIn.cpp until the preparation panel's
-    // start lands): the battle starts through the interim panel.
-    void OnClickStartBtn();
     // The upgrade view and the game-mode chooser of this panel (may be null without their layout).
     UI_Intensify* Intensify() const { return intensify_.get(); }
 

@@ -55,7 +55,7 @@ protected:
     }
 
     void StartBattle() {
-        Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_startGame");
+        StartBattleFromHome();
         RunFrames(2);
     }
 

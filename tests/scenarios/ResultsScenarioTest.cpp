@@ -75,7 +75,7 @@ protected:
     // results have opened and their buttons have grown in.
     void Finish(int32_t level, bool won) {
         PlayerDate::mPlayLevel = level;
-        Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_startGame");
+        StartBattleFromHome();
         ModeLogicManager* battle = ModeLogicManager::m_Instance();
         ASSERT_TRUE(RunUntil([&] { return battle->isGaming && battle->IsEnd; }, 10.0));
         RunSeconds(0.5);

@@ -39,6 +39,8 @@ int32_t Count(const std::string& text, const std::string& what) {
 }
 
 // Screen points of the 607 x 1080 screen (origin bottom-left).
+// The preparation panel's start button, under its buff cards.
+constexpr const char* kPrepareStart = "tap 303 225\n";
 constexpr const char* kChestsAndClaim = R"(tap 168 667
 wait 40
 tap 303 667
@@ -100,11 +102,11 @@ TEST_F(TutorialScenarioTest, ANewPlayerReachesStepTwelveAndEachRestartResumesThe
 
     // Killed at step 6: the restart shows the Start highlight; the guided battles of levels 2 and 3
     // follow, each ending (lost or won) in its scripted results.
-    const std::string two = Play(std::string("wait 200\n") + "tap 505 825\nwait 360\n" + Cards(377, 5) +
-                                 "wait 30\ntap 569 264\nwait 60\n" + "key Space\nwait 120\n" +
-                                 kChestsAndClaim + "tap 303 427\nwait 420\n" + Cards(523, 5) +
-                                 "wait 30\ntap 569 264\nwait 60\nkey Space\nwait 120\n" + kChestsAndClaim +
-                                 "tap 303 337\nwait 200\n");
+    const std::string two = Play(
+        std::string("wait 200\n") + "tap 505 825\nwait 30\n" + kPrepareStart + "wait 330\n" + Cards(377, 5) +
+        "wait 30\ntap 569 264\nwait 60\n" + "key Space\nwait 120\n" + kChestsAndClaim +
+        "tap 303 427\nwait 200\n" + "tap 505 825\nwait 30\n" + kPrepareStart + "wait 330\n" + Cards(523, 5) +
+        "wait 30\ntap 569 264\nwait 60\nkey Space\nwait 120\n" + kChestsAndClaim + "tap 303 337\nwait 200\n");
     EXPECT_NE(two.find("tutorial: the Start highlight"), std::string::npos) << two;
     EXPECT_NE(two.find("tutorial: scripted results of level 2"), std::string::npos) << two;
     EXPECT_NE(two.find("tutorial: scripted results of level 3"), std::string::npos) << two;

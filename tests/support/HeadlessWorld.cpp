@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
+#include "framework/ABUIManagerDepend.h"
 #include "game/GameInstall.h"
 
 using namespace engine;
@@ -24,4 +25,26 @@ void HeadlessWorld::StartGame() {
         }
     }
     FAIL() << "the main scene did not take over within 600 frames";
+}
+
+void HeadlessWorld::StartBattleFromHome() {
+    Tap(kHomeStart);
+    StartFromPreparation();
+}
+
+void HeadlessWorld::StartFromPreparation() {
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    // The preparation comes in with its entry animation, which locks it meanwhile.
+    for (int frame = 0; frame < 120; ++frame) {
+        const UIBase* prepare = panels->GetUI("KUI_PreparePanel");
+        if (prepare != nullptr && panels->CheckIsActive("KUI_PreparePanel") && !prepare->CheckIsLock()) break;
+        RunFrames(1);
+    }
+    ASSERT_TRUE(panels->CheckIsActive("KUI_PreparePanel")) << "the home's start opened no preparation";
+    Tap(kPrepareStart);
+    for (int frame = 0; frame < 180; ++frame) {
+        if (panels->CheckIsActive("KUI_GamePanel")) return;
+        RunFrames(1);
+    }
+    FAIL() << "no battle within 3 s of the preparation's start";
 }

@@ -2,6 +2,7 @@
 
 #include "battle/CameraAnimatior.h"
 #include "battle/SceneModeManager.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "battle/interface/KUI_TutorialPanel.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,6 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
-#include "home/KUI_InterimPanel.h"
 #include "services/AnalyzeManager.h"
 #include "services/SDKManager.h"
 

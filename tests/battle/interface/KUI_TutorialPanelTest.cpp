@@ -300,7 +300,7 @@ TEST_F(FirstBattle, TheChestPointerLeadsThroughThreeOpeningsUntilNineAreSaved) {
         EXPECT_FALSE(pointerOn(chest)) << chest;
 }
 
-TEST_F(FirstBattle, TheLevelOneResultsLeadStraightIntoTheGuidedArcherBattle) {
+TEST_F(FirstBattle, TheLevelOneResultsLeadHomeWhereTheStartHighlightOpensTheGuidedArcherBattle) {
     ToResults();
     OpenChests(3);
     Guide().OnClickSucceedNormalBtn();
@@ -310,7 +310,10 @@ TEST_F(FirstBattle, TheLevelOneResultsLeadStraightIntoTheGuidedArcherBattle) {
     EXPECT_TRUE(Shown(Guide().mStep6));
     RunSeconds(1.0);
     EXPECT_EQ(PlayerDate::mPlayLevel, 2);
+    Tap(std::string(kOverlay) + "/Root_Bottom/Step6/TutorialTipsBtn/Btn_startGame/Img_home_bg");
+    RunSeconds(0.2);
     EXPECT_FALSE(Shown(Guide().mStep6)) << "the start takes the highlight away";
+    StartFromPreparation();
     EXPECT_TRUE(Active("KUI_GamePanel"));
     // No archer introduction was stored: the archer highlight comes 4 s after the start.
     RunSeconds(2.0);
@@ -364,9 +367,10 @@ TEST_F(HomeSteps, ASavedStepResumesWhenTheHomeIsEntered) {
     EXPECT_NEAR(tip.x, start.x, 0.01f);
     EXPECT_NEAR(tip.y, start.y, 0.01f);
     Tap(std::string(kOverlay) + "/Root_Bottom/Step6/TutorialTipsBtn/Btn_startGame/Img_home_bg");
-    RunSeconds(1.5);
+    RunSeconds(0.2);
     EXPECT_FALSE(Shown(Guide().mStep6));
-    EXPECT_TRUE(Active("KUI_GamePanel")) << "the highlight's button starts the battle";
+    StartFromPreparation();
+    EXPECT_TRUE(Active("KUI_GamePanel")) << "the highlight's button starts the road into the battle";
 }
 
 TEST_F(HomeSteps, TheStrengthenHighlightShowsFromLevelThreeAndItsTapLeadsToStepTen) {
@@ -514,8 +518,8 @@ TEST_F(TutorialTest, EveryRecordedStepReportsTheOneBeforeAndStepsFromSixAreSaved
 
 TEST_F(HomeSteps, TheSuperSoldierMomentPausesTheBattleUntilItsTapGrantsThem) {
     Start(10, PlayerDate::mUnLockSuper);
-    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_startGame");
-    ASSERT_TRUE(Active("KUI_GamePanel") || (RunSeconds(1.0), Active("KUI_GamePanel")));
+    StartBattleFromHome();
+    ASSERT_TRUE(Active("KUI_GamePanel"));
     RunSeconds(1.0);
     EXPECT_TRUE(Shown(Guide().mBg_Mask));
     RunSeconds(1.5);
