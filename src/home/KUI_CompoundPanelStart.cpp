@@ -7,7 +7,7 @@
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_InterimPanel.h"
 #include "battle/interface/KUI_PreparePanel.h"
-#include "battle/interface/PrepareTutorialStandIn.h"
+#include "battle/interface/TutorialManager.h"
 #include "board/NewCompositeManager.h"
 #include "data/BattleConfig.h"
 #include "data/LevelIncreNumManager.h"
@@ -47,7 +47,7 @@ void KUI_CompoundPanel::OnClickStartBtnStartGame() {
 
 void KUI_CompoundPanel::StartNowGame() {
     LevelIncreNumManager::m_Instance()->SetLevelPercent();
-    PrepareTutorialStandIn::ShowTutorial(false);
+    TutorialManager::m_Instance()->ShowTutorial(false);
     EventValue_StartGame();
     ABUIManagerDepend::m_Instance()->CloseUI("KUI_CompoundPanel", true, false, nullptr, 1.0f, {});
     if (KUI_InterimPanel* interim = KUI_InterimPanel::Open()) {

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/PrepareBuffItem.h"
-#include "battle/interface/PrepareTutorialStandIn.h"
+#include "battle/interface/TutorialManager.h"
 #include "board/CoinUnit.h"
 #include "board/NewCompositeManager.h"
 #include "data/BattleConfig.h"
@@ -171,8 +172,11 @@ void KUI_PreparePanel::Opening() {
     open_ = true;
     OnEnterUpdate();
     PlayerDate::mTakeBuffs.fill(0);
-    PrepareTutorialStandIn::ShowTutorial(false);
-    if (PrepareTutorialStandIn::IsAtStep6()) PrepareTutorialStandIn::ExitStep6();
+    TutorialManager* tutorial = TutorialManager::m_Instance();
+    tutorial->ShowTutorial(false);
+    if (tutorial->isTutorial && tutorial->mCurtTutorialStep == 6) {
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) guide->ExitStep6();
+    }
 }
 
 void KUI_PreparePanel::OnEnterUpdate() {
