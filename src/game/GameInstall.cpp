@@ -67,7 +67,9 @@
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "home/UI_Animation_FlyCoins.h"
 #include "home/UI_GameMode.h"
+#include "meta/KUI_Coins.h"
 #include "meta/KUI_NoEnoughCoins.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
@@ -131,6 +133,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
     ComponentRegistry::Register<CurveMono>("CurveMono");
+    ComponentRegistry::Register<UI_Animation_FlyCoins>("UI_Animation_FlyCoins");
     ComponentRegistry::Register<BillBoard>("BillBoard");
     ComponentRegistry::Register<UiAnimtorEnter>("UiAnimtorEnter");
     ComponentRegistry::Register<NewCompositeItem>("NewCompositeItem");
@@ -164,6 +167,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_Coins>("KUI_Coins");
 }
 
 }  // namespace
