@@ -84,8 +84,11 @@ struct Game {
     bool EnterBattle() {
         KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
         if (home == nullptr) return false;
-        home->OnClickStart();
-        World::Current().RunFrames(2);
+        // The start button, then the preparation's start once it has come in, then the black fade.
+        home->OnClickStartBtn();
+        World::Current().RunFrames(20);
+        home->OnClickStartBtnStartGame();
+        World::Current().RunFrames(40);
         const ModeLogicManager* battle = ModeLogicManager::m_Instance();
         return battle->mCurMode != nullptr && battle->isGaming && battle->IsEnd;
     }

@@ -99,8 +99,13 @@ struct Game {
         TutorialManager::m_Instance()->isTutorial = false;
         PlayerDate::mPlayLevel = 5;
         world.RunFrames(60);
-        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->OnClickStart();
-        world.RunFrames(2);
+        // The start button, then the preparation's start once it has come in, then the black fade.
+        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) {
+            home->OnClickStartBtn();
+            world.RunFrames(20);
+            home->OnClickStartBtnStartGame();
+        }
+        world.RunFrames(40);
         hud = KUI_GamePanel::Current();
     }
     KUI_GamePanel* hud = nullptr;

@@ -1070,6 +1070,8 @@ def main():
     add_ore_producer()
     update_manifest(names, sounds)
     battle_content_chat.build()
+    __import__('battle_content_tutorial').build()
+    __import__('battle_content_prepare').build()
 
 
 if __name__ == '__main__':

@@ -281,12 +281,6 @@ bottom = obj("Root_Bottom", [rect((0, 0), (1, 0), (0, 180), (0, 190), (0.5, 0))]
     ]),
 ])
 
-top_band = obj("Root_Top", [rect((0, 1), (1, 1), (0, -150), (0, 100), (0.5, 1))], [
-    obj("Top", [stretch()], [
-        obj("Root_coins", [rect((1, 0.5), None, (-170, 0), (300, 84)), img("hint_bg", raycast=False)], [
-            picture("Img_coin", rect((0, 0.5), None, (44, 0), (64, 64)), "coin"),
-            label("Txt_coins", rect((0, 0), (1, 1), (36, 0), (-96, 0)), None, "0", 42, fit=False)])])])
-
 army_info = obj("Root_ArmyInfo", [top(700, 0, 760, 300), img("dialog_bg", raycast=False),
                                   {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [
     picture("Img_ArmyIcon", at(-240, 20, 190, 190), "army1_1"),
@@ -442,33 +436,8 @@ def placeholder(name, scale0=False):
     o = obj(name, [stretch()])
     return hidden_scale(o) if scale0 else o
 
-home = panel_root("KUI_CompoundPanel", [
-    # The band under the top bar stays see-through so the battlefield behind the UI shows; the lower part
-    # is opaque behind the board.
-    obj("BG_field", [rect((0, 1), (1, 1), (0, -150), (0, 370), (0.5, 1)), img("panel_bg", "#FFFFFF30", raycast=False)]),
-    obj("BG_board", [rect((0, 0), (1, 1), (0, -260), (0, -520)), img("panel_bg", raycast=False)]),
-    obj("Top", [rect((0, 1), (1, 1), (0, -150), (0, 100), (0.5, 1))], [
-        obj("Title", [rect((0.5, 0), (0.5, 1), (0, 0), (380, 0))] + text("home_title", "", 72, "#F4EBDD", bold=True, outline="#00000090"))]),
-    top_band,
-    obj("Root_Language", [top(200, -365, 330, 80)], [
-        button("Btn_Chinese", "btn_blue", (-83, 0), (156, 76), "lang_chinese", textSize=34),
-        button("Btn_English", "btn_blue", (83, 0), (156, 76), "lang_english", textSize=34)]),
-    button("Btn_Start", "btn_orange", (360, -455), (300, 110), "home_start", anchor=(0.5, 1), textSize=52),
-    button("Btn_task", "btn_green", (360, -318), (220, 96), "task_open", anchor=(0.5, 1), textSize=40),
-    game_mode,
-    board_bg,
-    bottom,
-    army_info,
-    intensify,
-    placeholder("Root_salary", True),
-    placeholder("Root_OutLine", True),
-    placeholder("Root_NoEnoughVits", True),
-])
-for c in home["children"]:
-    if c["name"] in ("Top",):
-        c["children"][0]["components"][1].update({"bestFit": True, "minSize": 36, "maxSize": 72})
-write('multi/kui_compoundpanel/bundle.json', {"assets": [{"name": "KUI_CompoundPanel", "type": "prefab", "file": "KUI_CompoundPanel.json"}]})
-write('multi/kui_compoundpanel/KUI_CompoundPanel.json', home)
+# The home panel and the bar (tools/home_content.py).
+__import__('home_content').build(globals())
 
 # ---- The not-enough-coins offer.
 no_coins = panel_root("KUI_NoEnoughCoins", [
@@ -524,28 +493,6 @@ write('multi/kui_taskpanel/bundle.json', {"assets": [{"name": "KUI_TaskPanel", "
 write('multi/kui_taskpanel/KUI_TaskPanel.json', task_panel)
 
 
-def counter(name, icon, x):
-    return obj(name, [rect((0, 0.5), None, (x, 0), (300, 90)), img("hint_bg")], [
-        obj("Icon", [rect((0, 0.5), None, (45, 0), (72, 72)), img(icon, sliced=False)]),
-        obj("Text", [rect((0, 0), (1, 1), (40, 0), (-90, 0))] + text(None, "0", 44, "#FFFFFF", "MiddleCenter", True))])
-def tab(name, key, x, extra=()):
-    return obj(name, [rect((0.5, 0.5), None, (x, 0), (300, 140)), img("tab"), {"type": "Button", "transition": "ColorTint"}],
-               [obj("Text", [stretch()] + text(key, "", 44, "#F4EBDD", bold=True))] + list(extra))
-# The tutorial pointer over the Home tab (faded in by the bar) and the upgrade tab's red dot.
-tutorial_fight = obj("Tutorial_Fight", [rect((0.5, 1), None, (0, 90), (260, 120)), {"type": "CanvasGroup", "alpha": 0}], [
-    pointing(obj("Arrow", [rect((0.5, 0), None, (0, -10), (96, 64)), img("pointer", raycast=False)])),
-    obj("Text", [rect((0.5, 1), None, (0, 0), (260, 56))] + text(None, "", 40, "#FFEB3B", bold=True, outline="#000000C0"))],
-    active=False)
-red_dot = obj("Img_red", [rect((1, 1), None, (-24, -24), (40, 40)), img("badge", raycast=False)], active=False)
-bar = panel_root("KUI_MainInterfaceBtn", [
-    obj("Top", [rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), img("top_bar")], [
-        counter("Coins", "coin", 190), counter("Diamond", "gem", 530)]),
-    obj("Bottom", [rect((0, 0), (1, 0), (0, 0), (0, 180), (0.5, 0)), img("tab_bar")], [
-        tab("Btn_shop", "tab_shop", -340), tab("Btn_home", "tab_home", 0, [tutorial_fight]),
-        tab("Btn_upgrade", "tab_upgrade", 340, [red_dot])]),
-])
-write('multi/kui_maininterfacebtn/bundle.json', {"assets": [{"name": "KUI_MainInterfaceBtn", "type": "prefab", "file": "KUI_MainInterfaceBtn.json"}]})
-write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', bar)
 
 hint = panel_root("KUI_HintPanel", [
     # The toast, the typewriter line and the level banner, each hidden until a hint shows it.

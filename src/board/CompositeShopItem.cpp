@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/GameModeManager.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "board/UIStringCounter.h"
 #include "board/UI_CompositePanel.h"
@@ -181,8 +182,9 @@ void CompositeShopItem::OnCompositeBtnClick() {
     if (UI_Intensify* screen = Screen()) screen->OnClickUpgradeBg();
     PlayClick();
     TutorialManager* tutorial = TutorialManager::m_Instance();
-    if (tutorial->isTutorial && tutorial->mCurtTutorialStep == 8)
-        Log::Debug("CompositeShopItem: KUI_TutorialPanel.ExitStep8 not called");
+    if (tutorial->isTutorial && tutorial->mCurtTutorialStep == 8) {
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) guide->ExitStep8();
+    }
     if (IsMailiang())
         IOSBtnClick();
     else

@@ -1,4 +1,5 @@
 #include "framework/AttackAnimBase.h"
+#include "engine/scene/PoolUse.h"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +109,12 @@ Vector3 AttackAnimBase::StageToWorld(const Vector3& point) {
 Vector3 AttackAnimBase::WorldToStage(const Vector3& point) {
     const GameObject* host = ShowHost();
     return host != nullptr ? host->GetTransform()->InverseTransformPoint(point) : point;
+}
+
+void AttackAnimBase::SetModelVisible(GameObject* model, bool visible) {
+    if (model == nullptr) return;
+    for (SpriteRenderer* renderer : model->GetComponentsInChildren<SpriteRenderer>(true))
+        renderer->SetEnabled(visible);
 }
 
 void AttackAnimBase::SetDieOff(Material& material, float value) {
@@ -267,8 +274,18 @@ void AttackAnimBase::Dead() {
     if (GameObject* effect = Eff_KeZhi()) effect->SetActive(true);
     std::shared_ptr<AttackAnimBase> self = Self();
     if (!self) return;
+    // The dissolve and the return act only while this fighter is still on the show's list and its model
+    // is still in the use it had at the death: once the home is left the list is cleared and the model
+    // pooled, and a battle may have taken the model for a unit of its own meanwhile.
+    const PoolUse use = PoolUse::Of(mObj.Get());
+    const auto stillOnStage = [self, use] {
+        if (!use.IsCurrent()) return false;
+        const auto& fighters = ModeLogicManager::m_Instance()->AttackAnimBaseList;
+        return std::find(fighters.begin(), fighters.end(), self) != fighters.end();
+    };
     CoroutineHelper* delays = CoroutineHelper::Instance();
-    delays->DelayRunByTime(kDissolveDelay, [self] {
+    delays->DelayRunByTime(kDissolveDelay, [self, stillOnStage] {
+        if (!stillOnStage()) return;
         auto& routines = GameManager::m_Instance()->coroutineDic;
         if (routines.count(self->mObj) != 0 || !self->mMaterial) return;
         Utils* host = Utils::Instance();
@@ -276,7 +293,9 @@ void AttackAnimBase::Dead() {
         const Coroutine routine = host->StartCoroutine(mMaterialFloat(self->mMaterial));
         if (routine) routines[self->mObj] = routine;
     });
-    delays->DelayRunByTime(kHideDelay, [self] { self->Hide(); });
+    delays->DelayRunByTime(kHideDelay, [self, stillOnStage] {
+        if (stillOnStage()) self->Hide();
+    });
 }
 
 void AttackAnimBase::Hide() {
@@ -286,7 +305,10 @@ void AttackAnimBase::Hide() {
     isPlayAttack = false;
     auto& fighters = ModeLogicManager::m_Instance()->AttackAnimBaseList;
     std::erase_if(fighters, [this](const std::shared_ptr<AttackAnimBase>& f) { return f.get() == this; });
-    if (mObj) PoolManager::Instance()->Unspawn(mObj.Get());
+    if (mObj) {
+        SetModelVisible(mObj.Get(), true);
+        PoolManager::Instance()->Unspawn(mObj.Get());
+    }
 }
 
 Routine AttackAnimBase::mMaterialFloat(std::shared_ptr<Material> material) {

@@ -65,6 +65,9 @@ public:
     static engine::Vector3 StageToWorld(const engine::Vector3& point);
     static engine::Vector3 WorldToStage(const engine::Vector3& point);
     static void SetDieOff(engine::Material& material, float value);
+    // Shows or hides a model's pictures without stopping it: the home hides the show behind its pop-ups
+    // while the fighters go on. A model goes back to its pool visible.
+    static void SetModelVisible(engine::GameObject* model, bool visible);
     static constexpr const char* kDissolveMaterial = "unit_dissolve";
     static constexpr const char* kDieOff = "_Die_off";
 

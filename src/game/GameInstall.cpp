@@ -17,11 +17,15 @@
 #include "battle/interface/KUI_EndPanel.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "battle/interface/KUI_PausePanel.h"
+#include "battle/interface/KUI_PreparePanel.h"
 #include "battle/interface/KUI_QuitPanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/MessageInfoManagr.h"
 #include "battle/interface/MultiHpBar.h"
+#include "battle/interface/PrepareBuffItem.h"
 #include "battle/interface/SlowHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/JianMove.h"
@@ -69,8 +73,13 @@
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_Animation_FlyCoins.h"
 #include "home/UI_GameMode.h"
+#include "meta/KUI_BlindBox.h"
 #include "meta/KUI_Coins.h"
 #include "meta/KUI_NoEnoughCoins.h"
+#include "meta/KUI_OnlineRewardsPanel.h"
+#include "meta/KUI_ShopPanel.h"
+#include "meta/KUI_SignInPanel.h"
+#include "meta/KUI_SkinPanel.h"
 #include "meta/KUI_TaskPanel.h"
 #include "services/SDKManager.h"
 
@@ -155,6 +164,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EndBoxItem>("EndBoxItem");
     ComponentRegistry::Register<EndProgressAnim>("EndProgressAnim");
     ComponentRegistry::Register<GameAwardEffState>("GameAwardEffState");
+    ComponentRegistry::Register<PrepareBuffItem>("PrepareBuffItem");
 
     ABUIManagerDepend::RegisterPanel<KUI_CompoundPanel>("KUI_CompoundPanel");
     ABUIManagerDepend::RegisterPanel<KUI_HintPanel>("KUI_HintPanel");
@@ -168,6 +178,14 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
     ABUIManagerDepend::RegisterPanel<KUI_Coins>("KUI_Coins");
+    ABUIManagerDepend::RegisterPanel<KUI_TutorialPanel>("KUI_TutorialPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_ShopPanel>("KUI_ShopPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_SkinPanel>("KUI_SkinPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_BlindBox>("KUI_BlindBox");
+    ABUIManagerDepend::RegisterPanel<KUI_SignInPanel>("KUI_SignInPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_OnlineRewardsPanel>("KUI_OnlineRewardsPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_PreparePanel>("KUI_PreparePanel");
+    ABUIManagerDepend::RegisterPanel<KUI_InterimPanel>("KUI_InterimPanel");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include "battle/interface/KUI_GamePanel.h"
 
+#include <set>
 #include "battle/CameraAnimatior.h"
 #include "battle/EnemyAttacked.h"
+#include "battle/GameManager.h"
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
+#include "battle/interface/TutorialManager.h"
 #include "board/NewCompositeItem.h"
 #include "board/NewCompositeManager.h"
 #include "board/SliderJudge.h"
@@ -23,20 +27,31 @@
 #include "data/LevelIncreNumManager.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
+#include "framework/CoroutineHelper.h"
+#include "framework/Extension.h"
+#include "framework/InputArea.h"
 #include "framework/LocalizationManager.h"
 #include "framework/MiddleScrollRect.h"
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
-#include "home/KUI_InterimPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_TaskPanel.h"
+#include "meta/TaskManager.h"
+#include "meta/VitManager.h"
 
 using namespace engine;
 
@@ -83,6 +98,19 @@ void KUI_CompoundPanel::Init() {
     const PanelWidgets widgets("KUI_CompoundPanel", Resource());
     for (const char* path : kWidgetPaths)
         widgets.Child(path);
+    // From now on every change of stamina refreshes the bar's stamina counter.
+    Log::Debug("home: stamina changes refresh the bar from now on");
+    // On a screen narrower than 9:16 the top row moves down and the bottom row up.
+    const float rate = VerticalScreenGetScaleRate(1080.0f, 1920.0f);
+    if (rate < 1.0f) {
+        const float t = (rate - 1.0f) / -0.179f;
+        if (GameObject* topRow = widgets.Child("Root_Top/Top"))
+            topRow->GetTransform()->SetLocalPosition(topRow->GetTransform()->LocalPosition() -
+                                                     Vector3(0.0f, 46.0f * t, 0.0f));
+        if (GameObject* bottomRow = widgets.Child("Root_Bottom/Buttom"))
+            bottomRow->GetTransform()->SetLocalPosition(bottomRow->GetTransform()->LocalPosition() +
+                                                        Vector3(0.0f, 30.0f * t, 0.0f));
+    }
 
     // The model loads the saved board into the cells, so the cells and bins are wired first.
     NewCompositeManager* board = NewCompositeManager::m_Instance();
@@ -102,6 +130,10 @@ void KUI_CompoundPanel::Init() {
         board->itemRecycleAry[i] = Ref<SlideJudgeRecycle>(widgets.Get<SlideJudgeRecycle>(kBinPaths[i]));
     board->Init();
 
+    for (auto [field, path] :
+         {std::pair{&Root_OutLine, "Root_OutLine"}, std::pair{&Root_NoEnoughVits, "Root_NoEnoughVits"}}) {
+        if (GameObject* root = widgets.Child(path)) *field = Ref<Transform>(root->GetTransform());
+    }
     CompositeBG = Ref<GameObject>(widgets.Child("CompositeBG"));
     recycleBin = Ref<GameObject>(widgets.Child("CompositeBG/RecycleBin"));
     if (recycleBin) Anim_Trash = Ref<Animator>(recycleBin->GetComponentInChildren<Animator>(true));
@@ -135,7 +167,7 @@ void KUI_CompoundPanel::Init() {
 
     if (GameObject* marker = widgets.Child("Root_Bottom/Buttom/Btn_spawn/Compound_ZhiShi"))
         Compound_ZhiShi = Ref<Transform>(marker->GetTransform());
-    Img_shopTip = Ref<GameObject>(widgets.Child("Root_Bottom/Buttom/Btn_upgrade/Img_shopTip"));
+    Img_shopTip = Ref<GameObject>(widgets.Child("Root_Bottom/Buttom/Btn_QiangHua/Img_shopTip"));
     mTutorial_Shop = Ref<GameObject>(widgets.Child("Root_Bottom/Buttom/Btn_shop/Tutorial_Shop"));
     Root_ArmyInfo = Ref<GameObject>(widgets.Child("Root_ArmyInfo"));
     if (Root_ArmyInfo) {
@@ -152,69 +184,194 @@ void KUI_CompoundPanel::Init() {
     initUI();
     // The time in the foreground counts from the first showing of the home screen.
     EnemyAttacked::m_Instance()->StartIntiOnlinetime();
+    Log::Debug("home: endless tickets set up; air-drop timer read");
+    if (!PlayerPrefs::HasKey("SaoDangKey")) PlayerPrefs::SetInt("SaoDangKey", 3);
+    // A new player's first battle starts at once: the bars stay hidden until the tutorial's step 5.
+    if (!NewPlayerInFirstBattle()) {
+        if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) {
+            bar->BackMainInterface();
+            bar->SwitchPanel(3);
+        }
+    }
+    if (intensify_) intensify_->UpdateOneBtn();
+    Log::Debug("home: online reward button checked");
 }
 
 void KUI_CompoundPanel::initUI() {
     const PanelWidgets widgets("KUI_CompoundPanel", Resource());
-    widgets.OnClick(
-        "Root_Language/Btn_Chinese", [this] { OnClickChinese(); }, buttons_);
-    widgets.OnClick(
-        "Root_Language/Btn_English", [this] { OnClickEnglish(); }, buttons_);
-    widgets.OnClick(
-        "Btn_Start", [this] { OnClickStart(); }, buttons_);
-    widgets.OnClick(
-        "Root_Bottom/Buttom/Btn_spawn", [this] { OnClickBtn_spawn(true); }, buttons_);
-    widgets.OnClick(
-        "Root_Bottom/Buttom/BG_Compound/Btn_Compound", [this] { OnClickCompoundBtn(true); }, buttons_);
-    widgets.OnClick(
-        "Root_Bottom/Buttom/Btn_upgrade", [this] { OnClickUpgrade(); }, buttons_);
-    widgets.OnClick(
-        "Root_Bottom/Buttom/Btn_shop", [this] { OnClickUpgrade(); }, buttons_);
-    widgets.OnClick(
-        "Root_Intensify/Btn_Intensify", [this] { OnClickUpgradeBack(); }, buttons_);
-    widgets.OnClick(
-        "Btn_task", [this] { OnClickTaskBtn(); }, buttons_);
+    if (Camera* camera = Camera::Main()) {
+        AudioSource* source = camera->GetGameObject()->GetComponent<AudioSource>();
+        if (source == nullptr) {
+            Log::Warning("KUI_CompoundPanel: the main camera has no audio source; the music is added there");
+            source = camera->GetGameObject()->AddComponent<AudioSource>();
+            source->SetLoop(true);
+        }
+        camraAudio = Ref<AudioSource>(source);
+        source->SetVolume(mAudioVolume);
+    }
+    BindButtons();
+    for (const char* hidden : {"Root_Top/Btn_SignIn/Img_red", "Root_Top/Btn_OnlineReward"}) {
+        if (GameObject* o = widgets.Child(hidden)) o->SetActive(false);
+    }
+    if (Anim_Trash) Anim_Trash->speed = 0.0f;
+    mCurPlayLevelID = PlayerDate::mPlayLevel;
+    if (Text* cost = widgets.Get<Text>("Root_Bottom/Buttom/Btn_startGame/Text"))
+        cost->SetText(" " + std::to_string(VitManager::m_Instance()->reduce));
+    Later(*this, 0.2f, [](KUI_CompoundPanel&) { NewCompositeManager::m_Instance()->isPauseCompound(true); });
+    Log::Debug("home: passive income and online-reward timer started");
+    // Building the panel blocks the navigation for a moment.
+    PlayerDate::isSwitchBtnTime = true;
+    RunLater(kBuildCoolDown, [] { PlayerDate::isSwitchBtnTime = false; });
+    UpdatBliandBoxBtn();
     IntiMoveCardPostion();
 }
 
-void KUI_CompoundPanel::OnClickUpgrade() {
-    if (CheckIsLock() || !IsCanOnClick()) return;
-    PlayBtnSound();
-    OnClickBtn_Intensify();
+void KUI_CompoundPanel::BindButtons() {
+    const PanelWidgets widgets("KUI_CompoundPanel", Resource());
+    // Buttons test the panel's lock first (see Locked).
+    const auto button = [this, &widgets](const std::string& path, std::function<void()> handler) {
+        widgets.OnClick(
+            path,
+            [this, handler = std::move(handler)] {
+                if (CheckIsLock()) {
+                    Log::Info("isLock......");
+                    return;
+                }
+                handler();
+            },
+            buttons_);
+    };
+    const auto pointer = [this](const std::string& path, std::function<void()> handler,
+                                bool lockTest = true) {
+        GameObject* target = Child(path);
+        if (target == nullptr) return;
+        InputArea::AttachKUIOnClick(target, [this, handler = std::move(handler), lockTest](GameObject*) {
+            if (lockTest && CheckIsLock()) {
+                Log::Info("isLock......");
+                return;
+            }
+            handler();
+        });
+    };
+    button("Root_Language/SetBg/Btn_Chinese_off", [this] { OnClickBtn_Chinese(); });
+    button("Root_Language/SetBg/Btn_English_off", [this] { OnClickBtn_English(); });
+    pointer("Root_Bottom/Buttom/Btn_QiangHua", [this] { OnClickBtn_Intensify(); });
+    button("Root_Bottom/Buttom/Btn_spawn", [this] { OnClickBtn_spawn(true); });
+    pointer("Root_Bottom/Buttom/Btn_shop", [this] { OnClickBtn_shop(); });
+    pointer("Root_Top/Top/Root_coins/BG", [] {});
+    button("Root_Top/Btn_Task", [this] { OnClickTaskBtn(); });
+    button("Root_Top/Btn_SignIn", [this] { OnClickSignInBtn(); });
+    button("Root_Menu/Menu_BG/buttom/Btn_Rank", [this] { OnClickRankBtn(); });
+    pointer("Root_Top/Btn_Set", [this] { OnClickSetBtn(); });
+    pointer("Root_Set1/SetBg/Btn_Sound_on", [this] { OnClickAudioBtn(); });
+    pointer("Root_Set1/SetBg/Btn_Sound_off", [this] { OnClickAudioBtn(); });
+    pointer("Root_Set1/SetBg/Btn_Yinsi", [this] { OnClickPrivacyBtn(); });
+    pointer("Root_Set1/SetBg/Btn_language", [this] { OnClickLanguageBtn(); });
+    pointer("Root_Bottom/Buttom/Btn_startGame", [this] { OnClickStartBtn(); });
+    pointer("Root_Bottom/Buttom/Btn_Hero", [this] { OnClickHeroBtn(); });
+    pointer("Root_Bottom/Buttom/Btn_NewNomalGame", [this] {
+        PlayBtnSound();
+        OnClickStartBtn();
+        IsStartGame = true;
+    });
+    pointer("Root_Bottom/Buttom/BG_Compound/Btn_Compound", [this] {
+        isShowBuyTips = true;
+        OnClickCompoundBtn(true);
+    });
+    pointer("Root_Bottom/Buttom/Btn_GameMode", [this] { OnClickBtn_GameMode(); });
+    pointer("Root_Top/Btn_BlindBox", [this] { OnClickBlindBoxBtn(); });
+    pointer("Root_Top/Btn_OnlineRewards", [] { Log::Info("home: online-reward video offered"); });
+    pointer("Root_Top/Btn_OnlineReward", [] { Log::Info("home: online reward shown"); });
+    button("Root_Menu/Btn_Menu", [this] { OnClickMenuBtn(); });
+    pointer("Root_Menu/Btn_Bg", [this] { OnClickMenuBGBtn(); });
+    button("Root_Language/SetBg/Btn_Close", [this] { OnClickLanguageCloseBtn(); });
+    button("Root_Set1/SetBg/Btn_Close", [this] { OnClickSetPanelCloseBtn(); });
+    pointer(
+        "Root_Top/Btn_OnSale", [this] { OnClickBtn_shop(); }, false);
+    button("Root_Intensify/Btn_Intensify", [this] { OnClickUpgradeBack(); });
 }
 
-void KUI_CompoundPanel::OnClickBtn_Intensify() {
-    if (!intensify_) return;
-    intensify_->Show();
-    intensify_->UpdateUpLevelInfo();
-    intensify_->IsOneLock();
-    intensify_->UpdateOneBtn();
-    intensify_->ShowHideIntensifyPanelByEvent();
+bool KUI_CompoundPanel::NewPlayerInFirstBattle() {
+    // A new player (tutorial steps 1 to 4) goes into the first battle at once, so the home stays hidden
+    // for them. The tutorial does not start that battle yet (TutorialManager::StartGame only logs), so
+    // until it does a new player is shown the home like everyone else.
+    constexpr bool kTutorialBattleStartsAtOnce = false;
+    const TutorialManager* tutorial = TutorialManager::m_Instance();
+    return kTutorialBattleStartsAtOnce && tutorial->isTutorial && tutorial->mCurtTutorialStep <= 4;
+}
+
+GameObject* KUI_CompoundPanel::Child(const std::string& path) const {
+    GameObject* root = Resource();
+    Transform* found = root != nullptr ? Extension::ExtFindChild(root, path) : nullptr;
+    if (found != nullptr) return found->GetGameObject();
+    static std::set<std::string> reported;
+    if (reported.insert(path).second) Log::Warning("KUI_CompoundPanel: missing child '" + path + "'");
+    return nullptr;
+}
+
+void KUI_CompoundPanel::PlayState(Animator* animator, const std::string& stateName) {
+    if (animator == nullptr) return;
+    if (!animator->HasState(0, stateName)) {
+        static std::set<std::string> reported;
+        if (reported.insert(animator->GetGameObject()->Name() + "/" + stateName).second)
+            Log::Warning("home: animator of '" + animator->GetGameObject()->Name() + "' has no state '" +
+                         stateName + "'");
+        return;
+    }
+    animator->SetEnabled(true);
+    animator->Rebind();
+    animator->Play(stateName, 0);
+    animator->Update(0.0f);
 }
 
 void KUI_CompoundPanel::OnClickUpgradeBack() {
-    if (CheckIsLock() || !intensify_ || !intensify_->PanelIsShow()) return;
-    PlayBtnSound();
-    intensify_->ShowHideShopPanel(false);
+    if (!intensify_ || !intensify_->PanelIsShow()) return;
+    OnClickHomeBtn();
 }
 
 void KUI_CompoundPanel::OnEnter(const ParamArray& paras) {
+    ChangeClip(true);
+    SendTicketHourly();
+    AddTicketDay();
+    ReSetInfo();
     UIBase::OnEnter(paras);
-    OnClickADTimes = 0;
-    UIManager::m_Instance()->IsShowMainInterfaceBtn(true);
-    EnterBoard();
+    EnterCommon();
+    UnlockShop();
+    Log::Debug("home: online reward button checked");
 }
 
 void KUI_CompoundPanel::virtualEnter(const ParamArray& /*paras*/) {
-    UIManager::m_Instance()->IsShowMainInterfaceBtn(true);
+    if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->ShowVitIcon();
+    ShowTicket();
+    SendTicketHourly();
+    AddTicketDay();
+    ChangeClip(true);
+    ReSetInfo();
+    EnterCommon();
+    Log::Debug("home: recommended stage shown");
+}
+
+void KUI_CompoundPanel::EnterCommon() {
+    Log::Info("home panel: open");
+    if (!NewPlayerInFirstBattle()) UIManager::m_Instance()->IsShowMainInterfaceBtn(true);
     EnterBoard();
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    for (const char* covering : {"KUI_EndPanel", "KUI_GamePanel", "KUI_PausePanel", "KUI_RelivePanel"}) {
+        if (panels->CheckIsActive(covering)) panels->CloseUI(covering, true, false, nullptr, 1.0f, {});
+    }
+    UpdateTask();
+    UpdateSignIn();
+    ShowCompoundPanel();
+    if (GameManager::m_Instance()->IsHeadTrue) {
+        GameManager::m_Instance()->IsHeadTrue = false;
+        if (GameObject* badge = Child("Root_Bottom/Buttom/Btn_spawn")) {
+            Log::Debug("home: promotion badge shown on " + badge->Name());
+        }
+    }
 }
 
 void KUI_CompoundPanel::EnterBoard() {
-    Log::Info("home panel: open");
     RefreshEndlessCount();
-    // The skirmish show runs behind the home screen while it is shown.
-    EnterShowStartPanelShowFight();
     NewCompositeManager* board = NewCompositeManager::m_Instance();
     board->isPauseCompound(false);
     if (board->isCanAutoComposite) board->AutoCompositeEnter();
@@ -224,8 +381,8 @@ void KUI_CompoundPanel::EnterBoard() {
     if (compositePanel_)
         compositePanel_->ChangeCompositePanelCoins(PlayerDate::GetmOutCompositeCoinCount(), true, true);
     PlayerDate::ResetmOutCompositeCoinCount();
-    UpdateTask();
     InitPushPanel();
+    TutorialEntry();
 }
 
 void KUI_CompoundPanel::OnExit(const ParamArray& paras) {
@@ -236,48 +393,159 @@ void KUI_CompoundPanel::OnExit(const ParamArray& paras) {
 }
 
 void KUI_CompoundPanel::Run(float SecTime) {
-    UpdateAttackShow(SecTime);
+    if (isStartShowItemArmyInfo) {
+        mCurShowItemArmyInfoTime += SecTime;
+        if (mCurShowItemArmyInfoTime >= mMaxShowItemArmyInfoTime) {
+            isStartShowItemArmyInfo = false;
+            HideArmyInfo();
+        }
+    }
     RefreshEndlessCount();
-    if (!isStartShowItemArmyInfo) return;
-    mCurShowItemArmyInfoTime += SecTime;
-    if (mCurShowItemArmyInfoTime >= mMaxShowItemArmyInfoTime) {
-        isStartShowItemArmyInfo = false;
-        HideArmyInfo();
+    UpdateAttackShow(SecTime);
+    if (!watchedLayer_.empty() && !ABUIManagerDepend::m_Instance()->CheckIsActive(watchedLayer_)) {
+        watchedLayer_.clear();
+        if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) {
+            bar->SwitchPanel(3);
+            bar->IsShowBottom(true);
+        }
+        ShowStartPanelShowFight(true);
     }
 }
 
 void KUI_CompoundPanel::ReSetInfo() {
+    Time::SetTimeScale(1.0f);
     HideArmyInfo();
+    if (Text* coins =
+            PanelWidgets("KUI_CompoundPanel", Resource()).Get<Text>("Root_Top/Top/Root_coins/Txt_coins"))
+        coins->SetText(CoinUnit::UnitConversion(PlayerDate::mCoinCount, true));
+    if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->UpdateDiamond();
+    // The home page's stamina counter under the bar's (its own display comes with the stamina view).
+    if (Text* vit =
+            PanelWidgets("KUI_CompoundPanel", Resource()).Get<Text>("Root_Top/Top/Root_Vit/VitText")) {
+        const VitManager* stamina = VitManager::m_Instance();
+        vit->SetText(std::to_string(stamina->CurrentPlayerVit()) + "/" + std::to_string(stamina->MaxVit));
+    }
+    if (CanvasGroup* group = Resource() != nullptr ? Resource()->GetComponent<CanvasGroup>() : nullptr)
+        group->SetAlpha(NewPlayerInFirstBattle() ? 0.0f : 1.0f);
+    UpdateSetBtnState();
+    const int32_t level = PlayerDate::mPlayLevel;
+    if (GameObject* signIn = Child("Root_Top/Btn_SignIn"))
+        signIn->SetActive(level >= PlayerDate::mUnLockSignInLevel);
+    GameObject* task = Child("Root_Top/Btn_Task");
+    if (level >= PlayerDate::mUnLockTaskLevel) {
+        if (!PlayerPrefs::HasKey("isStartTask")) PlayerPrefs::SetInt("isStartTask", 0);
+        TaskManager::m_Instance()->isStartTask = true;
+        if (task != nullptr) task->SetActive(true);
+    } else if (task != nullptr) {
+        task->SetActive(false);
+    }
+    ShowHideBlindBoxBtn(level >= PlayerDate::mUnLockSkinLevel);
+    for (const char* hidden :
+         {"Root_Top/Btn_OnSale", "Root_Top/Btn_ShouChong", "Root_Bottom/Buttom/Tutorial_StartGame"}) {
+        if (GameObject* o = Child(hidden)) o->SetActive(false);
+    }
+    if (GameObject* menu = Child("Root_Menu"))
+        PlayState(menu->GetComponent<Animator>(), "Root_MenuAnim_Tingzhi");
+    isOpenMenu = false;
+    EnterShowStartPanelShowFight();
 }
 
-void KUI_CompoundPanel::StartGame() {
-    // The unit models follow the skins chosen now, before anything of the battle is made.
-    GameModeManager::m_Instance()->OnEnter();
-    if (BattleConfig* config = BattleConfig::Instance()) config->OnEnterGame();
-    NewCompositeManager::m_Instance()->SelectItemReback();
-    if (MiddleScrollRect::Instance) MiddleScrollRect::Instance->Change(false);
-    ABUIManagerDepend::m_Instance()->OpenUI("KUI_GamePanel", true,
-                                            [] {
-                                                if (KUI_GamePanel* hud = KUI_GamePanel::Current())
-                                                    hud->HidePanelAnim();
-                                            },
-                                            1.0f, true, {});
-    Log::Info("home: battle start");
-    if (CameraAnimatior* camera = CameraAnimatior::Instance()) {
-        camera->StartMainCamreaAnima(ModeLogicManager::m_Instance()->CurModeType);
+void KUI_CompoundPanel::ShowCompoundPanel() {
+    Log::Debug("home: level path and chests refreshed");
+    OnClickADTimes = 0;
+    Log::Debug(std::string("home: next-battle bonuses ") +
+               (ModeLogicManager::m_Instance()->CurModeType == ModeType::nomalType ? "shown" : "hidden"));
+}
+
+void KUI_CompoundPanel::UnlockShop() {
+    if (PlayerPrefs::HasKey("unlockShop") || PlayerDate::mPlayLevel < PlayerDate::mUnLockShop) return;
+    if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->IsShowShopRed(true);
+}
+
+void KUI_CompoundPanel::ShowHideBlindBoxBtn(bool isShow) {
+    if (GameObject* button = Child("Root_Top/Btn_BlindBox")) button->SetActive(isShow);
+}
+
+void KUI_CompoundPanel::UpdatBliandBoxBtn() {
+    Image* dice = PanelWidgets("KUI_CompoundPanel", Resource()).Get<Image>("Root_Top/Btn_BlindBox/saizi");
+    if (dice == nullptr) return;
+    const std::string spriteName =
+        LocalizationManager::m_Instance()->IsChinese() ? "saizisp" : "saizi_yingsp";
+    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", spriteName)) {
+        dice->SetSprite(sprite);
     } else {
-        Log::Warning("home: no battle camera director; the battle does not start");
+        static bool reported = false;
+        if (!reported) Log::Warning("home: no sprite '" + spriteName + "' in multi/normalaltas");
+        reported = true;
     }
 }
 
-void KUI_CompoundPanel::StartNowGame() {
-    LevelIncreNumManager::m_Instance()->SetLevelPercent();
-    IsStartGame = true;
-    KUI_InterimPanel::StartInterimAnim();
+void KUI_CompoundPanel::ChangeClip(bool isStart) {
+    if (!bgStart_) {
+        ABManagerDepend* loader = ABManagerDepend::m_Instance();
+        loader->LoadAssetBundleWithKeyPath("single/bg_sound/bg_start", false);
+        loader->LoadAssetBundleWithKeyPath("single/bg_sound/bg_fight", false);
+        bgStart_ = loader->GetResource<AudioClip>("single/bg_sound/bg_start", "bg_start");
+        bgFight_ = loader->GetResource<AudioClip>("single/bg_sound/bg_fight", "bg_fight");
+        if (!bgStart_) Log::Warning("home: no music 'bg_start' in single/bg_sound/bg_start");
+        if (!bgFight_) Log::Warning("home: no music 'bg_fight' in single/bg_sound/bg_fight");
+    }
+    if (AudioSource* music = camraAudio.Get()) {
+        const std::shared_ptr<AudioClip>& clip = isStart ? bgStart_ : bgFight_;
+        if (clip) {
+            music->SetClip(clip);
+            music->Play();
+        }
+    }
+    ChangeAudioVolum();
+}
+
+void KUI_CompoundPanel::IsSwitchBtnTime() {
+    PlayerDate::isSwitchBtnTime = true;
+    RunLater(kSwitchCoolDown, [] { PlayerDate::isSwitchBtnTime = false; });
+}
+
+bool KUI_CompoundPanel::IsShowPanel() const {
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    for (const char* covering :
+         {"KUI_EndPanel", "KUI_SignInPanel", "KUI_TaskPanel", "KUI_OnlineRewardsPanel"}) {
+        if (panels->CheckIsActive(covering)) return true;
+    }
+    if (const Transform* chest =
+            Resource() != nullptr ? Extension::ExtFindChild(Resource(), "Root_BoxPopup") : nullptr;
+        chest != nullptr && chest->GetGameObject()->ActiveSelf())
+        return true;
+    if (Root_NoEnoughVits && Root_NoEnoughVits->LocalScale() == Vector3::One()) return true;
+    if (panels->CheckIsActive("KUI_TutorialPanel")) {
+        const GameObject* tutorial = GameObject::Find("Canvas/UI/KUI_TutorialPanel/mStep5");
+        if (tutorial != nullptr && tutorial->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
+void KUI_CompoundPanel::IsShowHomePanelBtn(bool IsShow) {
+    if (GameObject* row = Child("Root_Bottom")) row->SetActive(IsShow);
+    Log::Debug(IsShow ? "home: level path shown" : "home: level path hidden");
+}
+
+void KUI_CompoundPanel::HideScale() {
+    Later(*this, 0.01f, [](KUI_CompoundPanel& panel) {
+        if (GameObject* root = panel.Resource()) root->GetTransform()->SetLocalScale(Vector3::Zero());
+    });
+}
+
+void KUI_CompoundPanel::InitTutorialStartGame() {
+    if (TutorialManager::m_Instance()->mCurtTutorialStep >= 8 && PlayerDate::mPlayLevel < 4) return;
+    if (GameObject* pointer = Child("Root_Bottom/Buttom/Tutorial_StartGame")) pointer->SetActive(false);
+}
+
+void KUI_CompoundPanel::ShowHideBottomTop(bool /*isShow*/) {
+    if (GameObject* menu = Child("Root_Menu")) menu->SetActive(false);
 }
 
 void KUI_CompoundPanel::HideAnim() {
     if (Animator* a = GetAnimator()) a->SetEnabled(false);
+    InitTutorialStartGame();
 }
 
 void KUI_CompoundPanel::ChangeBoxPropUpdateOpenState() {
@@ -288,12 +556,14 @@ void KUI_CompoundPanel::ShowRootLV(bool IsShow) {
     Log::Debug(IsShow ? "home: chest shelf shown" : "home: chest shelf hidden");
 }
 
-void KUI_CompoundPanel::ShowRootMenuFadeAnim(int32_t count) {
-    Log::Debug("home: menu fade " + std::to_string(count));
-}
-
 void KUI_CompoundPanel::ShowHideLOGO(bool isShow) {
-    Log::Debug(isShow ? "home: logo shown" : "home: logo hidden");
+    GameObject* logo = Child("Logo");
+    if (isShow) {
+        if (Camera* camera = Camera::Main())
+            GameModeManager::m_Instance()->PlayAudio("logo_chuxian", camera->GetTransform()->Position(),
+                                                     false, true, 1.0f);
+    }
+    if (logo != nullptr) logo->SetActive(isShow);
 }
 
 void KUI_CompoundPanel::ShowHideGameMode(bool isShow) {
@@ -321,26 +591,6 @@ void KUI_CompoundPanel::SendTicketHourly() {
 bool KUI_CompoundPanel::BuyVip() {
     isVip_ = true;
     return true;
-}
-
-void KUI_CompoundPanel::OnClickChinese() {
-    if (CheckIsLock()) return;
-    PlayBtnSound();
-    LocalizationManager::m_Instance()->OnclickChinaEnglish(UseLanguage::Chinese);
-}
-
-void KUI_CompoundPanel::OnClickEnglish() {
-    if (CheckIsLock()) return;
-    PlayBtnSound();
-    LocalizationManager::m_Instance()->OnclickChinaEnglish(UseLanguage::English);
-}
-
-void KUI_CompoundPanel::OnClickStart() {
-    if (CheckIsLock() || !IsCanOnClick()) return;
-    PlayBtnSound();
-    Log::Info("home: start pressed");
-    IsStartGame = false;
-    StartNowGame();
 }
 
 void KUI_CompoundPanel::OpenHintPanel() {

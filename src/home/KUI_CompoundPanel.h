@@ -16,6 +16,8 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
+class AudioClip;
 class CanvasGroup;
 class Image;
 class Text;
@@ -38,7 +40,9 @@ class UI_ShrinkPanel;
 class KUI_CompoundPanel : public UIBase {
 public:
     // Child paths the home panel reads; the content test checks each one in the prefab.
-    static constexpr std::array kWidgetPaths{"Top/Title",
+    static constexpr std::array kWidgetPaths{"Logo",
+                                             "Logo/Title",
+                                             "Img_bg",
                                              "CompositeBG",
                                              "CompositeBG/CompositeBoard",
                                              "CompositeBG/RecycleBin",
@@ -49,15 +53,37 @@ public:
                                              "CompositeBG/Btn_double",
                                              "Root_Intensify",
                                              "Root_Top/Top/Root_coins/Txt_coins",
+                                             "Root_Top/Top/Root_coins/BG",
+                                             "Root_Top/Top/Root_Vit/VitText",
+                                             "Root_Top/Top/Root_endless/viticonn",
+                                             "Root_Top/Btn_Task",
+                                             "Root_Top/Btn_Task/Img_red",
+                                             "Root_Top/Btn_SignIn",
+                                             "Root_Top/Btn_SignIn/Img_red",
+                                             "Root_Top/Btn_Set",
+                                             "Root_Top/Btn_BlindBox",
+                                             "Root_Top/Btn_BlindBox/saizi",
+                                             "Root_Top/Btn_OnlineRewards",
+                                             "Root_Top/Btn_OnlineRewards/OnlineRewardsCoin_Txt",
+                                             "Root_Top/Btn_OnlineReward",
+                                             "Root_Top/Btn_ShouChong",
+                                             "Root_Top/Btn_OnSale",
+                                             "Root_Bottom",
                                              "Root_Bottom/Buttom/Btn_spawn",
                                              "Root_Bottom/Buttom/Btn_spawn/Txt_LV",
                                              "Root_Bottom/Buttom/Btn_spawn/Txt_coins",
                                              "Root_Bottom/Buttom/Btn_spawn/Compound_ZhiShi",
                                              "Root_Bottom/Buttom/BG_Compound/Btn_Compound",
-                                             "Root_Bottom/Buttom/Btn_upgrade",
-                                             "Root_Bottom/Buttom/Btn_upgrade/Img_shopTip",
+                                             "Root_Bottom/Buttom/Btn_QiangHua",
+                                             "Root_Bottom/Buttom/Btn_QiangHua/Img_shopTip",
                                              "Root_Bottom/Buttom/Btn_shop",
                                              "Root_Bottom/Buttom/Btn_shop/Tutorial_Shop",
+                                             "Root_Bottom/Buttom/Btn_startGame",
+                                             "Root_Bottom/Buttom/Btn_startGame/Text",
+                                             "Root_Bottom/Buttom/Btn_NewNomalGame",
+                                             "Root_Bottom/Buttom/Btn_Hero",
+                                             "Root_Bottom/Buttom/Btn_GameMode",
+                                             "Root_Bottom/Buttom/Tutorial_StartGame",
                                              "Root_ArmyInfo",
                                              "Root_ArmyInfo/Img_ArmyIcon",
                                              "Root_ArmyInfo/Img_ArmyLevelBg",
@@ -65,10 +91,27 @@ public:
                                              "Root_ArmyInfo/Txt_ArmyInfo0",
                                              "Root_ArmyInfo/Txt_ArmyInfo1",
                                              "Root_ArmyInfo/Txt_ArmyInfo2",
-                                             "Root_Language/Btn_Chinese",
-                                             "Root_Language/Btn_English",
-                                             "Btn_Start",
-                                             "Btn_Start/Text"};
+                                             "Root_Menu",
+                                             "Root_Menu/Btn_Menu",
+                                             "Root_Menu/Btn_Menu/Img_red",
+                                             "Root_Menu/Btn_Bg",
+                                             "Root_Menu/Menu_BG/buttom/Btn_Rank",
+                                             "Root_Set1",
+                                             "Root_Set1/SetBg/Btn_Sound_on",
+                                             "Root_Set1/SetBg/Btn_Sound_off",
+                                             "Root_Set1/SetBg/Btn_Yinsi",
+                                             "Root_Set1/SetBg/Btn_language",
+                                             "Root_Set1/SetBg/Btn_Close",
+                                             "Root_Language",
+                                             "Root_Language/SetBg/Btn_Chinese_on",
+                                             "Root_Language/SetBg/Btn_Chinese_off",
+                                             "Root_Language/SetBg/Btn_English_on",
+                                             "Root_Language/SetBg/Btn_English_off",
+                                             "Root_Language/SetBg/Btn_Close",
+                                             "Root_OutLine",
+                                             "Root_NoEnoughVits"};
+    // The start button; the tutorial points at it.
+    static constexpr const char* kStartButton = "Root_Bottom/Buttom/Btn_startGame";
 
     KUI_CompoundPanel();
     ~KUI_CompoundPanel() override;
@@ -78,18 +121,22 @@ public:
 
     void Init() override;
     void OnEnter(const ParamArray& paras) override;
-    // The task button, its red dot and the sign-in red dot; a gift code's coins paid with their fly.
-    void OnClickTaskBtn();
-    void UpdateTask();
-    void UpdateSignIn();
+    // A gift code's coins paid with their fly.
     void CDKEYCallBackVivo(const std::string& coins);
     void virtualEnter(const ParamArray& paras) override;
     void OnExit(const ParamArray& paras) override;
     void Run(float SecTime) override;
     void initUI();
     void ReSetInfo();
+    // ---- The road into a battle (KUI_CompoundPanelStart.cpp)
+    // Enters the battle: the skins' models, the battle configuration, the HUD and the camera's intro.
     void StartGame();
+    // The preparation's start: the difficulty refreshed, the home closed and the interim fade begun.
     void StartNowGame();
+    // The home's start button: the home and its bars close and the preparation panel opens.
+    void OnClickStartBtn();
+    // The preparation panel's start: the battle start through the fade, the preparation panel closed.
+    void OnClickStartBtnStartGame();
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
@@ -97,12 +144,74 @@ public:
     // Hides the chest pop-up and refreshes the two home chests; called when a chest's countdown ends.
     void ChangeBoxPropUpdateOpenState();
 
-    void OnClickChinese();
-    void OnClickEnglish();
-    void OnClickStart();
-    // The upgrade and shop buttons open the upgrade panel.
-    void OnClickUpgrade();
+    // The upgrade view's own back button: the same as the Home tab.
     void OnClickUpgradeBack();
+
+    // ---- The frame (KUI_CompoundPanel.cpp)
+    // Home music (true) or battle music (false), faded in unless muted.
+    void ChangeClip(bool isStart);
+    void ShowCompoundPanel();
+    void UnlockShop();
+    void ShowHideBlindBoxBtn(bool isShow);
+    void UpdatBliandBoxBtn();
+    // The input cool-down: PlayerDate::isSwitchBtnTime set now and cleared 0.4 s later (earlier pending
+    // clears are not cancelled).
+    void IsSwitchBtnTime();
+    // True while a pop-up covers the home.
+    bool IsShowPanel() const;
+    // The home's bottom row and level path shown or hidden.
+    void IsShowHomePanelBtn(bool IsShow);
+    // Scales the panel to zero 0.01 s later; it stays open and running.
+    void HideScale();
+    void InitTutorialStartGame();
+    void ShowHideBottomTop(bool isShow);
+    // Seconds of the input cool-down after a press and after building the panel.
+    static constexpr float kSwitchCoolDown = 0.4f;
+    static constexpr float kBuildCoolDown = 0.6f;
+
+    // ---- Tabs, top buttons and red dots (KUI_CompoundPanelTabs.cpp)
+    void OnClickHomeBtn();
+    void OnClickHeroBtn();
+    void OnClickBtn_shop();
+    void OnClickTaskBtn();
+    void OnClickSignInBtn();
+    void OnClickRankBtn();
+    void OnClickBlindBoxBtn();
+    void OnClickBtn_GameMode();
+    void OnClickShowVitContents();
+    void UpdateTask();
+    void UpdateSignIn();
+    void UpdateMenuRedTips();
+    // Shows a stage hint of the home (the Chinese or English text by the current language).
+    void ShowStageHint(const std::string& chinese, const std::string& english);
+    // The upgrade view's closing as the tabs do it: its animator plays `state`, the view hides 0.3 s later.
+    void CloseIntensify(const std::string& stateName);
+
+    // ---- Settings, language chooser and menu (KUI_CompoundPanelSettings.cpp)
+    void OnClickSetBtn();
+    void OnClickSetBtnUpdate();
+    std::string Version() const;
+    void OnClickAudioBtn();
+    void OnClickPrivacyBtn();
+    void OnClickSetPanelCloseBtn();
+    void OnClickLanguageBtn();
+    void OnClickBtn_Chinese();
+    void OnClickBtn_English();
+    void OnClickLanguageCloseBtn();
+    void OnClickMenuBtn();
+    void OnClickMenuBGBtn();
+    void ChangeAudioVolum();
+    void UpdateSetBtnState();
+    // The settings key of the privacy page's address; only an https address is opened.
+    static constexpr const char* kPrivacySetting = "privacy.url";
+    // The music source (the main camera's audio source).
+    engine::Ref<engine::AudioSource> camraAudio;
+    float mAudioVolume = 0.5f;
+    bool isOpenMenu = false;
+    // The stage when the panel was built; the battle entry keeps it up to date.
+    int32_t mCurPlayLevelID = 0;
+    engine::TweenHandle audioFade_;
+    engine::TweenHandle menuFade_;
 
     // Board controls.
     bool IsCanOnClick() const { return IsStartGame && IsEndlessGame; }
@@ -159,8 +268,13 @@ public:
     void mImageSprite(int32_t id, int32_t num);
     std::string mLevelText;
 
-    // The background fight show (KUI_CompoundPanelFight.cpp).
+    // The background fight show (KUI_CompoundPanelFight.cpp). ShowStartPanelShowFight only shows or
+    // hides the show's host (forced hidden while a pop-up covers the home); Enter and Exit start and stop
+    // the spawn cycle.
     void ShowStartPanelShowFight(bool isShow);
+    engine::GameObject* GetAttackShow();
+    // True while something covers the home that the show must stay hidden under.
+    bool FightShowBlocked() const;
     void EnterShowStartPanelShowFight();
     void ExitShowStartPanelShowFight();
     void CheckShowStartPanelShowFight();
@@ -269,8 +383,33 @@ public:
     engine::Ref<engine::Transform> Pos_PushCoinPos;
     // The push buttons' connections, made by the first InitPushPanel.
     std::vector<engine::ScopedConnection> pushButtons;
+    // ---- The tutorial's hold on the home screen (KUI_CompoundPanelTutorial.cpp)
+    // The entry at tutorial steps 6 to 11 runs the step: its handler when the overlay is shown, else
+    // TutorialManager::StartTutorial(step).
+    void TutorialEntry();
+    // The Strengthen button at tutorial step 8: the funnel id "401" and the step's end.
+    void TutorialIntensify();
+    // The upgrade view and the game-mode chooser of this panel (may be null without their layout).
+    UI_Intensify* Intensify() const { return intensify_.get(); }
 
 private:
+    // True while a new player's first battle keeps the home and its bars hidden (tutorial steps 1 to 4).
+    static bool NewPlayerInFirstBattle();
+    // The work both entries share, after the panel base's own entry (see virtualEnter and OnEnter).
+    void EnterCommon();
+    // Binds the home's buttons (initUI).
+    void BindButtons();
+    // The named object below the panel, or null (logged once per path).
+    engine::GameObject* Child(const std::string& path) const;
+    // Plays `state` on `animator` after restarting it; a missing state is logged once.
+    static void PlayState(engine::Animator* animator, const std::string& stateName);
+
+    // A layer opened over the home whose own exit does not yet bring the home back (the task panel); the
+    // home does it when it sees the layer closed.
+    std::string watchedLayer_;
+    std::shared_ptr<engine::AudioClip> bgStart_;
+    std::shared_ptr<engine::AudioClip> bgFight_;
+    engine::Ref<engine::GameObject> attackShow_;
     // The board's part of every entry of the home panel, animated or not.
     void EnterBoard();
     void OpenHintPanel();

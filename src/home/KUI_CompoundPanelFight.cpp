@@ -4,12 +4,18 @@
 
 #include "battle/GameModeManager.h"
 #include "battle/ModeLogicManager.h"
+#include "battle/interface/TutorialManager.h"
+#include "board/UI_Intensify.h"
+#include "data/PlayerDate.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/ABManagerDepend.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/AttackAnimBase.h"
+#include "framework/Extension.h"
 #include "framework/PoolManager.h"
 #include "home/KUI_CompoundPanel.h"
 
@@ -30,6 +36,8 @@ constexpr std::array<FighterKind, 6> kFighterOrder{
     {{2, false}, {0, true}, {1, false}, {2, true}, {0, false}, {1, true}}};
 constexpr float kShowStartDelay = 1.0f;
 constexpr float kRetireInterval = 3.0f;
+// After a showing, an open blind box hides the show again.
+constexpr float kBlindBoxCheckDelay = 0.6f;
 constexpr int32_t kFightersOnStage = 2;
 
 constexpr const char* kCoinDropPrefab = "JinBi";
@@ -47,12 +55,12 @@ ModeLogicManager* Battle() {
     return ModeLogicManager::m_Instance();
 }
 
-void SetBattlefieldActive(bool active) {
-    if (GameObject* field = AttackAnimBase::ShowHost()) {
-        field->SetActive(active);
-    } else {
-        Log::Warning("home fight show: the scene has no object 'AttackShow'");
-    }
+// The host shows the show's ground; the fighters are pooled models outside it, so their pictures follow
+// the host's state while they go on fighting.
+void SetHostActive(KUI_CompoundPanel& panel, bool active) {
+    if (GameObject* field = panel.GetAttackShow()) field->SetActive(active);
+    for (const std::shared_ptr<AttackAnimBase>& fighter : ModeLogicManager::m_Instance()->AttackAnimBaseList)
+        AttackAnimBase::SetModelVisible(fighter->GetObj(), active);
 }
 
 // The fighter when it still lives and is still on stage, else null: a fighter that has left the list
@@ -66,24 +74,58 @@ std::shared_ptr<AttackAnimBase> OnStage(const std::weak_ptr<AttackAnimBase>& wat
 
 }  // namespace
 
-void KUI_CompoundPanel::ShowStartPanelShowFight(bool isShow) {
-    const bool on = Battle()->Is_CompoundPanel;
-    if (isShow && !on) {
-        EnterShowStartPanelShowFight();
-    } else if (!isShow && on) {
-        ExitShowStartPanelShowFight();
+GameObject* KUI_CompoundPanel::GetAttackShow() {
+    if (!attackShow_) {
+        attackShow_ = Ref<GameObject>(AttackAnimBase::ShowHost());
+        static bool reported = false;
+        if (!attackShow_ && !reported) {
+            Log::Warning("home fight show: the scene has no object 'AttackShow'");
+            reported = true;
+        }
     }
+    return attackShow_.Get();
+}
+
+bool KUI_CompoundPanel::FightShowBlocked() const {
+    if (intensify_ && intensify_->PanelIsShow()) return true;
+    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
+    for (const char* covering : {"KUI_SkinPanel", "KUI_ShopPanel", "KUI_EndPanel", "KUI_SignInPanel",
+                                 "KUI_TaskPanel", "KUI_OnlineRewardsPanel"}) {
+        if (panels->CheckIsActive(covering)) return true;
+    }
+    if (Root_OutLine && Root_OutLine->LocalScale() == Vector3::One()) return true;
+    const auto activeChild = [this](const char* path) {
+        const Transform* t = Resource() != nullptr ? Extension::ExtFindChild(Resource(), path) : nullptr;
+        return t != nullptr && t->GetGameObject()->ActiveSelf();
+    };
+    // The home's settings window is "Root_Set1".
+    if (activeChild("Root_Set1") || activeChild("Root_BoxPopup")) return true;
+    if (Root_NoEnoughVits && Root_NoEnoughVits->LocalScale() == Vector3::One()) return true;
+    const TutorialManager* tutorial = TutorialManager::m_Instance();
+    if (tutorial->mCurtTutorialStep == 7) return true;
+    if (tutorial->mCurtTutorialStep == 11 && PlayerDate::mPlayLevel > 10) return true;
+    if (activeChild("Root_Bottom/Buttom/Tutorial_StartGame")) return true;
+    return false;
+}
+
+void KUI_CompoundPanel::ShowStartPanelShowFight(bool isShow) {
+    isShowAttackAnim = isShow && !FightShowBlocked();
+    SetHostActive(*this, isShowAttackAnim);
+    Later(*this, kBlindBoxCheckDelay, [](KUI_CompoundPanel& panel) {
+        if (!ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_BlindBox")) return;
+        panel.isShowAttackAnim = false;
+        SetHostActive(panel, false);
+    });
 }
 
 void KUI_CompoundPanel::EnterShowStartPanelShowFight() {
     Battle()->Is_CompoundPanel = true;
+    isShowAttackAnim = true;
     Later(*this, kShowStartDelay, [](KUI_CompoundPanel& panel) {
-        // Cleared while the blind-box panel is open.
-        if (!panel.isShowAttackAnim) return;
         // The strip's pictures and the coin drops; the fighters are the battle's own models.
         ABManagerDepend::m_Instance()->LoadAssetBundle(GameModeManager::kModelBundle, true, true);
         panel.CheckShowStartPanelShowFight();
-        SetBattlefieldActive(true);
+        if (panel.isShowAttackAnim) SetHostActive(panel, true);
     });
 }
 
@@ -91,13 +133,17 @@ void KUI_CompoundPanel::ExitShowStartPanelShowFight() {
     ModeLogicManager* battle = Battle();
     const auto fighters = battle->AttackAnimBaseList;
     for (const std::shared_ptr<AttackAnimBase>& fighter : fighters) {
-        if (GameObject* model = fighter->GetObj()) PoolManager::Instance()->Unspawn(model);
+        if (GameObject* model = fighter->GetObj()) {
+            AttackAnimBase::SetModelVisible(model, true);
+            PoolManager::Instance()->Unspawn(model);
+        }
     }
     battle->AttackAnimBaseList.clear();
     mOldAttackAnim.reset();
     mNewAttackAnim.reset();
     battle->Is_CompoundPanel = false;
-    SetBattlefieldActive(false);
+    ShowStartPanelShowFight(false);
+    SetHostActive(*this, false);
 }
 
 void KUI_CompoundPanel::CheckShowStartPanelShowFight() {
@@ -123,6 +169,7 @@ void KUI_CompoundPanel::CreateArmy(int32_t modeId, bool isPlayer) {
     if (modelTemplate == nullptr) return;
     GameObject* model = PoolManager::Instance()->Spawn(modelTemplate);
     if (model == nullptr) return;
+    AttackAnimBase::SetModelVisible(model, isShowAttackAnim);
     auto fighter = std::make_shared<AttackAnimBase>(modeId, isPlayer, model);
     Battle()->AttackAnimBaseList.push_back(fighter);
     mNewAttackAnim = fighter;

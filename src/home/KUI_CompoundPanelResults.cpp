@@ -16,10 +16,10 @@
 using namespace engine;
 
 void KUI_CompoundPanel::HomePanel(bool isWin) {
-    if (auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn"))
-        bar->BackMainInterface();
-    Later(*this, isWin ? 1.0f : 0.3f, [isWin](KUI_CompoundPanel&) {
+    Later(*this, isWin ? 1.0f : 0.3f, [isWin](KUI_CompoundPanel& panel) {
         Log::Info(std::string("home: back from a ") + (isWin ? "won" : "lost") + " battle");
+        if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->IsShowBottom(true);
+        panel.OnClickHomeBtn();
     });
 }
 

@@ -23,4 +23,7 @@ public:
     int32_t mSignInCount = 0;
     // The day rows.
     std::vector<std::shared_ptr<SignInInfo>> mFirstSigninInfo;
+
+    // True when today's sign-in has been claimed (the home's sign-in red dot shows while it is false).
+    bool CheckSignInFinish();
 };

@@ -551,7 +551,9 @@ TEST_F(ModeLogic1Relive, TheCounterAttackFallsBackAtFiveSecondsAndStrikesAtTwent
     const Case cases[] = {
         {"wave, no units", LevelAttackType::LevelAwave, false, "aggaaa", 1},
         {"wave, units", LevelAttackType::LevelAwave, true, "agggga", 2},
-        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", 2},
+        // Past the tutorial (a step above 7) the boss level's wave also sends the monsters in, with its
+        // prompt.
+        {"boss, units", LevelAttackType::LevelBoss, true, "agggga", 3},
         {"attack level", LevelAttackType::LevelAttack, false, "aggaaa", 2},
         // On the defence level the schedule only logs; the battle's own rules (its waves) hold the guard.
         {"defence level", LevelAttackType::LevelDefemd, false, "gggggg", 0},

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "battle/interface/SkinBuffManager.h"
 #include "battle/interface/TutorialManager.h"
 #include "data/PlayerDate.h"
 #include "data/PlayerDateFixture.h"
 #include "engine/core/Random.h"
+#include "meta/SkinManager.h"
 #include "meta/TaskManager.h"
 #include "support/PlatformRecorder.h"
 
@@ -158,13 +160,19 @@ TEST_F(PlayerDateChests, TheFirstSignInSendsTheFirstTokenAndLaterOnesTheOther) {
 }
 
 TEST_F(PlayerDateChests, ASkinStateChangeRecomputesOnlyItsOwnBuffPage) {
-    Log::SetMinimumLevel(LogLevel::Debug);
-    PlayerDate::ChangeSkinItem2StateInfo(std::array<int32_t, 9>{1, 0, 1, 0, 0, 0, 0, 0, 0});
+    // The other pages' totals are set to values their states do not give: a recomputation would change them.
+    SkinBuffManager* buffs = SkinBuffManager::m_Instance();
+    buffs->mSkinArmy0Crit = 11.0f;
+    buffs->mSkinArmy1Miss = 12.0f;
+    buffs->mSkinArmy3Hp = 13.0f;
+    SkinManager::m_Instance()->mSkinItem2State = {1, 0, 1, 0, 0, 0, 0, 0, 0};
+    PlayerDate::ChangeSkinItem2StateInfo(SkinManager::m_Instance()->mSkinItem2State);
     EXPECT_EQ(Record("SaveSkinItem2StateInfoDate"), R"({"mSkinItem2StateCount": "1|0|1|0|0|0|0|0|0|"})");
-    EXPECT_TRUE(Log().Has("skin buffs of page 2"));
-    for (const char* other : {"page 0", "page 1", "page 3"})
-        EXPECT_FALSE(Log().Has(other)) << other;
-    Log::SetMinimumLevel(LogLevel::Info);
+    EXPECT_FLOAT_EQ(buffs->mSkinArmy2Attack, 2.5f);
+    EXPECT_FLOAT_EQ(buffs->mSkinArmy2Hp, 5.0f);
+    EXPECT_FLOAT_EQ(buffs->mSkinArmy0Crit, 11.0f);
+    EXPECT_FLOAT_EQ(buffs->mSkinArmy1Miss, 12.0f);
+    EXPECT_FLOAT_EQ(buffs->mSkinArmy3Hp, 13.0f);
 }
 
 TEST_F(PlayerDateChests, TrialKeysAreCreatedOnlyWhereMissing) {

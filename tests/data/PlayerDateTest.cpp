@@ -270,8 +270,8 @@ protected:
         return "counter " +
                state(Shown("Canvas/UI/KUI_CompoundPanel/Root_Top/Top/Root_coins/Txt_coins") == shown) +
                ", tally " + state(PlayerDate::mEveryDayEventCoinAcquisition != tallyBefore) + ", top bar " +
-               state(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Coins/Text") == shown) + ", tower " +
-               (TowerPays() ? "pays" : "grey");
+               state(Shown("Canvas/UI/KUI_MainInterfaceBtn/Root_Top/Top/Root_coins/Txt_coins") == shown) +
+               ", tower " + (TowerPays() ? "pays" : "grey");
     }
 };
 
@@ -309,8 +309,9 @@ TEST_F(BalanceDisplays, ACoinChangeRefreshesTheCounterTheTallyTheTopBarAndThePri
 TEST_F(BalanceDisplays, TheTopBarFollowsTheGems) {
     PlayerDate::mDiamondCount = "3";
     PlayerDate::ChangeDiamondCount("25000", true);
-    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Diamond/Text"),
+    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Root_Top/Top/Root_diamond/Txt_diamond"),
               CoinUnit::UnitConversion("25003", true));
     PlayerDate::ChangeDiamondCount("25000", false);
-    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Top/Diamond/Text"), CoinUnit::UnitConversion("3", true));
+    EXPECT_EQ(Shown("Canvas/UI/KUI_MainInterfaceBtn/Root_Top/Top/Root_diamond/Txt_diamond"),
+              CoinUnit::UnitConversion("3", true));
 }

@@ -281,15 +281,29 @@ TEST_F(AttackAnimBaseTest, AFighterDiesByItselfAfterItsMaximumTime) {
     EXPECT_TRUE(Flag(*fighter, "Dead"));
 }
 
-TEST_F(AttackAnimBaseTest, AStepStillPendingWhenTheShowStopsRunsAsScheduled) {
+// Whoever took the fighter off the list (the home, on leaving) also returned its model; the fighter's
+// own dissolve and return, still pending, leave the model alone.
+TEST_F(AttackAnimBaseTest, AStepStillPendingWhenTheShowStopsLeavesTheModelAlone) {
     const auto fighter = Spawn(0, false);
     fighter->Dead();
     ModeLogicManager::m_Instance()->AttackAnimBaseList.clear();
     ModeLogicManager::m_Instance()->Is_CompoundPanel = false;
     GameObject* model = fighter->GetObj();
     RunSeconds(3.1);
+    EXPECT_EQ(GameManager::m_Instance()->coroutineDic.count(Ref<GameObject>(model)), 0u);
+    EXPECT_TRUE(model->ActiveSelf());
+}
+
+TEST_F(AttackAnimBaseTest, ADeadFighterStillOnTheListDissolvesAndReturnsItsModel) {
+    const auto fighter = Spawn(0, false);
+    ModeLogicManager::m_Instance()->AttackAnimBaseList.push_back(fighter);
+    fighter->Dead();
+    GameObject* model = fighter->GetObj();
+    RunSeconds(1.1);
     EXPECT_EQ(GameManager::m_Instance()->coroutineDic.count(Ref<GameObject>(model)), 1u);
+    RunSeconds(2.0);
     EXPECT_FALSE(model->ActiveSelf());
+    EXPECT_TRUE(ModeLogicManager::m_Instance()->AttackAnimBaseList.empty());
 }
 
 }  // namespace

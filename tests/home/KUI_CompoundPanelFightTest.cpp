@@ -9,6 +9,8 @@
 #include "battle/ModeLogicManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/AttackAnimBase.h"
@@ -114,12 +116,67 @@ TEST_F(HomeFightShowTest, StartsTwoFightersOneSecondAfterEntryAndShowsTheBattlef
         EXPECT_EQ(fighter->Pos_StartZ, fighter->isPlayer ? 6.0f : -6.0f);
 }
 
-TEST_F(HomeFightShowTest, StaysEmptyWhenTheShowIsNotWantedAnyMore) {
+TEST_F(HomeFightShowTest, StartsHiddenWhenTheShowIsNotWantedAnyMore) {
     home->EnterShowStartPanelShowFight();
     home->isShowAttackAnim = false;
     RunSeconds(1.5);
-    EXPECT_TRUE(Fighters().empty());
+    ASSERT_EQ(Fighters().size(), 2u) << "the pair comes in behind the pop-up";
     EXPECT_FALSE(Battlefield()->ActiveSelf());
+    for (const auto& fighter : Fighters()) {
+        for (const SpriteRenderer* renderer :
+             fighter->GetObj()->GetComponentsInChildren<SpriteRenderer>(true))
+            EXPECT_FALSE(renderer->Enabled());
+    }
+}
+
+TEST_F(HomeFightShowTest, HidingTheShowHidesItsFightersWhileTheyGoOnAndShowingBringsThemBack) {
+    home->EnterShowStartPanelShowFight();
+    RunSeconds(1.1);
+    ASSERT_EQ(Fighters().size(), 2u);
+    const auto visible = [](const std::shared_ptr<AttackAnimBase>& fighter) {
+        for (const SpriteRenderer* renderer :
+             fighter->GetObj()->GetComponentsInChildren<SpriteRenderer>(true))
+            if (!renderer->Enabled()) return false;
+        return true;
+    };
+    home->ShowStartPanelShowFight(false);
+    EXPECT_FALSE(Battlefield()->ActiveSelf());
+    EXPECT_FALSE(visible(Fighters()[0]));
+    const float walked = Fighters()[0]->mTime;
+    RunSeconds(3.0);
+    ASSERT_EQ(Fighters().size(), 3u) << "the cycle goes on";
+    EXPECT_GT(Fighters()[1]->mTime, walked) << "and the fighters with it";
+    EXPECT_FALSE(visible(Fighters()[2])) << "a newcomer comes in hidden";
+    home->ShowStartPanelShowFight(true);
+    EXPECT_TRUE(Battlefield()->ActiveSelf());
+    for (const auto& fighter : Fighters())
+        EXPECT_TRUE(visible(fighter));
+}
+
+// A fighter that died just before the home was left must not dissolve or pool its model later, when a
+// battle may have taken that model for a unit of its own.
+TEST_F(HomeFightShowTest, ADeadFightersLateStepsLeaveAModelTakenAgainAlone) {
+    home->EnterShowStartPanelShowFight();
+    RunSeconds(1.1);
+    ASSERT_EQ(Fighters().size(), 2u);
+    const std::shared_ptr<AttackAnimBase> dying = Fighters()[0];
+    const Ref<GameObject> model(dying->GetObj());
+    const auto dieOff = [&model] {
+        auto material = AttackAnimBase::ModeMaterial(model->GetTransform()->Find("mode")->GetGameObject());
+        return material ? material->GetFloat(AttackAnimBase::kDieOff) : 0.0f;
+    };
+    dying->Dead();
+    home->ExitShowStartPanelShowFight();
+    ASSERT_FALSE(model->ActiveSelf());
+    // The battle takes models of that kind from the pool until it has this one.
+    const GameObject* kind = GameModeManager::m_Instance()->GetObj(dying->mType, dying->isPlayer, 0, false);
+    GameObject* taken = nullptr;
+    for (int32_t i = 0; i < 8 && taken != model.Get(); ++i)
+        taken = PoolManager::Instance()->Spawn(kind);
+    ASSERT_EQ(taken, model.Get());
+    RunSeconds(3.5);
+    EXPECT_TRUE(model->ActiveSelf()) << "the dead fighter's return left the battle's unit alone";
+    EXPECT_EQ(dieOff(), 0.0f) << "and its dissolve never started";
 }
 
 TEST_F(HomeFightShowTest, EachIndexSendsInItsTypeAndSideAndTheNextOne) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ABUIManagerDepend.h"
+#include "meta/TaskManager.h"
 #include "services/SDKManager.h"
 #include "support/HeadlessWorld.h"
 
@@ -28,16 +29,18 @@ constexpr int64_t kNetworkNow = 1798398530000;
 
 class KUI_TaskPanelTest : public HeadlessWorld {
 protected:
-    // The task button opens the panel only with network time (else it gives the network tip): the
-    // panel is opened with one, and the test's own network state comes back after.
+    // The home's task button, shown from stage 6, opens the panel only with network time (else it gives
+    // the network tip): the panel is opened with one, and the test's own network state comes back after.
     void OpenFromHome() {
         StartGame();
-        RunSeconds(0.5);
+        PlayerDate::mPlayLevel = PlayerDate::mUnLockTaskLevel;
+        RunSeconds(0.7);
+        FindAny("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task")->SetActive(true);
         const int64_t time = SDKManager::Synchronised_time;
         const NetworkReachability reachability = Device().Reachability();
         Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         if (time == 0) SDKManager::Synchronised_time = kNetworkNow;
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_task");
+        Tap("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task");
         SDKManager::Synchronised_time = time;
         Device().SetReachability(reachability);
         RunSeconds(0.5);

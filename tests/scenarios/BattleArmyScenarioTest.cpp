@@ -161,7 +161,7 @@ TEST_F(BattleArmySession, AMinerWithAFullLoadWalksUpToTheHeadquartersAndPaysIn) 
     TutorialManager::m_Instance()->isTutorial = false;
     PlayerDate::mPlayLevel = 1;
     RunSeconds(0.5);
-    Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+    StartBattleFromHome();
     RunSeconds(4.0);  // the opening miners come and take their fields
     const auto miners = Units([](const PlayBase& unit) {
         return unit.type == ArmyType::eArmyMill_4 && !unit.mField.expired() && !unit.Is_zao;

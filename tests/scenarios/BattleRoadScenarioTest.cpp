@@ -55,7 +55,7 @@ protected:
     }
 
     void StartBattle() {
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         RunFrames(2);
     }
 

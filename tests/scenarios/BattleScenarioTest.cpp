@@ -39,6 +39,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/PoolManager.h"
+#include "services/SDKManager.h"
 #include "support/AttackLevel.h"
 #include "support/HeadlessWorld.h"
 #include "support/SessionPlay.h"
@@ -53,7 +54,7 @@ constexpr const char* kEndPanel = "Canvas/UI/KUI_EndPanel/";
 // The state hash that battle-win.txt ends with under seed 1. A change to what a battle does (the
 // monsters, the director, the units, the timing) changes it: play the session, look at its pictures
 // and take the new value from its "battle: victory" line.
-constexpr const char* kWinHash = "3295175a7b8a4081";
+constexpr const char* kWinHash = "b3f9d509a87ddb90";
 
 bool Open(const char* panel) {
     return ABUIManagerDepend::m_Instance()->CheckIsActive(panel);
@@ -83,7 +84,7 @@ protected:
     // The home's start button on `level`; runs until the camera's intro has started the battle.
     void StartBattle(int32_t level) {
         PlayerDate::mPlayLevel = level;
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
         ASSERT_TRUE(Open("KUI_GamePanel"));
     }
@@ -338,6 +339,9 @@ protected:
 };
 
 TEST_F(BattleEndSessionTest, BattleWinShowsTheFallenEnemyBaseTheResultsAndTheHomeOnLevelTwo) {
+    // As the executable runs it: the device clock is the network time, so the daily tasks draw their
+    // set at start as they do there.
+    SDKManager::deviceClockWithoutServer = true;
     ModeLogicManager* battle = ModeLogicManager::m_Instance();
     Play("battle-win.txt", [&](const std::string& shot) {
         if (shot == "battle-victory.png") {

@@ -3,8 +3,10 @@
 // bought; then the game is started again on the same save and finds the board, the army levels and the
 // balance as they were.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <array>
 #include <fstream>
@@ -173,7 +175,8 @@ protected:
         RunSeconds(1.5);
 
         // An upgrade tile raises its army level for coins.
-        TapHome("Root_Bottom/Buttom/Btn_upgrade");
+        PlayerDate::mPlayLevel = std::max(PlayerDate::mPlayLevel, PlayerDate::mUnLockSignInLevel);
+        TapHome("Root_Bottom/Buttom/Btn_QiangHua");
         RunSeconds(0.8);
         const int32_t minerLevel = Board().itemMaxLevelAry[0];
         TapHome("Root_Intensify/List/Shop_item (0)/Root_unLock/Btn_buy/Root_unlock/Button");

@@ -89,7 +89,7 @@ protected:
                 row->type = type;
                 row->attackWaiteTime = 0.0f;
             }
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         ASSERT_TRUE(RunUntil([this] { return battle_->isGaming && battle_->IsEnd; }, 10.0));
     }
 
@@ -130,8 +130,11 @@ TEST_P(BossBattleScenario, TheBossOfTheLevelSetsUpItsBarEnragesOnceAndDecidesThe
     RunSeconds(3.4);
     EXPECT_FALSE(boss->Is_wudi);
     EXPECT_TRUE(boss->Is_jianshang);
+    // The army may have reached the boss meanwhile: the half is measured on this hit alone.
+    const float enraged = boss->Hp;
+    EXPECT_LE(enraged, shielded);
     boss->Blood(100.0f, nullptr);
-    EXPECT_FLOAT_EQ(boss->Hp, shielded - 50.0f) << "half damage";
+    EXPECT_FLOAT_EQ(boss->Hp, enraged - 50.0f) << "half damage";
     EXPECT_EQ(Calls(warning), 1) << "the enrage comes once";
 
     if (c.win) {

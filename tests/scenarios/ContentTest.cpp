@@ -15,7 +15,9 @@
 #include "battle/SceneModeManager.h"
 #include "battle/enemies/MonsterTag.h"
 #include "battle/interface/ChatInfoManager.h"
+#include "battle/interface/EndBoxItem.h"
 #include "battle/interface/GameChatSoloItem.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/MultiHpBar.h"
 #include "battle/units/AnimationEvent.h"
 #include "battle/units/TriggerEnter.h"
@@ -398,6 +400,36 @@ TEST_F(ContentTest, TheBattleHudsSpritesAndTheGreyScreenAreThere) {
     ASSERT_NE(material, nullptr);
     for (const char* value : {"_LuminosityAmount", "_Darken", "_IosSwitch"})
         EXPECT_TRUE(material->HasProperty(value)) << value;
+    EXPECT_EQ(Warnings(log), "");
+}
+
+TEST_F(ContentTest, TheTutorialOverlayHasEveryStepItsChestsItsEffectAndItsPictures) {
+    ABManagerDepend* loader = ABManagerDepend::m_Instance();
+    loader->Init({});
+    LogCapture log;
+    loader->LoadAssetBundleWithKeyPath("multi/kui_tutorialpanel", false);
+    const std::shared_ptr<PrefabAsset> panel =
+        loader->GetResource<PrefabAsset>("multi/kui_tutorialpanel", "KUI_TutorialPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Template(), nullptr);
+    const Transform* root = panel->Template()->GetTransform();
+    for (const char* path : KUI_TutorialPanel::kWidgetPaths)
+        EXPECT_NE(root->Find(path), nullptr) << path;
+    const Transform* boxes = root->Find(KUI_TutorialPanel::kBoxList);
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->GetGameObject()->GetComponentsInChildren<EndBoxItem>(true).size(), 9u);
+    const Transform* mask = root->Find("BG");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_FALSE(mask->GetGameObject()->ActiveSelf()) << "the tap catcher is off until a step needs it";
+    loader->LoadAssetBundleWithKeyPath(KUI_TutorialPanel::kStep4EffKey, false);
+    const std::shared_ptr<PrefabAsset> effect =
+        loader->GetResource<PrefabAsset>(KUI_TutorialPanel::kStep4EffKey, KUI_TutorialPanel::kStep4EffName);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->Template(), nullptr);
+    loader->LoadAssetBundleWithKeyPath("multi/normalaltas", false);
+    for (const char* sprite :
+         {"huadongsp", "huadong_yingsp", "end_boxkeysp", "end_unboxkeysp", "shenglisp", "shengli_victorysp"})
+        EXPECT_NE(loader->GetResource<Sprite>("multi/normalaltas", sprite), nullptr) << sprite;
     EXPECT_EQ(Warnings(log), "");
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/ModeLogicManager.h"
 #include "board/UI_ShrinkPanel.h"
+#include "data/PlayerDate.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
@@ -25,19 +26,33 @@ class HomeScreenTest : public HeadlessWorld {};
 
 }  // namespace
 
-TEST_F(HomeScreenTest, TheLanguageButtonsSwitchEveryLabel) {
+TEST_F(HomeScreenTest, TheLanguageChooserSwitchesEveryLabel) {
     StartGame();
+    RunSeconds(1.0);
+    const std::string title = "Canvas/UI/KUI_CompoundPanel/Logo/Title";
+    const std::string shopTab = "Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Btn_shop/Text";
+    const std::string chooser = "Canvas/UI/KUI_CompoundPanel/Root_Language/SetBg/";
+    EXPECT_EQ(TextAt(title), "Lanekeep");
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Set");
     RunSeconds(0.5);
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Top/Title"), "Lanekeep");
-    Tap("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_Chinese");
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Set1/SetBg/Btn_language");
+    RunSeconds(0.5);
+    Tap(chooser + "Btn_Chinese_off");
     EXPECT_EQ(LocalizationManager::m_Instance()->useLanguage, UseLanguage::Chinese);
     RunFrames(2);
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Top/Title"), "兵线守卫");
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_shop/Text"), "商店");
-    Tap("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_English");
+    EXPECT_EQ(TextAt(title), "兵线守卫");
+    EXPECT_EQ(TextAt(chooser + "Btn_Chinese_on/Text"), "中文");
+    Tap(chooser + "Btn_English_off");
     RunFrames(2);
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_CompoundPanel/Root_Language/Btn_English/Text"), "English");
-    EXPECT_EQ(TextAt("Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_shop/Text"), "Shop");
+    EXPECT_EQ(TextAt(title), "Lanekeep");
+    Tap(chooser + "Btn_Chinese_off");
+    RunFrames(2);
+    // The bars, hidden under the settings, show the new language when they come back.
+    Tap(chooser + "Btn_Close");
+    RunSeconds(0.6);
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Set1/SetBg/Btn_Close");
+    RunSeconds(0.6);
+    EXPECT_EQ(TextAt(shopTab), "商店");
 }
 
 TEST_F(HomeScreenTest, TheLogSaysOnceWhenTheHomePanelOpens) {
@@ -77,14 +92,20 @@ TEST_F(HomeScreenTest, CancellingTheExitDialogLeavesTheHomeScreenAsItWas) {
     GameObject* const blurredBefore = blur->BlurBehind();
     const bool blurOnBefore = blur->Enabled();
 
+    const auto skirmishShown = [this] {
+        const GameObject* show = FindAny("AttackShow");
+        return show != nullptr && show->ActiveSelf();
+    };
+    ASSERT_TRUE(skirmishShown());
     PressKey(KeyCode::Escape);
     RunSeconds(0.6);
-    EXPECT_FALSE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the back key hides the skirmish";
+    EXPECT_FALSE(skirmishShown()) << "the back key hides the skirmish";
+    EXPECT_TRUE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "and it goes on behind";
     Tap("Canvas/UI/KUI_HintPanel/Exit_Game/BG/Btn_BackGame");
     RunSeconds(0.6);
     EXPECT_EQ(blur->Enabled(), blurOnBefore);
     EXPECT_EQ(blur->BlurBehind(), blurredBefore) << "the blur is given back as it was";
-    EXPECT_TRUE(ModeLogicManager::m_Instance()->Is_CompoundPanel) << "the skirmish shows again";
+    EXPECT_TRUE(skirmishShown()) << "the skirmish shows again";
 
     // The board's own blur now works behind the board, and the home screen answers.
     Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/BG_Compound/Btn_Compound");
@@ -104,12 +125,13 @@ TEST_F(HomeScreenTest, TheUpgradeScreenLeavesTheHomeScreenWhollyWhenClosed) {
     StartGame();
     RunSeconds(1.0);
     const std::string upgrade = "Canvas/UI/KUI_CompoundPanel/Root_Intensify";
-    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_upgrade");
+    PlayerDate::mPlayLevel = PlayerDate::mUnLockSignInLevel;
+    Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_QiangHua");
     RunSeconds(0.7);
     const Vector2 rightHalf{static_cast<float>(Screen::Width()) * 0.75f,
                             static_cast<float>(Screen::Height()) * 0.5f};
     const auto hitsUpgrade = [&] {
-        const Transform* root = Find(upgrade)->GetTransform();
+        const Transform* root = FindAny(upgrade)->GetTransform();
         for (const RaycastResult& hit : EventSystem::Current()->RaycastAll(rightHalf)) {
             const Transform* t = hit.gameObject->GetTransform();
             if (t == root || t->IsChildOf(root)) return true;
@@ -121,7 +143,7 @@ TEST_F(HomeScreenTest, TheUpgradeScreenLeavesTheHomeScreenWhollyWhenClosed) {
     Tap(upgrade + "/Btn_Intensify");
     RunSeconds(0.6);
     Vector3 corners[4];
-    Find(upgrade)->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    FindAny(upgrade)->GetComponent<RectTransform>()->GetWorldCorners(corners);
     EXPECT_GE(corners[0].x, static_cast<float>(Screen::Width()) - 1.0f) << "slid all the way off the screen";
     EXPECT_FALSE(hitsUpgrade());
 }
@@ -133,7 +155,7 @@ TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
     ASSERT_NE(bar, nullptr);
     bar->ShowTutorialFight(true, false);
     RunSeconds(0.3);
-    const std::string pointer = "Canvas/UI/KUI_MainInterfaceBtn/Bottom/Btn_home/Tutorial_Fight";
+    const std::string pointer = "Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Btn_Home/Tutorial_Fight";
     ASSERT_NE(Find(pointer), nullptr);
     // Where in the frame's drawing order the first graphic under `path` comes; -1 when not drawn.
     const auto drawnAt = [this](const std::string& path) {

@@ -175,7 +175,7 @@ TEST_F(RenderPathsTest, PanelsThatComeAndGoLeaveNoTextureBehind) {
     // without it the home screen draws the same textures each time.
     KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
     ASSERT_NE(home, nullptr);
-    home->ShowStartPanelShowFight(false);
+    home->ExitShowStartPanelShowFight();
     RunSeconds(0.5);
     // Each opening blurs the home screen into a picture of its own, which must go when the dialog does.
     const auto cycles = [&](int count) {

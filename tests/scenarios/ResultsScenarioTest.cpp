@@ -43,6 +43,7 @@
 #include "framework/LocalizationManager.h"
 #include "framework/UIManager.h"
 #include "game/StartSave.h"
+#include "home/KUI_CompoundPanel.h"
 #include "meta/SkinManager.h"
 #include "services/InsertVideo.h"
 #include "services/RewardedVideo.h"
@@ -74,7 +75,7 @@ protected:
     // results have opened and their buttons have grown in.
     void Finish(int32_t level, bool won) {
         PlayerDate::mPlayLevel = level;
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         ModeLogicManager* battle = ModeLogicManager::m_Instance();
         ASSERT_TRUE(RunUntil([&] { return battle->isGaming && battle->IsEnd; }, 10.0));
         RunSeconds(0.5);
@@ -159,9 +160,10 @@ TEST_F(ResultsScenario, WinningLevelFourShowsTheCommonRewardPaidOnceUnderDoubleT
     }
     EXPECT_EQ(PlayerDate::mPlayLevel, 5);
     EXPECT_TRUE(Log().Has(LogLevel::Info, "results: back home on level 5"));
-    GameObject* tabs = FindAny("Canvas/UI/KUI_MainInterfaceBtn/Bottom");
+    GameObject* tabs = FindAny("Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom");
     ASSERT_NE(tabs, nullptr);
-    EXPECT_TRUE(tabs->ActiveInHierarchy()) << "the tab bar the results hid is back";
+    RunSeconds(1.1);
+    EXPECT_TRUE(tabs->ActiveInHierarchy()) << "the tab bar the results hid is back a second after the win";
 }
 
 TEST_F(ResultsScenario, TheCommonRewardDoubledByVideoIsPaidOnceForThePendingVideoOnly) {
@@ -356,7 +358,8 @@ TEST_F(ResultsScenario, DefeatsShowTheirHintAndLeadHomeOrToTheUpgradeView) {
         UI_Intensify* upgrade = UIManager::m_Instance()->UI_Intensify;
         ASSERT_NE(upgrade, nullptr);
         EXPECT_EQ(upgrade->Visiable() && upgrade->PanelIsShow(), c.upgradeView);
-        if (c.upgradeView) upgrade->Hide();
+        // The Home tab leads back from the upgrade view, with the home's own row.
+        if (c.upgradeView) KUI_CompoundPanel::Current()->OnClickHomeBtn();
         RunSeconds(1.0);
     }
 }

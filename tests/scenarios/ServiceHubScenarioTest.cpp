@@ -51,7 +51,7 @@ protected:
             TaskManager* tasks = TaskManager::m_Instance();
             ASSERT_EQ(tasks->mTaskInfoList.size(), 15u);
             EXPECT_EQ(tasks->mTaskInfoList[0]->BtnState, 2) << "the login task completed";
-            GameObject* dot = FindAny("Canvas/UI/KUI_CompoundPanel/Btn_task/Img_red");
+            GameObject* dot = FindAny("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task/Img_red");
             ASSERT_NE(dot, nullptr);
             EXPECT_TRUE(dot->ActiveInHierarchy());
         } else {

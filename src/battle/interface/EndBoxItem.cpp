@@ -6,6 +6,8 @@
 #include "battle/interface/EndBoxType.h"
 #include "battle/interface/GameAwardEffState.h"
 #include "battle/interface/KUI_EndPanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
+#include "battle/interface/TutorialManager.h"
 #include "board/CoinUnit.h"
 #include "board/NewCompositeManager.h"
 #include "engine/anim/Animator.h"
@@ -25,6 +27,15 @@
 using namespace engine;
 
 namespace {
+
+// The coins a gold chest multiplies: the scripted results' base below tutorial step 7, else the
+// results panel's.
+int32_t BaseCoins() {
+    const TutorialManager* tutorial = TutorialManager::m_Instance();
+    if (tutorial->isTutorial && tutorial->mCurtTutorialStep < 7)
+        return KUI_TutorialPanel::mEndBaseCoinCount();
+    return KUI_EndPanel::mEndBaseCoinCount();
+}
 
 constexpr const char* kAtlas = "multi/normalaltas";
 
@@ -142,8 +153,12 @@ void EndBoxItem::PlayBoxAnim(int32_t animId) {
 void EndBoxItem::OnClickOpenBox() {
     if (isClick) return;
     PlayBoxAnim(3);
-    KUI_EndPanel* owner = KUI_EndPanel::Current();
-    if (owner == nullptr || !owner->ClickBoxItem(mId)) {
+    // In the guided battles the chests belong to the tutorial's scripted results.
+    KUI_TutorialPanel* guide = GuidedResults() ? KUI_TutorialPanel::Current() : nullptr;
+    KUI_EndPanel* owner = guide == nullptr ? KUI_EndPanel::Current() : nullptr;
+    const bool given =
+        guide != nullptr ? guide->ClickBoxItem(mId) : owner != nullptr && owner->ClickBoxItem(mId);
+    if (!given) {
         SetNeedKeyText(LocalizationManager::m_Instance()->GetValue("21"));
         return;
     }
@@ -152,7 +167,16 @@ void EndBoxItem::OnClickOpenBox() {
     ShowTutorialTips(false);
     UpdateAwardShow();
     GameManager::m_Instance()->GetBoxId(mId);
-    owner->CheckEndBoxTutorial();
+    if (guide != nullptr) {
+        guide->CheckEndBoxTutorial();
+    } else {
+        owner->CheckEndBoxTutorial();
+    }
+}
+
+bool EndBoxItem::GuidedResults() {
+    const TutorialManager* tutorial = TutorialManager::m_Instance();
+    return tutorial->isTutorial && tutorial->mCurtTutorialStep <= 6;
 }
 
 void EndBoxItem::UpdateAwardShow() {
@@ -206,8 +230,7 @@ void EndBoxItem::UpdateItemShow() {
     std::string des = LocalizationManager::m_Instance()->IsChinese() ? look->chinese : look->english;
     const int32_t gold = GoldMultiple(type);
     if (gold > 0) {
-        des += CoinUnit::UnitConversion(
-            std::to_string(static_cast<int64_t>(gold) * KUI_EndPanel::mEndBaseCoinCount()), true);
+        des += CoinUnit::UnitConversion(std::to_string(static_cast<int64_t>(gold) * BaseCoins()), true);
     } else if (type == EndBoxType::Diamond) {
         des += std::to_string(game->mEndBoxAddDiamondCount);
     } else if (type == EndBoxType::SkinDebris) {

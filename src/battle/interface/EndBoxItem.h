@@ -59,6 +59,9 @@ public:
     int32_t mId = 0;
     bool isClick = false;
 
+    // The tutorial runs at step 6 or below: its scripted results own the chests.
+    static bool GuidedResults();
+
 private:
     engine::GameObject* Child(const std::string& path);
     template <class T>

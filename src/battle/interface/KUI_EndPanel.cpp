@@ -16,6 +16,8 @@
 #include "battle/interface/EndBoxItem.h"
 #include "battle/interface/EndBoxType.h"
 #include "battle/interface/KUI_GamePanel.h"
+#include "battle/interface/KUI_InterimPanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "board/CoinUnit.h"
 #include "board/NewCompositeManager.h"
@@ -39,7 +41,6 @@
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
-#include "home/KUI_InterimPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "meta/KUI_Coins.h"
 #include "meta/SkinManager.h"
@@ -272,8 +273,9 @@ void KUI_EndPanel::virtualEnter(const ParamArray& paras) {
     for (const char* button : {"SucceedBox/Btn_Normal", "SucceedBox/Btn_Key", "SucceedBox/Btn_Get"})
         ScaleTo(button, 0.0f, 0.0f);
     if (TutorialManager* tutorial = TutorialManager::m_Instance();
-        tutorial->isTutorial && tutorial->mCurtTutorialStep == 7)
-        Log::Info("KUI_EndPanel: the tutorial's seventh step ends with these results");
+        tutorial->isTutorial && tutorial->mCurtTutorialStep == 7) {
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) guide->ExitStep7();
+    }
     Log::Info(std::string("results: ") + (isSucceed ? "victory" : "defeat") + " after " +
               std::to_string(mGameTime) + " s, " + std::to_string(battle->harmEnd) + " damage, " +
               mEndAwardCoin + " base coins");

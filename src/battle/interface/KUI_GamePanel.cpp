@@ -6,6 +6,7 @@
 #include "battle/CameraAnimatior.h"
 #include "battle/SceneModeManager.h"
 #include "battle/interface/GameCreateArmyManager.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "data/ArmyInfo.h"
 #include "data/ArmyManager.h"
 #include "data/PlayerDate.h"
@@ -16,7 +17,6 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/CoroutineHelper.h"
 #include "framework/PanelWidgets.h"
-#include "home/KUI_InterimPanel.h"
 
 using namespace engine;
 

@@ -12,9 +12,12 @@
 #include "battle/interface/GreySetManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_RelivePanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
+#include "battle/interface/TutorialManager.h"
 #include "data/LevelIncreNumManager.h"
 #include "data/LevelMessage.h"
 #include "data/PlayerDate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ABUIManagerDepend.h"
@@ -149,9 +152,9 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
         sdk->levelEvent(std::to_string(level), mEventStartTime, now, isSucceed ? "PASS" : "FAILURE");
         sdk->InterEvent();
     }
-    // The scripted results of the first tutorial battles record the level themselves; until they exist
-    // every battle records its result here, so that a battle won in the tutorial still moves it on.
-    PlayerDate::ChangePlayLevel(isSucceed);
+    // The scripted results of the guided battles record the level themselves, always as won.
+    const TutorialManager* tutorial = TutorialManager::m_Instance();
+    if (!tutorial->isTutorial || tutorial->mCurtTutorialStep > 6) PlayerDate::ChangePlayLevel(isSucceed);
     CloseChatPanel();
     ModeLogicManager::m_Instance()->EndGame();
     HideDefendFlag(false);
@@ -159,6 +162,13 @@ void KUI_GamePanel::GameOver(bool isSucceed) {
     panels->CloseUI("KUI_PausePanel", true, false, nullptr, 1.0f, {});
     // An offer still open when the battle closes another way has no outcome left to give.
     panels->CloseUI("KUI_RelivePanel", true, false, nullptr, 1.0f, {});
+    if (tutorial->isTutorial && tutorial->mCurtTutorialStep < 7) {
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) {
+            guide->Step5(mGameTime);
+            return;
+        }
+        Log::Warning("KUI_GamePanel: no tutorial overlay for the scripted results; the results panel opens");
+    }
     panels->OpenUI("KUI_EndPanel", true, nullptr, 1.0f, true, {});
     panels->CloseUI("KUI_GamePanel", true, false, nullptr, 1.0f, {});
 }

@@ -8,6 +8,7 @@
 #include "battle/interface/GameCreateArmyManager.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
@@ -242,6 +243,17 @@ void KUI_GamePanel::StartBattle() {
     mCurArmyLevel = SkinManager::m_Instance()->mCurChooseSkin;
     mCurSpeedUp = true;
     isTimeLimitPause = false;
+    // The recruit bar slid out at the end of the last battle; every battle starts with it in place.
+    for (int32_t i = 0; i < kArmyKinds; ++i) {
+        if (GameObject* card = Widget(CardPath(i))) {
+            const Vector3 p = card->GetTransform()->LocalPosition();
+            card->GetTransform()->SetLocalPosition(Vector3{p.x, EnterMoveX, 0.0f});
+        }
+    }
+    if (GameObject* bg = Widget(kCardBg)) {
+        const Vector3 p = bg->GetTransform()->LocalPosition();
+        bg->GetTransform()->SetLocalPosition(Vector3{p.x, 0.0f, 0.0f});
+    }
     ReSetGame();
     const PanelWidgets widgets("KUI_GamePanel", Resource());
     for (const char* info : kLevelInfo)
@@ -314,6 +326,18 @@ void KUI_GamePanel::ReSetGame() {
         bg->GetTransform()->SetLocalPosition(Vector3{p.x, 0.0f, 0.0f});
     }
     SetText("FailedHint", "");
+    // The tutorial's guided battles of levels 2 and 3, and the super-soldier moment.
+    if (const TutorialManager* tutorial = TutorialManager::m_Instance(); tutorial->isTutorial) {
+        KUI_TutorialPanel* guide = KUI_TutorialPanel::Current();
+        if (guide != nullptr && tutorial->mCurtTutorialStep == 6) {
+            if (PlayerDate::mPlayLevel == 2) {
+                guide->OnEnterStep6_1();
+            } else {
+                guide->OnEnterStep6_2();
+            }
+        }
+        if (guide != nullptr && PlayerDate::mPlayLevel == PlayerDate::mUnLockSuper) guide->mOnEnterStep7();
+    }
     if (mTutorial_Guard) mTutorial_Guard->SetActive(false);
     if (mTutorial_Attack) mTutorial_Attack->SetActive(false);
     if (GameObject* failed = widgets.Child(kFailed)) {
@@ -376,6 +400,9 @@ void KUI_GamePanel::ReliveGame() {
 
 void KUI_GamePanel::RoleIconExitAmin() {
     Record("RoleIconExitAmin");
+    if (PlayerDate::mPlayLevel == 1) {
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current()) guide->FigerMoveAnimtor(ExitMoveX);
+    }
     for (int32_t i = 0; i < kArmyKinds; ++i) {
         if (GameObject* card = Widget(CardPath(i)))
             MoveLocal(card, card->GetTransform()->LocalPosition().x, ExitMoveX, 0.5f, Ease::InOutQuart);

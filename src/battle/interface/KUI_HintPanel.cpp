@@ -2,6 +2,7 @@
 
 #include "battle/ModeLogicManager.h"
 #include "battle/interface/CompoundPanelStandIn.h"
+#include "battle/interface/KUI_InterimPanel.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/LifeGuard.h"
@@ -21,7 +22,6 @@
 #include "framework/PanelWidgets.h"
 #include "framework/RapidBlurEffect.h"
 #include "home/KUI_CompoundPanel.h"
-#include "home/KUI_InterimPanel.h"
 #include "meta/SkinModeShowManager.h"
 #include "services/SDKManager.h"
 
@@ -302,7 +302,7 @@ void KUI_HintPanel::StartPanelStartEndLess() {
     CoroutineHelper::Instance()->DelayRunByTime(0.6f, [] {
         ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
         panels->CloseUI("KUI_CompoundPanel", true, false, nullptr, 1.0f, {});
-        KUI_InterimPanel::StartInterimAnim();
+        KUI_InterimPanel::StartWithoutPreparation();
     });
 }
 

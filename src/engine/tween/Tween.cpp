@@ -172,12 +172,13 @@ void Tween::ReleaseCaptures() {
 void Tween::Recycle(std::shared_ptr<Tween>&& tween) {
     std::shared_ptr<Tween> held = std::move(tween);
     // Another owner (a caller that kept the tween itself) may still read it: it is not reused then.
-    if (!held || held->recycler_ == nullptr || held.use_count() != 1) return;
+    if (!held || held.use_count() != 1) return;
     // Handles of this use stop reaching the tween from here on, and what it captured is let go now.
     ++held->generation_;
     held->killed_ = true;
     held->ReleaseCaptures();
-    held->recycler_(std::move(held));
+    Tween* ended = held.get();
+    ended->ReturnToPool(std::move(held));
 }
 
 void Tween::Rewind() {

@@ -31,8 +31,6 @@ enum class LoopType { Restart, Yoyo, Incremental };
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     using Callback = std::function<void()>;
-    // Hands a finished tween back to the pool it came from.
-    using Recycler = void (*)(std::shared_ptr<Tween>&& tween);
 
     virtual ~Tween() = default;
 
@@ -86,7 +84,8 @@ protected:
     void ResetForReuse(float duration);
     // Lets go of what the last use captured (callbacks, target), so a pooled tween holds nothing alive.
     virtual void ReleaseCaptures();
-    void SetRecycler(Recycler recycler) { recycler_ = recycler; }
+    // Hands the ended tween `self` (this one) to the pool of its type; one without a pool lets it go.
+    virtual void ReturnToPool(std::shared_ptr<Tween>&& self) { self.reset(); }
 
     // Reads the start value (first start only) and prepares the end value.
     virtual void Capture() {}
@@ -129,8 +128,6 @@ private:
     bool playing_ = true;
     bool killed_ = false;
     bool completed_ = false;
-
-    Recycler recycler_ = nullptr;
     uint32_t generation_ = 0;
 };
 
@@ -140,6 +137,9 @@ T TweenLerp(const T& a, const T& b, float t) {
     return a + (b - a) * t;
 }
 
+template <class T>
+class TweenPool;
+
 // A tween of one value reached through a getter and a setter.
 template <class T>
 class ValueTween : public Tween {
@@ -147,6 +147,7 @@ public:
     ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& end, float duration)
         : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end), target_(end) {}
 
+    friend class TweenPool<T>;
     // Sets a pooled tween up for a new use, as the constructor would.
     void Reuse(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
                float duration) {
@@ -157,9 +158,9 @@ public:
         end_ = end;
         target_ = end;
     }
-    using Tween::SetRecycler;
 
 protected:
+    void ReturnToPool(std::shared_ptr<Tween>&& self) override;  // defined with TweenPool
     void ReleaseCaptures() override {
         Tween::ReleaseCaptures();
         getter_ = nullptr;
@@ -229,3 +230,6 @@ private:
 };
 
 }  // namespace engine
+
+// The pools the value tweens go back to (ValueTween::ReturnToPool).
+#include "engine/tween/TweenPool.h"

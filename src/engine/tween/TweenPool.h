@@ -29,7 +29,6 @@ public:
             tween->Reuse(std::move(getter), std::move(setter), end, duration);
         } else {
             tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
-            tween->SetRecycler(&Return);
         }
         return tween;
     }
@@ -40,6 +39,7 @@ public:
     static void Clear() { Free().clear(); }
 
 private:
+    friend class ValueTween<T>;
     static void Return(std::shared_ptr<Tween>&& tween) {
         std::vector<std::shared_ptr<ValueTween<T>>>& free = Free();
         if (free.size() >= kMaxFree) {
@@ -54,5 +54,10 @@ private:
         return free;
     }
 };
+
+template <class T>
+void ValueTween<T>::ReturnToPool(std::shared_ptr<Tween>&& self) {
+    TweenPool<T>::Return(std::move(self));
+}
 
 }  // namespace engine

@@ -29,10 +29,17 @@ void TweenSystem::Step(double scaledSeconds, double unscaledSeconds) {
 }
 
 void TweenSystem::Sweep() {
-    for (std::shared_ptr<Tween>& tween : running_) {
-        if (tween && !tween->IsAlive()) ended_.push_back(std::move(tween));
+    // One pass: the live tweens close up in their order, the ended ones move to ended_.
+    auto kept = running_.begin();
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+        if (*it && (*it)->IsAlive()) {
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
+        } else if (*it) {
+            ended_.push_back(std::move(*it));
+        }
     }
-    std::erase(running_, nullptr);
+    running_.erase(kept, running_.end());
     // Letting go of a tween's callbacks may destroy what they captured, and a destructor may start a
     // tween: those wait in pending_ like the ones started during the pass.
     inPass_ = true;

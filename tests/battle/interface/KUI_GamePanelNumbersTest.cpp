@@ -32,7 +32,7 @@ protected:
         TutorialManager::m_Instance()->isTutorial = false;
         PlayerDate::mPlayLevel = 4;
         RunSeconds(0.5);
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         RunFrames(2);
         hud_ = KUI_GamePanel::Current();
         ASSERT_NE(hud_, nullptr);

@@ -44,7 +44,7 @@ protected:
     void StartBattle(int32_t level) {
         PlayerDate::mPlayLevel = level;
         RunSeconds(0.5);
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         RunFrames(2);
         ASSERT_NE(KUI_GamePanel::Current(), nullptr);
         hud_ = KUI_GamePanel::Current();

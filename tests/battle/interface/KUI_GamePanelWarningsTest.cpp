@@ -40,7 +40,7 @@ protected:
     void StartBattle(int32_t level) {
         PlayerDate::mPlayLevel = level;
         RunSeconds(0.5);
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         RunFrames(2);
         hud_ = KUI_GamePanel::Current();
         ASSERT_NE(hud_, nullptr);

@@ -190,13 +190,10 @@ TEST_F(KUI_HintPanelTest, ACallForHelpWaitsForTheTutorialsSixthStep) {
 TEST_F(KUI_HintPanelTest, SpendingATicketPlaysTheHomeTicketIconForSixTenthsOfASecond) {
     KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
     ASSERT_NE(home, nullptr);
-    // The home page's ticket icon, where the home content is to put it.
-    Transform* parent = home->Resource()->GetTransform();
-    for (const char* name : {"Root_Top", "Top", "Root_endless"}) {
-        Transform* child = parent->Find(name);
-        parent = child != nullptr ? child : GameObject::Create(name, parent)->GetTransform();
-    }
-    GameObject* icon = GameObject::Create("viticonn", parent);
+    // The home page's ticket icon, where the home content puts it.
+    Transform* found = home->Resource()->GetTransform()->Find("Root_Top/Top/Root_endless/viticonn");
+    ASSERT_NE(found, nullptr);
+    GameObject* icon = found->GetGameObject();
     icon->SetActive(false);
     PlayerPrefs::SetInt("isPauseEndless", 1);
     PlayerPrefs::SetInt("ticketTcount", 2);

@@ -114,7 +114,7 @@ protected:
         PlayerDate::mPlayLevel = level;
         PlayerDate::mEventValueMaxLevel = highest;
         RunSeconds(0.5);
-        Tap("Canvas/UI/KUI_CompoundPanel/Btn_Start");
+        StartBattleFromHome();
         for (int32_t frame = 0; frame < 600 && !(battle_->isGaming && battle_->IsEnd); ++frame)
             RunFrames(1);
         ASSERT_TRUE(battle_->isGaming && battle_->IsEnd);

@@ -150,6 +150,13 @@ TEST_F(EventSystemTest, RaycastsHitTheTopmostTargetInDrawOrder) {
              MakeImage("Overflow", window->GetTransform(), {-50, -50}, {300, 300});
          },
          "Below"},
+        {"an image all but transparent (alpha 1/255) still takes the touch",
+         [](EventSystemTest&, Transform* root) {
+             MakeImage("Below", root, {100, 100}, {100, 100});
+             MakeImage("Catcher", root, {100, 100}, {300, 300})
+                 ->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f / 255.0f});
+         },
+         "Catcher"},
         {"a disabled graphic is not hit",
          [](EventSystemTest&, Transform* root) {
              MakeImage("Below", root, {100, 100}, {100, 100});

@@ -1,0 +1,88 @@
+#include "meta/KUI_StandInPanel.h"
+
+#include "data/PlayerDate.h"
+#include "engine/core/Log.h"
+#include "framework/ABUIManagerDepend.h"
+#include "framework/PanelWidgets.h"
+#include "home/KUI_CompoundPanel.h"
+#include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_BlindBox.h"
+#include "meta/KUI_ShopPanel.h"
+#include "meta/KUI_SkinPanel.h"
+
+using namespace engine;
+
+void KUI_StandInPanel::Init() {
+    PanelWidgets(panelName_, Resource())
+        .OnClick(
+            "Root/Btn_Exit", [this] { OnClickExit(); }, buttons_);
+}
+
+namespace {
+
+// The home's fight show stays hidden under the pop-ups.
+void HideFightShow() {
+    if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(false);
+}
+
+}  // namespace
+
+void KUI_StandInPanel::OnEnter(const ParamArray& paras) {
+    UIBase::OnEnter(paras);
+    Log::Info(panelName_ + ": Enter");
+    HideFightShow();
+}
+
+void KUI_StandInPanel::virtualEnter(const ParamArray& /*paras*/) {
+    Log::Info(panelName_ + ": Enter");
+    HideFightShow();
+}
+
+void KUI_StandInPanel::OnExit(const ParamArray& paras) {
+    UIBase::OnExit(paras);
+    Log::Info(panelName_ + ": Exit");
+}
+
+void KUI_StandInPanel::OnClickExit() {
+    if (CheckIsLock()) {
+        Log::Info("isLock......");
+        return;
+    }
+    // The exits of the home's pop-ups wait out the home's input cool-down.
+    if (PlayerDate::isSwitchBtnTime) return;
+    PlayBtnSound();
+    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+    if (closesThroughHomeTab_) {
+        if (home != nullptr) home->OnClickHomeBtn();
+        return;
+    }
+    // The show comes back once the pop-up has gone (while it closes it still covers the home).
+    ABUIManagerDepend::m_Instance()->CloseUI(panelName_, false, false,
+                                             [] {
+                                                 if (KUI_CompoundPanel* shown = KUI_CompoundPanel::Current())
+                                                     shown->ShowStartPanelShowFight(true);
+                                             },
+                                             1.0f, {});
+    if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) {
+        bar->SwitchPanel(3);
+        bar->IsShowBottom(true);
+    }
+}
+
+void KUI_ShopPanel::updatVertical() {
+    Log::Debug("KUI_ShopPanel: list laid out again");
+}
+
+void KUI_SkinPanel::Refresh() {
+    Log::Debug("KUI_SkinPanel: pages refreshed");
+}
+
+void KUI_SkinPanel::UpdatBliandBoxBtn() {
+    Log::Debug("KUI_SkinPanel: dice icon set");
+}
+
+void KUI_BlindBox::CloseTanChuang() {
+    Later(*this, 0.3f, [](KUI_BlindBox& box) {
+        ABUIManagerDepend::m_Instance()->CloseUI(box.PanelName(), false, true, nullptr, 1.0f, {});
+    });
+}
