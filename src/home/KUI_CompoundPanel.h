@@ -364,7 +364,7 @@ public:
     int32_t EndlessIsCount = 0;
 
     // ---- Currency flies, the push reward and gift-code coins (KUI_CompoundPanelRewards.cpp)
-    // A gem burst from the world origin into the top bar's gem icon; credits nothing.
+    // A gem burst from the middle of the screen into the top bar's gem icon; credits nothing.
     void FlyDiamondAnim();
     // The world position of the top bar's coin icon, looked up once and kept in endRecyclePos.
     engine::Vector3 GetFlyCoinEndPos();

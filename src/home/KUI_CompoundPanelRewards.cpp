@@ -62,6 +62,12 @@ void Toast(const std::string& amount) {
         hint->ShowHint("+" + CoinUnit::UnitConversion(amount, true), HintAnimType::eBoxCoinTips);
 }
 
+// Where a reward with no picture of its own bursts from: the middle of the home panel, which fills the
+// screen (world zero of a screen-space canvas is its bottom-left corner).
+Vector3 ScreenMiddle(GameObject* panelRoot) {
+    return panelRoot != nullptr ? panelRoot->GetTransform()->Position() : Vector3::Zero();
+}
+
 }  // namespace
 
 Vector3 KUI_CompoundPanel::GetFlyCoinEndPos() {
@@ -113,7 +119,7 @@ void KUI_CompoundPanel::FlyDiamondAnim() {
         false, 1.0f);
     const auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     const Vector3 end = bar != nullptr ? bar->GetFlyDiamondEndPos() : Vector3::Zero();
-    coins->StartFlyTicket("0", Vector3::Zero(), end, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.8f, {}, {});
+    coins->StartFlyTicket("0", ScreenMiddle(Resource()), end, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.8f, {}, {});
 }
 
 // ---- The push reward
@@ -204,6 +210,6 @@ void KUI_CompoundPanel::CDKEYCallBackVivo(const std::string& count) {
     } else {
         PlayerDate::ChangeCoinCount(count, true, false, true);
     }
-    FlyCoinsAnim(count, Vector3::Zero(), {});
+    FlyCoinsAnim(count, ScreenMiddle(Resource()), {});
     Toast(count);
 }

@@ -1,6 +1,7 @@
 // The advertisement sessions played in the game's own process with the desktop SDK, as the executable
-// plays them headless: the board's boost videos on the local overlay (closed after the countdown the
-// boost starts, closed early nothing), and a rewarded video's coins flying to the top bar.
+// plays them headless: the push reward, the board's boost videos on the local overlay (closed after the
+// countdown the boost starts, closed early nothing) and a gift code, each flying its coins to the top bar;
+// and a rewarded video's coins flying to the top bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "framework/GameMain.h"
 #include "home/UI_Animation_FlyCoins.h"
 #include "meta/KUI_Coins.h"
+#include "services/SDKManager.h"
 #include "support/HeadlessWorld.h"
 #include "support/SessionPlay.h"
 
@@ -34,16 +36,31 @@ protected:
         SessionRun run;
         run.beforeStart = [] { Ads::Use(MakeDesktopAdSdk()); };
         run.atShot = std::move(atShot);
+        // The session's platform messages reach the service hub, as with the executable's --debug.
+        run.session.messageTarget = SDKManager::kObjectName;
+        run.session.allowMessages = true;
         return run;
     }
 };
 
-TEST_F(AdsSession, TheBoardsVideosPayWhenClosedAfterTheCountdownAndNothingWhenClosedEarly) {
+TEST_F(AdsSession, ThePushRewardTheBoardsVideosAndAGiftCodeFlyTheirRewardsToTheTopBar) {
     int64_t doubleTimer = -1;
+    std::string coins;
     const std::vector<std::string> taken = PlaySession(
-        "ads-overlay.txt", DesktopRun([&](const std::string& shot) {
+        "rewards-flies.txt", DesktopRun([&](const std::string& shot) {
             NewCompositeManager* board = NewCompositeManager::m_Instance();
-            if (shot == "ad-overlay.png") {
+            KUI_Coins* overlay = KUI_Coins::Current();
+            const size_t flying =
+                overlay != nullptr && overlay->mFlyCoins ? overlay->mFlyCoins->Running(FlyType::eCoin) : 0u;
+            if (shot == "push.png") {
+                GameObject* push = GameObject::Find("Root_PushReward");
+                ASSERT_NE(push, nullptr);
+                EXPECT_TRUE(push->ActiveInHierarchy()) << "a notification launch shows the push reward";
+                coins = PlayerDate::mCoinCount;
+            } else if (shot == "coin-fly.png") {
+                EXPECT_NE(PlayerDate::mCoinCount, coins) << "credited at the press";
+                EXPECT_EQ(flying, 1u) << "mid-flight";
+            } else if (shot == "ad-overlay.png") {
                 EXPECT_TRUE(OverlayShown());
                 EXPECT_FALSE(board->isCanAutoComposite) << "nothing is paid while the video plays";
             } else if (shot == "ad-boost.png") {
@@ -51,15 +68,17 @@ TEST_F(AdsSession, TheBoardsVideosPayWhenClosedAfterTheCountdownAndNothingWhenCl
                 EXPECT_TRUE(board->isCanAutoComposite);
                 EXPECT_GT(board->autoCompositeTimer, 190);
                 doubleTimer = board->doubleCoinsTimer;
-            } else if (shot == "ad-early-open.png") {
-                EXPECT_TRUE(OverlayShown());
             } else if (shot == "ad-early-closed.png") {
                 EXPECT_FALSE(OverlayShown());
                 EXPECT_EQ(board->doubleCoinsTimer, doubleTimer) << "an early close pays nothing";
+                coins = PlayerDate::mCoinCount;
+            } else if (shot == "gift-code.png") {
+                EXPECT_NE(PlayerDate::mCoinCount, coins) << "the gift code's coins are credited at once";
+                EXPECT_EQ(flying, 1u) << "and fly";
             }
         }));
-    EXPECT_EQ(taken, (std::vector<std::string>{"ad-overlay.png", "ad-boost.png", "ad-early-open.png",
-                                               "ad-early-closed.png"}));
+    EXPECT_EQ(taken, (std::vector<std::string>{"push.png", "coin-fly.png", "ad-overlay.png", "ad-boost.png",
+                                               "ad-early-closed.png", "gift-code.png"}));
 }
 
 TEST_F(AdsSession, ARewardedVideosCoinsAreCreditedAndFlyToTheTopBar) {
