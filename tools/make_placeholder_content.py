@@ -527,4 +527,6 @@ write('multi/kui_hintpanel/KUI_HintPanel.json', hint)
 
 # The results screen (tools/battle_content_results.py).
 __import__('battle_content_results').build()
+# The reward flies, the advertisement overlay and the push view (tools/rewards_content.py).
+__import__('rewards_content').build(globals())
 print("ok")

@@ -51,11 +51,12 @@ void UI_CompositePanel::ChangeCompositePanelCoins(const std::string& coinsStr, b
 }
 
 void UI_CompositePanel::ChangeCompositePanelCoinsDy(const std::string& coinsStr, bool isAdd) {
+    // Credited and saved at the call (a game that ends during the count-up keeps the coins); the text
+    // still counts from the old balance.
+    const std::string start = PlayerDate::mCoinCount;
+    PlayerDate::ChangeCoinCount(coinsStr, isAdd, false, true);
     AnimationControl* tweens = AnimationControl::Instance();
-    if (tweens == nullptr || !Panel_txt_coins) {
-        PlayerDate::ChangeCoinCount(coinsStr, true, false, true);
-        return;
-    }
-    tweens->P_TextContentUpAnimStr(Panel_txt_coins.Get(), isAdd, PlayerDate::mCoinCount, coinsStr,
-                                   [coinsStr] { PlayerDate::ChangeCoinCount(coinsStr, true, false, true); });
+    if (tweens == nullptr || !Panel_txt_coins) return;
+    Panel_txt_coins->SetText(CoinUnit::UnitConversion(start, true));
+    tweens->P_TextContentUpAnimStr(Panel_txt_coins.Get(), isAdd, start, coinsStr);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/AdSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/Http.h"
@@ -57,6 +58,7 @@ GameStart GameBootstrap::Start(const GameStartOptions& options) {
         device->SetPersistentDataPath(options.dataDir);
         Application::Use(std::move(device));
         Http::Use(std::make_unique<ScriptedHttpClient>());
+        Ads::Use(std::make_unique<ScriptedAdSdk>());
         PlayerPrefs::Use(PrefsStore::OpenInMemory());
     } else {
         Application::Use(std::make_unique<DesktopDeviceServices>(options.dataDir));
@@ -76,6 +78,7 @@ GameStart GameBootstrap::Start(const GameStartOptions& options) {
             PlayerPrefs::Use(PrefsStore::OpenFile(store.string()));
         }
         Http::Use(MakeCurlHttpClient());
+        Ads::Use(MakeDesktopAdSdk());
     }
     if (save) {
         save->WriteTo(PlayerPrefs::Store());

@@ -71,8 +71,10 @@
 #include "framework/Utils.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "home/UI_Animation_FlyCoins.h"
 #include "home/UI_GameMode.h"
 #include "meta/KUI_BlindBox.h"
+#include "meta/KUI_Coins.h"
 #include "meta/KUI_NoEnoughCoins.h"
 #include "meta/KUI_OnlineRewardsPanel.h"
 #include "meta/KUI_ShopPanel.h"
@@ -140,6 +142,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ScrollRectLoop>("ScrollRectLoop");
     ComponentRegistry::Register<ScrollRectLoopProxy>("ScrollRectLoopProxy");
     ComponentRegistry::Register<CurveMono>("CurveMono");
+    ComponentRegistry::Register<UI_Animation_FlyCoins>("UI_Animation_FlyCoins");
     ComponentRegistry::Register<BillBoard>("BillBoard");
     ComponentRegistry::Register<UiAnimtorEnter>("UiAnimtorEnter");
     ComponentRegistry::Register<NewCompositeItem>("NewCompositeItem");
@@ -174,6 +177,7 @@ void RegisterGameComponents() {
     ABUIManagerDepend::RegisterPanel<KUI_GamePanel>("KUI_GamePanel");
     ABUIManagerDepend::RegisterPanel<KUI_EndPanel>("KUI_EndPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ChatPanel>("KUI_ChatPanel");
+    ABUIManagerDepend::RegisterPanel<KUI_Coins>("KUI_Coins");
     ABUIManagerDepend::RegisterPanel<KUI_TutorialPanel>("KUI_TutorialPanel");
     ABUIManagerDepend::RegisterPanel<KUI_ShopPanel>("KUI_ShopPanel");
     ABUIManagerDepend::RegisterPanel<KUI_SkinPanel>("KUI_SkinPanel");

@@ -381,6 +381,7 @@ void KUI_CompoundPanel::EnterBoard() {
     if (compositePanel_)
         compositePanel_->ChangeCompositePanelCoins(PlayerDate::GetmOutCompositeCoinCount(), true, true);
     PlayerDate::ResetmOutCompositeCoinCount();
+    InitPushPanel();
     TutorialEntry();
 }
 
@@ -577,13 +578,6 @@ void KUI_CompoundPanel::ShowHideGameMode(bool isShow) {
 
 bool KUI_CompoundPanel::JusdGameBtnSelf() const {
     return gameModeShown_;
-}
-
-void KUI_CompoundPanel::FlyCoinsAnim(const DigitAmount& /*coinsCount*/, const Vector3& /*startPos*/,
-                                     std::function<void()> onDone) {
-    // The coins overlay is not built yet: the coins have already been credited by the caller, so the
-    // flight's end runs at once.
-    if (onDone) onDone();
 }
 
 void KUI_CompoundPanel::AddTicketDay() {

@@ -363,6 +363,26 @@ public:
     void RefreshEndlessCount();
     int32_t EndlessIsCount = 0;
 
+    // ---- Currency flies, the push reward and gift-code coins (KUI_CompoundPanelRewards.cpp)
+    // A gem burst from the middle of the screen into the top bar's gem icon; credits nothing.
+    void FlyDiamondAnim();
+    // The world position of the top bar's coin icon, looked up once and kept in endRecyclePos.
+    engine::Vector3 GetFlyCoinEndPos();
+    // The cached coin end point; zero until looked up.
+    engine::Vector3 endRecyclePos;
+    // The integer mean of the four army levels, as a float.
+    float GetChallengeArmyAverageLevel() const;
+    // The push reward: the whole part of avg^1.6 x 500 + 1000 (the exponent in single precision).
+    DigitAmount mFlyBoxCoinCount() const;
+    // Hides the push view and shows it 0.3 s later when a notification opened the game.
+    void InitPushPanel();
+    // Either push button: the first press pays and flies the reward and disables both.
+    void OnClickPushGetBtn();
+    engine::Ref<engine::Animator> Root_PushPanel;
+    engine::Ref<engine::Text> Txt_PushCount;
+    engine::Ref<engine::Transform> Pos_PushCoinPos;
+    // The push buttons' connections, made by the first InitPushPanel.
+    std::vector<engine::ScopedConnection> pushButtons;
     // ---- The tutorial's hold on the home screen (KUI_CompoundPanelTutorial.cpp)
     // The entry at tutorial steps 6 to 11 runs the step: its handler when the overlay is shown, else
     // TutorialManager::StartTutorial(step).

@@ -15,24 +15,6 @@
 
 using namespace engine;
 
-namespace {
-
-// Seconds of the coins' flight into the top bar.
-constexpr float kCoinFlyTime = 0.8f;
-
-}  // namespace
-
-void KUI_CompoundPanel::PlayCoinFly(const DigitAmount& coinCount, const Vector3& /*startPos*/,
-                                    std::function<void()> onDone, bool /*IsOpen*/) {
-    const std::string start = PlayerDate::mCoinCount;
-    PlayerDate::ChangeCoinCount(coinCount, true, false, true);
-    Log::Info("home: " + coinCount + " reward coins credited");
-    Text* text = PanelWidgets("KUI_CompoundPanel", Resource()).Get<Text>("Root_Top/Top/Root_coins/Txt_coins");
-    if (AnimationControl* counter = AnimationControl::Instance(); counter != nullptr && text != nullptr)
-        counter->P_TextContentUpAnimStr(text, true, start, coinCount);
-    if (onDone) Later(*this, kCoinFlyTime, [done = std::move(onDone)](KUI_CompoundPanel&) { done(); });
-}
-
 void KUI_CompoundPanel::HomePanel(bool isWin) {
     Later(*this, isWin ? 1.0f : 0.3f, [isWin](KUI_CompoundPanel& panel) {
         Log::Info(std::string("home: back from a ") + (isWin ? "won" : "lost") + " battle");

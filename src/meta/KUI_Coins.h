@@ -4,42 +4,49 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "framework/UIBase.h"
 
-// The coin overlay that flies reward coins and tickets to the top bar. Until its panel and art exist
-// it lands every coin at once: each coin's callback runs (one coin), then the finish callback, so the
-// counters and their glow behave as after a real flight.
-class KUI_Coins {
+class UI_Animation_FlyCoins;
+
+// The fly overlay: a transparent full-screen panel above every other one that carries the burst engine.
+// It is the one entry of every coin, stamina and gem fly: it turns an amount into an icon count, widens
+// the scatter of large coin rewards and raises itself above the other panels before each burst.
+class KUI_Coins : public UIBase {
 public:
     using Callback = std::function<void()>;
 
-    // The overlay; there is always one.
-    static KUI_Coins* Current() {
-        static KUI_Coins coins;
-        return &coins;
-    }
+    // The overlay, opened when it is not active. When its panel cannot be made (content missing) a
+    // stand-in that lands every burst at once is returned, logged once, so that callers still finish.
+    static KUI_Coins* Current();
 
-    void StartFlyCoins(const std::string& /*coinCount*/, const engine::Vector3& /*startPos*/,
-                       const engine::Vector3& /*endPos*/, float /*minDis*/, float /*maxDis*/,
-                       float /*disRatio*/, float /*minTime1*/, float /*maxTime1*/, float /*minTime2*/,
-                       float /*maxTime2*/, const Callback& finishCb, const Callback& cb) {
-        ++flights;
-        Land(finishCb, cb);
-    }
-    void StartFlyTicket(const std::string& /*coinCount*/, const engine::Vector3& /*startPos*/,
-                        const engine::Vector3& /*endPos*/, float /*minDis*/, float /*maxDis*/,
-                        float /*disRatio*/, float /*minTime1*/, float /*maxTime1*/, float /*minTime2*/,
-                        float /*maxTime2*/, const Callback& finishCb, const Callback& cb) {
-        ++flights;
-        Land(finishCb, cb);
-    }
+    void Init() override;
 
-    // Flights started so far.
+    void StartFlyCoins(const std::string& coinCount, const engine::Vector3& startPos,
+                       const engine::Vector3& endPos, float minDis, float maxDis, float disRatio,
+                       float minTime1, float maxTime1, float minTime2, float maxTime2,
+                       const Callback& finishCb, const Callback& cb);
+    void StartFlyVit(const std::string& coinCount, const engine::Vector3& startPos,
+                     const engine::Vector3& endPos, float minDis, float maxDis, float disRatio,
+                     float minTime1, float maxTime1, float minTime2, float maxTime2, const Callback& finishCb,
+                     const Callback& cb);
+    void StartFlyTicket(const std::string& coinCount, const engine::Vector3& startPos,
+                        const engine::Vector3& endPos, float minDis, float maxDis, float disRatio,
+                        float minTime1, float maxTime1, float minTime2, float maxTime2,
+                        const Callback& finishCb, const Callback& cb);
+
+    // Icons of a coin reward by the characters of its digit text: 1-2 → 15, 3 → 25, 4 → 32, 5 → 42, more
+    // → 50.
+    static int32_t FlyCoinCounts(const std::string& coinCount);
+    // What StartFlyCoins takes off the scatter's upper bound: 0.3 − 0.01 × icons from 5 characters on.
+    static float ScatterAdjustment(const std::string& coinCount);
+
+    engine::Ref<UI_Animation_FlyCoins> mFlyCoins;
+    // Bursts started so far.
     int32_t flights = 0;
 
 private:
-    static void Land(const Callback& finishCb, const Callback& cb) {
-        if (cb) cb();
-        if (finishCb) finishCb();
-    }
+    static KUI_Coins* StandIn();
+    void Raise();
 };

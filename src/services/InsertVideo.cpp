@@ -1,26 +1,71 @@
 #include "services/InsertVideo.h"
 
-#include <cstdint>
+#include <memory>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "framework/ABUIManagerDepend.h"
+#include "services/ATManager.h"
+#include "services/AdjustManager.h"
+#include "services/AnalyzeManager.h"
+#include "services/RewardedVideo.h"
 
 namespace {
 
-int64_t requestSerial = 0;
+void Run(const std::function<void()>& callback) {
+    if (callback) callback();
+}
 
 }  // namespace
 
-InsertVideo::InsertVideo(std::string mainScene, std::string subScene)
-    : mainScene_(std::move(mainScene)),
-      subScene_(std::move(subScene)),
-      sessionId_("iv-" + std::to_string(++requestSerial)) {}
+InsertVideo::InsertVideo(std::string main_scene_, std::string sub_scene_)
+    : session_id(AnalyzeManager::m_Instance()->GetNewAdsId()),
+      main_scene(std::move(main_scene_)),
+      sub_scene(std::move(sub_scene_)) {}
 
 bool InsertVideo::Play() {
     if (ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_GamePanel")) return false;
     ++played;
-    engine::Log::Info("InsertVideo: no advertisement SDK in this build; interstitial " + sessionId_ +
-                      " for " + mainScene_ + " / " + subScene_ + " not shown");
+    ATManager::m_Instance()->PlayInsertVideo(std::make_shared<InsertVideo>(*this));
     return true;
+}
+
+void InsertVideo::onInterstitialAdLoad(const std::string& /*unitId*/) {
+    AnalyzeManager::m_Instance()->InterstitialStart(main_scene, sub_scene, session_id, "");
+    Run(onAdLoad);
+}
+
+void InsertVideo::onInterstitialAdLoadFail(const std::string& /*unitId*/, const std::string& /*code*/,
+                                           const std::string& /*message*/) {}
+
+void InsertVideo::onInterstitialAdShow(const std::string& /*unitId*/) {
+    Run(onAdShow);
+}
+
+void InsertVideo::onInterstitialAdFailedToShow(const std::string& /*unitId*/, const std::string& /*code*/,
+                                               const std::string& /*message*/) {
+    Run(onAdFailedToShow);
+}
+
+void InsertVideo::onInterstitialAdClose(const std::string& /*unitId*/) {
+    AnalyzeManager::m_Instance()->InterstitialClose(main_scene, sub_scene, session_id, "1", "0");
+    Run(onAdClose);
+}
+
+void InsertVideo::onInterstitialAdClick(const std::string& /*unitId*/) {
+    AdjustManager::m_Instance()->SendEvent(RewardedVideo::ClickToken(), {});
+    Run(onAdClick);
+}
+
+void InsertVideo::onInterstitialAdStartPlayingVideo(const std::string& /*unitId*/) {
+    Run(onAdStartPlay);
+}
+
+void InsertVideo::onInterstitialAdEndPlayingVideo(const std::string& /*unitId*/) {
+    Run(onAdEndPlay);
+}
+
+void InsertVideo::onInterstitialAdFailedToPlayVideo(const std::string& /*unitId*/,
+                                                    const std::string& /*code*/,
+                                                    const std::string& /*message*/) {
+    Run(onAdFailedToPlay);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/AdSdk.h"
+
 // What a rewarded video is shown for, sent with its analytics: the screen and the part of it that offers
 // the video, and the reward's type, name and count.
 struct RewardContext {
@@ -14,48 +16,85 @@ struct RewardContext {
     std::string rewardCount;
 };
 
-// One rewarded-video request for a placement, with its context and a session id of its own (new for
-// every request). The requester sets onRewarded (its own VideoSucceed) and hands the request over with
-// AdsClick. A requester that must not be paid twice, late or for someone else's video holds the session
-// id in a RewardTicket and asks it before paying.
+// One rewarded-video request for a placement. The requester sets onRewarded (its own VideoSucceed) and
+// hands the request over with AdsClick; the advertisement manager keeps a copy while it is on screen and
+// calls its callbacks on the main thread. A request built with a context reports analytics, counts the
+// daily video task and marks the reward (PlayerDate::ADfail); one built with the placement alone does
+// neither, but still sends the attribution events and counts "PlayRewardAdCount".
 //
-// This desktop build has no advertisement SDK: AdsClick plays nothing and grants the reward on the next
-// frame, on the main thread. A request within 1 s of the previous one is ignored, as on a device.
-class RewardedVideo {
+// Every request also has a request id of its own (SessionId, new for every request, unlike the
+// analytics session id, which two requests of the same network-time interval share). A requester that
+// must not be paid twice, late or for someone else's video holds that id in a RewardTicket and asks it
+// before paying.
+class RewardedVideo : public engine::AdListener {
 public:
-    // The settings key of the rewarded placement and the placement used when it is absent or malformed.
+    // The settings key of the rewarded placement (no placement is compiled in).
     static constexpr const char* kPlacementSetting = "ads.rewardedPlacement";
-    static constexpr const char* kDefaultPlacement = "b0123456789abc";
-    // Seconds (unscaled) during which a second request is ignored.
-    static constexpr double kRequestInterval = 1.0;
 
-    explicit RewardedVideo(std::string unitId, RewardContext context = {});
+    explicit RewardedVideo(std::string unitId);
+    RewardedVideo(std::string unitId, RewardContext context);
+    RewardedVideo(std::string unitId, std::string main_scene, std::string sub_scene, std::string reward_type,
+                  std::string reward_name, std::string reward_num);
 
-    // The rewarded placement of the settings: a letter and 13 lowercase hexadecimal digits. Anything else
-    // is logged once per call and gives kDefaultPlacement.
+    // The rewarded placement of the settings: a lowercase letter and 13 lowercase hexadecimal digits.
+    // Anything else is logged (without the value) and gives the empty text: nothing loads or shows.
     static std::string RewardedPlacement();
     static bool IsPlacementId(const std::string& id);
-    // Forgets the last request (tests).
+    // Forgets the last accepted request, so the next one is not throttled (tests).
     static void ResetRequestClock();
 
-    const std::string& UnitId() const { return unitId_; }
-    const RewardContext& Context() const { return context_; }
-    const std::string& SessionId() const { return sessionId_; }
+    const std::string& UnitId() const { return unitId; }
+    RewardContext Context() const { return {main_scene, sub_scene, reward_type, reward_name, reward_num}; }
+    const std::string& SessionId() const { return requestId_; }
+    bool Analyze() const { return _analyze; }
 
-    // Invoked on the main thread when the video's reward is granted.
+    std::string unitId;
+    std::string session_id;
+    std::string main_scene;
+    std::string sub_scene;
+    std::string reward_type;
+    std::string reward_name;
+    std::string reward_num;
+
+    std::function<void()> onloaded;
+    std::function<void()> onloadFailed;
+    std::function<void()> onPlayStart;
+    std::function<void()> onPlayEnd;
+    std::function<void()> onPlayFail;
+    std::function<void()> onPlayClose;
+    std::function<void()> onPlayClick;
     std::function<void()> onRewarded;
 
-    // Clears PlayerDate::ADfail and plays the request; true when it was accepted (not within 1 s of the
-    // previous one).
+    // Clears PlayerDate::ADfail and hands the request to the advertisement manager; true when the
+    // advertisement is shown (false: within 1 s of the previous request, offline or nothing ready).
     bool AdsClick();
 
+    // The callbacks, on the main thread (the manager calls them).
+    void onRewardedVideoAdLoaded(const std::string& unitId) override;
+    void onRewardedVideoAdLoadFail(const std::string& unitId, const std::string& code,
+                                   const std::string& message) override;
+    void onRewardedVideoAdPlayStart(const std::string& unitId) override;
+    void onRewardedVideoAdPlayEnd(const std::string& unitId) override;
+    void onRewardedVideoAdPlayFail(const std::string& unitId, const std::string& code,
+                                   const std::string& message) override;
+    void onRewardedVideoAdPlayClosed(const std::string& unitId, bool isReward,
+                                     const std::string& info) override;
+    void onRewardedVideoAdPlayClicked(const std::string& unitId) override;
+    void onReward(const std::string& unitId, const std::string& info) override;
+
+    // The attribution tokens of the request's events (settings of the attribution account).
+    static std::string ShownToken();
+    static std::string ClickToken();
+    // The token for the count-th rewarded video started within the first 24 h (count before this one:
+    // 2, 4 or 9), empty for any other count.
+    static std::string MilestoneToken(int32_t countBefore);
+
 private:
-    std::string unitId_;
-    RewardContext context_;
-    std::string sessionId_;
+    bool _analyze = false;
+    std::string requestId_;
 };
 
-// The one pending video of a requester: Hold takes the session id of the request just sent and the
+// The one pending video of a requester: Hold takes the request id of the request just sent and the
 // test of whether the requester's screen or battle is still open; Accept says yes exactly once, for that
 // id, on the main thread, while it is open. Any other reward (repeated, late, foreign, or from another
 // thread) is logged and dropped.

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "services/RewardedVideo.h"
+#include "support/AdDriver.h"
 
 using namespace engine;
 
@@ -22,6 +23,7 @@ class BoostButtonsTest : public BoardFixture, protected UpgradeTree {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
+        AdDriver::Install();
         RewardedVideo::ResetRequestClock();
         Model().SetisPauseAutoComposite(false);
         Model().SetisPauseFiveCountDown(false);
@@ -244,16 +246,17 @@ TEST_F(BoostButtonsTest, ARewardOrACountdownStepDueAfterItsViewDiedDoesNothing) 
     EXPECT_EQ(TimerText(doubleObject_), shown);
 }
 
-TEST_F(BoostButtonsTest, PlacementComesFromTheSettingsAndAMalformedOneFallsBack) {
+TEST_F(BoostButtonsTest, PlacementComesFromTheSettingsAndAMalformedOneGivesNone) {
     Settings::Set(RewardedVideo::kPlacementSetting, "c00000000000ff");
     EXPECT_EQ(RewardedVideo::RewardedPlacement(), "c00000000000ff");
     Settings::Set(RewardedVideo::kPlacementSetting, "NOT-AN-ID");
-    EXPECT_EQ(RewardedVideo::RewardedPlacement(), RewardedVideo::kDefaultPlacement);
+    EXPECT_EQ(RewardedVideo::RewardedPlacement(), "") << "no placement is compiled in";
+    EXPECT_TRUE(Log().Has(LogLevel::Warning, RewardedVideo::kPlacementSetting));
+    EXPECT_FALSE(Log().Has("NOT-AN-ID")) << "the value is not logged";
 }
 
 TEST(RewardedVideo, PlacementIdIsALetterAndThirteenLowercaseHexDigits) {
     EXPECT_TRUE(RewardedVideo::IsPlacementId("b0123456789abc"));
-    EXPECT_TRUE(RewardedVideo::IsPlacementId(RewardedVideo::kDefaultPlacement));
     for (const char* bad :
          {"", "b0123456789ab", "b0123456789abcd", "00123456789abc", "b0123456789ABC", "b0123456789abg"})
         EXPECT_FALSE(RewardedVideo::IsPlacementId(bad)) << bad;

@@ -93,12 +93,14 @@ TEST_F(CompositePanelTest, ABankedAmountIsAddedWithOnePulse) {
     EXPECT_EQ(PlayerDate::mCoinCount, "1350");
 }
 
-TEST_F(CompositePanelTest, ARewardCountsUpAndThenIsAdded) {
+TEST_F(CompositePanelTest, ARewardIsAddedAtOnceAndItsTextCountsUpFromTheOldBalance) {
     PlayerDate::mCoinCount = "1000";
     UI_CompositePanel counter(root_);
     counter.ChangeCompositePanelCoinsDy("500", true);
+    // Saved at the call: a game that ends during the count-up keeps the reward.
+    EXPECT_EQ(PlayerDate::mCoinCount, "1500");
     RunSeconds(0.3);
-    EXPECT_EQ(PlayerDate::mCoinCount, "1000");
+    EXPECT_EQ(text_->GetText(), CoinUnit::UnitConversion("1000", true));
     RunSeconds(1.0);
     EXPECT_EQ(PlayerDate::mCoinCount, "1500");
     EXPECT_EQ(text_->GetText(), CoinUnit::UnitConversion("1500", true));

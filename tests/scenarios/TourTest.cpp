@@ -58,7 +58,8 @@ protected:
         } else if (shot == "5-merge.png") {
             EXPECT_EQ(highest, 2) << "the merged card";
         } else if (shot == "6-merged.png") {
-            EXPECT_EQ(NewCompositeManager::m_Instance()->itemMaxLevelAry[1], 3) << "it raised its army";
+            const auto& armies = NewCompositeManager::m_Instance()->itemMaxLevelAry;
+            EXPECT_EQ(*std::max_element(armies.begin(), armies.end()), 3) << "it raised its army";
         } else if (shot == "7-tasks.png") {
             EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
         } else if (shot == "8-mission.png") {

@@ -42,6 +42,7 @@
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_Coins.h"
 #include "meta/SkinManager.h"
 #include "meta/TaskManager.h"
 #include "services/ATManager.h"
@@ -534,12 +535,12 @@ void KUI_EndPanel::DoubleDiamond() {
 }
 
 void KUI_EndPanel::FlyDiamondAnim() {
-    // The coin overlay that flies the gems is not built: the gems' sound marks the flight to the top
-    // bar's gem icon.
+    // Every gem fly is the overlay's ticket-kind burst, from the world origin into the top bar's gem icon.
     PlaySound("soure_daliangjinbi", false, 1.0f);
     const KUI_MainInterfaceBtn* bar = TopBar();
     const Vector3 to = bar != nullptr ? bar->GetFlyDiamondEndPos() : Vector3::Zero();
-    Log::Debug("results: gems fly to (" + std::to_string(to.x) + ", " + std::to_string(to.y) + ")");
+    KUI_Coins::Current()->StartFlyTicket("0", Vector3::Zero(), to, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.8f,
+                                         {}, {});
 }
 
 // ---- The key chests

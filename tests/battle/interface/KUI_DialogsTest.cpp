@@ -19,6 +19,7 @@
 #include "board/NewCompositeManager.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
@@ -228,10 +229,11 @@ TEST_F(KUI_DialogsTest, TheFirstReviveInAPlayersLifeIsFreeAndSavedAndASecondLoss
     EXPECT_FALSE(Shown(std::string(kRelive) + "Btn_Relive/Image"));
     EXPECT_TRUE(PlayerPrefs::HasKey("reliveOne"));
     Log().Clear();
+    const int32_t shown = Ads::Scripted()->ShowCount(AdKind::Rewarded);
     Tap(std::string(kRelive) + "Btn_Relive");
     RunFrames(3);
     ExpectRevivedOnce();
-    EXPECT_FALSE(Log().Has("RewardedVideo")) << "no video";
+    EXPECT_EQ(Ads::Scripted()->ShowCount(AdKind::Rewarded), shown) << "no video";
     EXPECT_TRUE(PlayerDate::isFirstRelive);
     EXPECT_EQ(PlayerPrefs::GetString("firstReliveData"), R"({"firstRelive": 1})");
     EXPECT_EQ(NewCompositeManager::m_Instance()->ADCOUNT(), ads + 1);
@@ -278,13 +280,14 @@ TEST_F(KUI_DialogsTest, LaterRevivesTakeAVideoAndPayOnceForIt) {
                 Shown(std::string(kRelive) + "Btn_Relive/Txt_Relive"));
     EXPECT_TRUE(platform.Sent("ad_button_expose"));
     // Two taps before the video's reward: one request, one revive.
+    const int32_t shown = Ads::Scripted()->ShowCount(AdKind::Rewarded);
     Tap(std::string(kRelive) + "Btn_Relive");
     EXPECT_TRUE(Offer().VideoPending());
     EXPECT_TRUE(Open("KUI_RelivePanel")) << "nothing is paid before the reward";
     Offer().OnClickReliveBtn();
     RunFrames(5);
     ExpectRevivedOnce();
-    EXPECT_TRUE(Log().Has("RewardedVideo"));
+    EXPECT_EQ(Ads::Scripted()->ShowCount(AdKind::Rewarded), shown + 1);
 }
 
 TEST_F(KUI_DialogsTest, RefusingOrLettingTheOfferRunOutClosesTheBattleLost) {
@@ -345,9 +348,9 @@ TEST_F(KUI_DialogsTest, AVideoThatNeverPaysHoldsTheCountdownUntilItIsReportedFai
     StartBattle();
     Lose();
     Offer().mCurReliveTime = 3.0f;
+    // The video starts and never pays.
+    Ads::Scripted()->SetShowScript(AdKind::Rewarded, {AdEvent::PlayStart});
     Tap(std::string(kRelive) + "Btn_Relive");
-    // The reward on its way is lost.
-    CoroutineHelper::Instance()->Stop();
     ASSERT_TRUE(Offer().VideoPending());
     const float held = Offer().mCurReliveTime;
     RunSeconds(10.0);

@@ -193,12 +193,16 @@ TEST_F(KUI_GamePanelNumbersTest, RewardCoinsFlyIntoTheCounterWithItsGlowAndBounc
     EXPECT_FALSE(glow->ActiveSelf()) << "hidden at the start of a battle";
     hud_->PlayCoinFly("120", Vector3::Zero(), false);
     EXPECT_EQ(coins->flights, before + 1);
+    EXPECT_FALSE(glow->ActiveSelf()) << "no coin has arrived yet";
+    // The coins scatter for 0.25 s and fly for up to 0.8 s; the first arrival lights the glow.
+    for (int32_t frame = 0; frame < 120 && !glow->ActiveSelf(); ++frame)
+        RunFrames(1);
     EXPECT_TRUE(glow->ActiveSelf());
-    EXPECT_FALSE(hud_->mIsPlayEff) << "all coins have arrived";
+    EXPECT_TRUE(hud_->mIsPlayEff) << "coins are still arriving";
     Transform* icon = FindAny("Canvas/UI/KUI_GamePanel/Root_Top/Top/Coin/CoinBg")->GetTransform();
-    RunFrames(1);
     EXPECT_GT(icon->LocalScale().x, 1.0f);
-    RunSeconds(0.2);
+    RunSeconds(1.2);
+    EXPECT_FALSE(hud_->mIsPlayEff) << "all coins have arrived";
     EXPECT_FLOAT_EQ(icon->LocalScale().x, 1.0f) << "the bounce ends at rest";
 }
 
