@@ -119,7 +119,8 @@ void KUI_CompoundPanel::FlyDiamondAnim() {
         false, 1.0f);
     const auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     const Vector3 end = bar != nullptr ? bar->GetFlyDiamondEndPos() : Vector3::Zero();
-    coins->StartFlyTicket("0", ScreenMiddle(Resource()), end, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.8f, {}, {});
+    coins->StartFlyTicket("0", ScreenMiddle(Resource()), end, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.25f, 0.8f, {},
+                          {});
 }
 
 // ---- The push reward
