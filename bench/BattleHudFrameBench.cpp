@@ -57,8 +57,13 @@ struct Battle {
         World& world = World::Current();
         TutorialManager::m_Instance()->isTutorial = false;
         PlayerDate::mPlayLevel = 10;
-        if (auto* compound = ABUIManagerDepend::m_Instance()->GetUI<KUI_CompoundPanel>("KUI_CompoundPanel"))
-            compound->StartGame();
+        // The home's start button, the preparation's start once it has come in, then the black fade and
+        // the switch to the battlefield, as a player enters a battle.
+        if (auto* compound = ABUIManagerDepend::m_Instance()->GetUI<KUI_CompoundPanel>("KUI_CompoundPanel")) {
+            compound->OnClickStartBtn();
+            world.RunFrames(80);
+            compound->OnClickStartBtnStartGame();
+        }
         for (int frame = 0; frame < 300; ++frame)
             world.Step();
         hud = KUI_GamePanel::Current();

@@ -957,8 +957,10 @@ def archer_mage_content():
     fill, outline = ARMY
     b = Bundle("bow")
     head = b.shape("arrow", shape="diamond", width=32, height=64, fill="#F4EBD0", outline=outline, outlineWidth=4)
+    # The arrow leaves 0.15 above its launch point: a trigger of 0.1 starts clear of the ground's (top at
+    # 0.02), so the arrow is not spent on the ground before it flies.
     arrow = node("bow", (0, 0, 0), [sprite(head, (0.25, 0.5), order=5, color=fill), {"type": "Radar"}]
-                 + moving_trigger(0.2))
+                 + moving_trigger(0.1))
     arrow["tag"] = "playBow"
     b.save(arrow)
     names.append("bow")

@@ -13,6 +13,7 @@
 #include "battle/interface/KUI_ChatPanel.h"
 #include "battle/units/PlayBase.h"
 #include "engine/scene/GameObject.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/EmojiText.h"
 #include "support/HeadlessWorld.h"
 #include "support/SessionPlay.h"
@@ -38,6 +39,10 @@ TEST_F(BattleChatSession, ASoldiersSecondVoiceLineShowsItsFacesOverIt) {
     bool setUpWithoutABubble = false;
     SessionRun run;
     run.atShot = [](const std::string&) {
+        for (const char* covering : {"KUI_EndPanel", "KUI_RelivePanel", "KUI_PausePanel"})
+            EXPECT_FALSE(ABUIManagerDepend::m_Instance()->CheckIsActive(covering))
+                << covering << " covers the battle";
+        EXPECT_TRUE(ModeLogicManager::m_Instance()->isGaming) << "the battle goes on";
         GameChatSoloItem* bubble = ShownEmoji();
         ASSERT_NE(bubble, nullptr) << "an emoji bubble shows";
         PlayBase* unit = bubble->FollowedUnit();

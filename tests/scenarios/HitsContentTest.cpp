@@ -218,6 +218,15 @@ TEST_F(HitsContentTest, EachShotTemplateServesOneKindOfShotWithItsTag) {
             EXPECT_TRUE(box->IsTrigger());
             EXPECT_NE(shot->GetComponent<Rigidbody>(), nullptr);
         }
+        if (row.kind == ShotKind::Ballistic) {
+            // A ballistic shot leaves 0.15 above its launch point on the ground, whose trigger tops out at
+            // 0.02: a larger trigger would touch the ground on its first step and lie spent before it flies.
+            constexpr float kLaunchLift = 0.15f;
+            constexpr float kGroundTop = 0.02f;
+            const auto* sphere = dynamic_cast<const SphereCollider*>(shot->GetComponent<Collider>());
+            ASSERT_NE(sphere, nullptr);
+            EXPECT_LT(sphere->Radius(), kLaunchLift - kGroundTop) << "the shot starts clear of the ground";
+        }
     }
 }
 
