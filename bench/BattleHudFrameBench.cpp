@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include "HeadlessHome.h"
+#include "battle/ModeLogicManager.h"
 #include "battle/interface/GameModeHpShow.h"
 #include "battle/interface/KUI_GamePanel.h"
 #include "battle/interface/MultiHpBar.h"
@@ -117,6 +118,10 @@ Battle& TheBattle() {
 // Arg: 1 with the 100 world bars shown and changing every frame, 0 without them.
 void BM_BattleHudFrameSubmittedToSdl(benchmark::State& state) {
     Battle& battle = TheBattle();
+    if (battle.hud == nullptr || !ModeLogicManager::m_Instance()->isGaming) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
     const bool worldBars = state.range(0) != 0;
     battle.ShowBars(worldBars);
     Target& target = TheTarget();
