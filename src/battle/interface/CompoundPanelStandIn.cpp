@@ -3,14 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "framework/AttackAnimBase.h"
 #include "home/KUI_CompoundPanel.h"
 
 using namespace engine;
-
-GameObject* CompoundPanelStandIn::GetAttackShow() {
-    return AttackAnimBase::ShowHost();
-}
 
 GameObject* CompoundPanelStandIn::AnimTicket() {
     constexpr const char* kPath = "Root_Top/Top/Root_endless/viticonn";

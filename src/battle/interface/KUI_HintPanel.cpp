@@ -228,7 +228,8 @@ void KUI_HintPanel::ShowAutoComposite(const std::string& hint, const Color& colo
 void KUI_HintPanel::ShowExitGamePanel() {
     Later(*this, 0.4f, [](KUI_HintPanel& panel) {
         // The dialog covers the home's fight show and the skin preview; the back button shows them again.
-        GameObject* show = CompoundPanelStandIn::GetAttackShow();
+        KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+        GameObject* show = home != nullptr ? home->GetAttackShow() : nullptr;
         panel.attackShowHidden_ = show != nullptr && show->ActiveSelf();
         if (panel.attackShowHidden_) show->SetActive(false);
         SkinModeShowManager::m_Instance()->Show(false);
@@ -342,11 +343,13 @@ void KUI_HintPanel::OnClickCancel() {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     if (panels->CheckIsActive("KUI_CompoundPanel")) {
         const bool showOn = ModeLogicManager::m_Instance()->Is_CompoundPanel;
-        if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(true);
+        KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+        if (home != nullptr) home->ShowStartPanelShowFight(true);
         // A show that ran on under the dialog gets its host back now; one started again brings it back
         // itself.
         if (showOn && attackShowHidden_) {
-            if (GameObject* show = CompoundPanelStandIn::GetAttackShow()) show->SetActive(true);
+            GameObject* show = home != nullptr ? home->GetAttackShow() : nullptr;
+            if (show != nullptr) show->SetActive(true);
         }
     }
     attackShowHidden_ = false;
