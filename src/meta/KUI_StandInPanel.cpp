@@ -8,7 +8,6 @@
 #include "home/KUI_MainInterfaceBtn.h"
 #include "meta/KUI_BlindBox.h"
 #include "meta/KUI_ShopPanel.h"
-#include "meta/KUI_SkinPanel.h"
 
 using namespace engine;
 
@@ -71,14 +70,6 @@ void KUI_StandInPanel::OnClickExit() {
 
 void KUI_ShopPanel::updatVertical() {
     Log::Debug("KUI_ShopPanel: list laid out again");
-}
-
-void KUI_SkinPanel::Refresh() {
-    Log::Debug("KUI_SkinPanel: pages refreshed");
-}
-
-void KUI_SkinPanel::UpdatBliandBoxBtn() {
-    Log::Debug("KUI_SkinPanel: dice icon set");
 }
 
 void KUI_BlindBox::CloseTanChuang() {
