@@ -369,9 +369,146 @@ def add_panel(name, prefab, extra_assets=()):
     write('StreamingAssets/manifest.json', manifest)
 
 
+# ---- The blind box.
+def card_controller():
+    """The card's states; their clips call the card's methods by message."""
+    return {"parameters": [], "states": [
+        {"name": "Boxclose", "length": 0.4, "tracks": [
+            {"path": "Card", "property": "active", "keys": [[0, 1]]},
+            {"path": "Card/CardIcon", "property": "active", "keys": [[0, 0]]},
+            {"path": "Ren", "property": "scale", "keys": [[0, 0]]},
+            {"path": "DebrisBG", "property": "active", "keys": [[0, 0]]}],
+         "events": [{"time": 0.0, "function": "ResetState"}, {"time": 0.4, "function": "ShowContent"}]},
+        {"name": "Boxpeek", "length": 0.3, "tracks": [
+            {"path": "Card/CardIcon", "property": "active", "keys": [[0, 1]]},
+            {"path": "Card", "property": "scale", "keys": [[0, 0.9], [0.3, 1]]}]},
+        {"name": "Boxopen", "length": 0.35, "tracks": [
+            {"path": "Ren", "property": "scale", "keys": [[0, 0], [0.35, 1]]}],
+         "events": [{"time": 0.35, "function": "SetAnim", "argument": 0}]},
+        {"name": "BoxDebrisBG", "length": 0.35, "tracks": [
+            {"path": "Ren", "property": "scale", "keys": [[0, 0], [0.35, 0.8]]},
+            {"path": "DebrisBG", "property": "scale", "keys": [[0, 0], [0.35, 1]]}],
+         "events": [{"time": 0.35, "function": "SetAnim", "argument": 0}]},
+        {"name": "Boxdianji", "length": 0.2, "tracks": [
+            {"path": "", "property": "scale", "keys": [[0, 0.95], [0.2, 1]]}]},
+    ]}
+
+
+def box_card(i):
+    return obj("Item%d" % i, [at(0, 0, 300, 420), img("Card_back", raycast=True, sliced=True),
+                              {"type": "Button", "transition": "None"},
+                              {"type": "Animator", "controller": "multi/kui_blindbox:card"}], [
+        picture("Ren", at(0, 40, 200, 200), "army1_0"),
+        picture("Card", stretch(), "Card_green", sliced=True, children=[
+            picture("CardIcon", at(0, 50, 170, 170), "army1_0"),
+            label("Name", top(40, 0, 280, 50), None, "", 34),
+            label("Level", rect((0.5, 0), None, (0, 110), (260, 40)), None, "", 28, "#FFF59D"),
+            label("Effect", rect((0.5, 0), None, (0, 50), (280, 70)), None, "", 22, "#E0F7FA")]),
+        picture("DebrisBG", at(0, -130, 200, 60), "hint_bg", sliced=True, active=False, children=[
+            label("DebrisNumber", stretch(), None, "0", 34, "#FFD54F")]),
+        obj("DebugRoot", [at(0, -240, 300, 60)], [label("Txt_DebugInfo", stretch(), None, "", 20)]),
+    ])
+
+
+def looping(keys):
+    return {"keys": keys, "preWrap": "Loop", "postWrap": "Loop"}
+
+
+def reward_popup(name, children):
+    return obj(name, [stretch(), img(None, "#000000B0", raycast=True)], [
+        picture("Bg", at(0, 60, 760, 620), "dialog_bg", sliced=True, raycast=True, children=children)], active=False)
+
+
+def blind_box():
+    # Three cards 1/3 apart on the ring; x = curve(t) x 660 - 260 puts the centre (t 0.5) at 0 and the two
+    # others at -330 and 330.
+    carousel = obj("EnhanceScrollView", [top(880, 0, 1080, 520), {
+        "type": "EnhanceScrollView", "startCenterIndex": 0, "cellWidth": 100, "lerpDuration": 0.2,
+        "depthFactor": 5, "factor": 0.0015,
+        "positionCurve": looping([[0, 0.394 - 0.75, 1.5, 1.5], [1, 0.394 + 0.75, 1.5, 1.5]]),
+        "scaleCurve": looping([[0, 0.6], [1 / 6, 0.8], [0.5, 1], [5 / 6, 0.8], [1, 0.6]]),
+        "depthCurve": looping([[0, 0], [0.5, 1], [1, 0]])}], [box_card(i) for i in (1, 2, 3)])
+    children = [
+        label("Title", top(250, 0, 800, 90), "box_title", "", 60, "#FFE082"),
+        obj("JackpotSubPanel", [top(430, 0, 420, 220)], [
+            picture("JackpotBg", stretch(), "hint_bg", sliced=True),
+            label("Text", top(30, 0, 400, 44), "box_jackpot", "", 30, "#FFD54F"),
+            picture("JackpotIconShadow", at(6, -24, 130, 130), "army1_6", color="#00000080"),
+            picture("JackpotIcon", at(0, -18, 130, 130), "army1_6")]),
+        obj("Shards", [top(250, 400, 220, 70)], [
+            picture("Icon", at(-70, 0, 60, 60), "gem"),
+            label("SuiPianCountTxt", at(30, 0, 130, 60), None, "0", 38)]),
+        carousel,
+        label("Txt_Time", top(1195, 0, 700, 50), None, "", 32, "#D8E2EC"),
+        obj("Select", [top(1310, 0, 420, 120)], [
+            button("Btn_GouMai", stretch(), "btn_green", [
+                label("Text", at(-80, 0, 160, 80), "box_buy", "", 40),
+                picture("CoinIcon", at(40, 0, 56, 56), "jingbi"),
+                label("Txt_Coin", at(130, 0, 140, 70), None, "", 38)])]),
+        button("Btn_HuanYiPi", top(1450, 0, 360, 100), "btn_blue", [
+            picture("Icon", at(-130, 0, 72, 54), "video_icon"),
+            label("Text", at(30, 0, 260, 80), "box_new", "", 36)]),
+        button("Btn_Close", top(1590, 0, 300, 96), "btn_orange", [label("Text", stretch(), "box_close", "", 40)]),
+        label("Tips_Debris", top(1660, 0, 800, 50), "box_tips", "", 28, active=False),
+        button("Btn_Debug", top(250, -420, 120, 80), "btn_grey", active=False),
+        obj("DebugInfoRoot", [top(600, 0, 900, 300)], [label("Txt_DebugTotalInfo", stretch(), None, "", 24)], active=False),
+        reward_popup("SkinRewardSubPanel", [
+            picture("SkinRewardIcon", at(0, 120, 240, 240), "army1_1"),
+            label("Txt_Reward", at(0, -60, 700, 80), None, "", 40, "#6B4F2A"),
+            button("OnceAgainBtn", at(-170, -220, 300, 100), "btn_green", [label("Text", stretch(), "box_again", "", 38)]),
+            button("Btn_SkinRewardClose", at(170, -220, 300, 100), "btn_orange",
+                   [label("Text", stretch(), "box_close", "", 38)])]),
+        reward_popup("SkinRewardSuiPian", [
+            picture("Icon", at(0, 120, 200, 200), "gem"),
+            label("Txt_DebrisReward", at(0, -60, 700, 80), None, "", 40, "#6B4F2A"),
+            button("OnceAgainBtn1", at(0, -220, 300, 100), "btn_green", [label("Text", stretch(), "box_again", "", 38)])]),
+    ]
+    return panel_root("KUI_BlindBox", children, "skin_panel_bg")
+
+
+# ---- The shop: ten rows under "Shop/Content", in table order.
+SHOP_ROWS = [("shop_free_coins", "coin", True), ("shop_free_gems", "gem", True), ("shop_box_coins", "box_icon", False),
+             ("shop_box_gems", "box_icon", False)] + [("shop_pack", "coin", False)] * 6
+PACK_GEMS = [5, 10, 50, 100, 500, 1000]
+
+
+def shop_row(i, key, icon, video):
+    if video:
+        buy = [picture("Icon", at(-60, 0, 72, 54), "video_icon"), label("Text", at(40, 0, 140, 70), "shop_video", "", 34)]
+    elif i == 2:
+        buy = [picture("Icon", at(-70, 0, 52, 52), "jingbi"), label("Text", at(30, 0, 150, 70), None, "", 34)]
+    else:
+        gems = 2 if i == 3 else PACK_GEMS[i - 4]
+        buy = [picture("Icon", at(-70, 0, 52, 52), "zhuanshi"), label("Text", at(30, 0, 150, 70), None, str(gems), 34)]
+    amount = "+3" if i == 1 else ""
+    return obj("Item%d" % i, [rect((0.5, 1), None, (0, -60 - 130 * i), (1000, 120)), img("shop_row", sliced=True)], [
+        obj("Image", [at(-380, 0, 110, 110), img(icon)], [
+            label("Text0", rect((0, 0.5), None, (130, 0), (360, 70), (0, 0.5)), None, amount, 38, "#FFE082", "MiddleLeft")]),
+        label("Name", at(40, 24, 360, 50), key, "", 32),
+        button("Btn_Buy", at(360, 0, 250, 96), "btn_green" if not video else "btn_blue", buy),
+    ])
+
+
+def shop_panel():
+    rows = [shop_row(i, *r) for i, r in enumerate(SHOP_ROWS)]
+    part0 = obj("Part0", [rect((0.5, 1), None, (0, -5), (1000, 1)) ], [
+        label("CoinTxt", rect((0.5, 1), None, (60, -40), (120, 40)), None, "0/5", 28, "#D8E2EC"),
+        label("DiamondTxt", rect((0.5, 1), None, (60, -170), (120, 40)), None, "0/5", 28, "#D8E2EC"),
+        button("Btn_Coin", rect((0.5, 1), None, (-300, -20), (100, 40)), "btn_grey", active=False),
+        button("Btn_Diamond", rect((0.5, 1), None, (-180, -20), (100, 40)), "btn_grey", active=False)])
+    content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 1360), (0.5, 1))], rows[:1] + [part0] + rows[1:])
+    scroll = obj("Shop", [top(1010, 0, 1080, 1420), {"type": "ScrollRect", "content": "Content", "horizontal": False,
+                                                     "vertical": True}, img(None, "#00000001", raycast=True)], [content])
+    return panel_root("KUI_ShopPanel", [
+        label("Title", top(245, 0, 800, 80), "shop_title", "", 56, "#FFE082"), scroll], "skin_panel_bg")
+
+
 def build():
     add_shapes()
     add_panel("KUI_SkinPanel", skin_panel())
+    add_panel("KUI_BlindBox", blind_box(), [{"name": "card", "type": "controller", "file": "card.json"}])
+    write('multi/kui_blindbox/card.json', card_controller())
+    add_panel("KUI_ShopPanel", shop_panel())
     add_stage()
     patch_models()
     add_language()

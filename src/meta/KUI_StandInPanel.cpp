@@ -6,8 +6,6 @@
 #include "framework/PanelWidgets.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
-#include "meta/KUI_BlindBox.h"
-#include "meta/KUI_ShopPanel.h"
 
 using namespace engine;
 
@@ -66,14 +64,4 @@ void KUI_StandInPanel::OnClickExit() {
         bar->SwitchPanel(3);
         bar->IsShowBottom(true);
     }
-}
-
-void KUI_ShopPanel::updatVertical() {
-    Log::Debug("KUI_ShopPanel: list laid out again");
-}
-
-void KUI_BlindBox::CloseTanChuang() {
-    Later(*this, 0.3f, [](KUI_BlindBox& box) {
-        ABUIManagerDepend::m_Instance()->CloseUI(box.PanelName(), false, true, nullptr, 1.0f, {});
-    });
 }
