@@ -492,8 +492,8 @@ def shop_row(i, key, icon, video):
 def shop_panel():
     rows = [shop_row(i, *r) for i, r in enumerate(SHOP_ROWS)]
     part0 = obj("Part0", [rect((0.5, 1), None, (0, -5), (1000, 1)) ], [
-        label("CoinTxt", rect((0.5, 1), None, (60, -40), (120, 40)), None, "0/5", 28, "#D8E2EC"),
-        label("DiamondTxt", rect((0.5, 1), None, (60, -170), (120, 40)), None, "0/5", 28, "#D8E2EC"),
+        label("CoinTxt", rect((0.5, 1), None, (40, -79), (160, 36)), None, "0/5", 26, "#D8E2EC"),
+        label("DiamondTxt", rect((0.5, 1), None, (40, -209), (160, 36)), None, "0/5", 26, "#D8E2EC"),
         button("Btn_Coin", rect((0.5, 1), None, (-300, -20), (100, 40)), "btn_grey", active=False),
         button("Btn_Diamond", rect((0.5, 1), None, (-180, -20), (100, 40)), "btn_grey", active=False)])
     content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 1360), (0.5, 1))], rows[:1] + [part0] + rows[1:])
