@@ -496,7 +496,7 @@ def shop_panel():
         label("DiamondTxt", rect((0.5, 1), None, (40, -209), (160, 36)), None, "0/5", 26, "#D8E2EC"),
         button("Btn_Coin", rect((0.5, 1), None, (-300, -20), (100, 40)), "btn_grey", active=False),
         button("Btn_Diamond", rect((0.5, 1), None, (-180, -20), (100, 40)), "btn_grey", active=False)])
-    content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 1360), (0.5, 1))], rows[:1] + [part0] + rows[1:])
+    content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 1360), (0.5, 1))], rows + [part0])
     scroll = obj("Shop", [top(1010, 0, 1080, 1420), {"type": "ScrollRect", "content": "Content", "horizontal": False,
                                                      "vertical": True}, img(None, "#00000001", raycast=True)], [content])
     return panel_root("KUI_ShopPanel", [

@@ -56,11 +56,13 @@ std::shared_ptr<Sprite> AtlasSprite(const std::string& name) {
 
 std::shared_ptr<Sprite> GetIcon(int32_t itemType, int32_t unit, int32_t skin) {
     if (itemType != 0) return nullptr;
-    return AtlasSprite("army" + std::to_string(std::clamp(unit, 1, 4)) + "_" + std::to_string(std::clamp(skin, 0, 8)) + "sp");
+    return AtlasSprite("army" + std::to_string(std::clamp(unit, 1, 4)) + "_" +
+                       std::to_string(std::clamp(skin, 0, 8)) + "sp");
 }
 
 std::shared_ptr<Sprite> GetCard(int32_t skin) {
-    static constexpr std::array<const char*, 4> cards{"Card_greensp", "Card_bluesp", "Card_purplesp", "Card_yellowsp"};
+    static constexpr std::array<const char*, 4> cards{"Card_greensp", "Card_bluesp", "Card_purplesp",
+                                                      "Card_yellowsp"};
     return AtlasSprite(cards[static_cast<size_t>(SkinManager::GetBgIndex(skin))]);
 }
 
@@ -71,7 +73,8 @@ std::string RarityWord(int32_t skin) {
 }
 
 int32_t GetLevelById(int32_t unit) {
-    if (unit >= 1 && unit <= 3) return NewCompositeManager::m_Instance()->itemMaxLevelAry[static_cast<size_t>(unit)];
+    if (unit >= 1 && unit <= 3)
+        return NewCompositeManager::m_Instance()->itemMaxLevelAry[static_cast<size_t>(unit)];
     return PlayerDate::playjianTaLevel;
 }
 
@@ -179,7 +182,8 @@ void KUI_BlindBox::BindWidgets() {
         }
         UpdateSuiPianCount();
         // The blind-box tutorial's last box (stand-in until that tutorial is built).
-        if (tutorialBox && PlayerPrefs::GetInt("ShowBox5", 0) != 1) Log::Debug("KUI_MainInterfaceBtn: ShowBox5 (stand-in)");
+        if (tutorialBox && PlayerPrefs::GetInt("ShowBox5", 0) != 1)
+            Log::Debug("KUI_MainInterfaceBtn: ShowBox5 (stand-in)");
     };
     click("OnceAgainBtn", [again] { again(false); });
     click("OnceAgainBtn1", [again] { again(true); });
@@ -198,7 +202,8 @@ void KUI_BlindBox::Init() {
     if (r < 1.0f) {
         if (GameObject* jackpot = JackpotSubPanel.Get()) {
             Transform* t = jackpot->GetTransform();
-            t->SetLocalPosition(t->LocalPosition() - Vector3{0.0f, 100.0f * (r - 1.0f) / (0.821f - 1.0f), 0.0f});
+            t->SetLocalPosition(t->LocalPosition() -
+                                Vector3{0.0f, 100.0f * (r - 1.0f) / (0.821f - 1.0f), 0.0f});
         }
     }
     drawing.saveRecords = true;
@@ -236,7 +241,8 @@ void KUI_BlindBox::OnExit(const ParamArray& paras) {
 
 void KUI_BlindBox::RandomJackpot() {
     const bool shown = drawing.RandomJackpot(DateTime::Now());
-    lastJackpotTime = DateTime(static_cast<int64_t>(PlayerDate::extenSaveData.LastPrizeTime) * kTicksPerSecond);
+    lastJackpotTime =
+        DateTime(static_cast<int64_t>(PlayerDate::extenSaveData.LastPrizeTime) * kTicksPerSecond);
     const ExtenSaveData& saved = PlayerDate::extenSaveData;
     for (Image* image : {JackpotIconShadow.Get(), JackpotIcon.Get()}) {
         if (image == nullptr) continue;
@@ -253,7 +259,8 @@ void KUI_BlindBox::ShowCard(int32_t i) {
     if (card == nullptr) return;
     const BoxItem& item = boxItems[static_cast<size_t>(i)];
     card->SetIcon(GetIcon(item.ItemType, item.UnitID, item.ItemID));
-    card->SetInfo(GetCard(item.ItemID), GetName(item.UnitID, Chinese()), std::to_string(GetLevelById(item.UnitID)),
+    card->SetInfo(GetCard(item.ItemID), GetName(item.UnitID, Chinese()),
+                  std::to_string(GetLevelById(item.UnitID)),
                   SkinBuffManager::m_Instance()->GetSkinArmyItemBuff(item.UnitID, item.ItemID, 17, false));
 }
 
@@ -304,9 +311,12 @@ bool KUI_BlindBox::OnBuy() {
     if (!first) {
         const std::string price = WholeDigits(item.Price);
         // An equal balance is enough for a box.
-        if (PlayerDate::mCoinCount.empty() || CoinUnit::CompareTwoStringNum(PlayerDate::mCoinCount, price) == -1) {
-            UIBase* panel = ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true, {});
-            if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel)) noCoins->ShowHideNoCoinPanel(true, {});
+        if (PlayerDate::mCoinCount.empty() ||
+            CoinUnit::CompareTwoStringNum(PlayerDate::mCoinCount, price) == -1) {
+            UIBase* panel =
+                ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true, {});
+            if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel))
+                noCoins->ShowHideNoCoinPanel(true, {});
             return false;
         }
         PlayerDate::ChangeCoinCount(price, false, false, true);
@@ -341,7 +351,8 @@ bool KUI_BlindBox::OpenCard(bool first) {
         const std::string rarity = RarityWord(item.ItemID);
         const std::string unit = GetName(item.UnitID, Chinese());
         if (Text* reward = Txt_Reward.Get())
-            reward->SetText(Chinese() ? "获得了" + rarity + unit + "皮肤" : "Get " + rarity + " " + unit + " Skin");
+            reward->SetText(Chinese() ? "获得了" + rarity + unit + "皮肤"
+                                      : "Get " + rarity + " " + unit + " Skin");
         ShowSkinRewardSubPanel(true, 0.8f);
     } else {
         debris = true;
@@ -349,7 +360,8 @@ bool KUI_BlindBox::OpenCard(bool first) {
     }
     if (debris) {
         if (Text* reward = Txt_DebrisReward.Get())
-            reward->SetText(Chinese() ? "获得了 " + std::to_string(n) + " 碎片" : "Get " + std::to_string(n) + " shards");
+            reward->SetText(Chinese() ? "获得了 " + std::to_string(n) + " 碎片"
+                                      : "Get " + std::to_string(n) + " shards");
         ShowSkinRewardSuiPian(true, 0.8f);
         saved.TotalSkinFragment.Number += n;
     }
@@ -422,7 +434,8 @@ void KUI_BlindBox::ShowSkinRewardSuiPian(bool active, float delay) {
 }
 
 void KUI_BlindBox::UpdateSuiPianCount() {
-    if (Text* count = SuiPianCountTxt.Get()) count->SetText(std::to_string(SkinManager::m_Instance()->GetDebrisNumber()));
+    if (Text* count = SuiPianCountTxt.Get())
+        count->SetText(std::to_string(SkinManager::m_Instance()->GetDebrisNumber()));
 }
 
 void KUI_BlindBox::Btn_Close() {

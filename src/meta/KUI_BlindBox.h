@@ -77,7 +77,8 @@ private:
     RandomBox drawing;
 
     std::array<engine::Ref<MyKUIBlindBoxItem>, 3> cards{};
-    engine::Ref<engine::Text> Txt_Time, Txt_Coin, Txt_Reward, Txt_DebrisReward, SuiPianCountTxt, Txt_DebugTotalInfo;
+    engine::Ref<engine::Text> Txt_Time, Txt_Coin, Txt_Reward, Txt_DebrisReward, SuiPianCountTxt,
+        Txt_DebugTotalInfo;
     engine::Ref<engine::Image> JackpotIconShadow, JackpotIcon, SkinRewardIcon;
     engine::Ref<engine::GameObject> JackpotSubPanel, Tips_Debris, SkinRewardSubPanel, SkinRewardSuiPian;
     engine::Ref<engine::GameObject> Btn_GouMai, Btn_Debug, DebugInfo;

@@ -96,7 +96,8 @@ void KUI_ShopPanel::InitUI() {
         test->SetActive(PlayerDate::mIsShowInfo);
     }
     w.OnClick(
-        "Shop/Content/Part0/Btn_Coin", [] { PlayerDate::ChangeCoinCount("10000", true, false, true); }, connections_);
+        "Shop/Content/Part0/Btn_Coin", [] { PlayerDate::ChangeCoinCount("10000", true, false, true); },
+        connections_);
     w.OnClick(
         "Shop/Content/Part0/Btn_Diamond", [] { PlayerDate::ChangeDiamondCount("1000", true); }, connections_);
     if (GameObject* list = w.Child("Shop")) shop = Ref<GameObject>(list);
@@ -122,7 +123,8 @@ void KUI_ShopPanel::InitUI() {
             List_ShopItem.emplace_back(item);
         }
         if (List_ShopItem.size() != static_cast<size_t>(ShopItem::kRows))
-            Log::Error(std::string(kPanelName) + ": " + std::to_string(List_ShopItem.size()) + " rows instead of 10");
+            Log::Error(std::string(kPanelName) + ": " + std::to_string(List_ShopItem.size()) +
+                       " rows instead of 10");
     }
     updatTxt();
     updatVertical();
@@ -156,7 +158,8 @@ void KUI_ShopPanel::SendExposures(bool coinsFirst) {
             analytics->AdsExposure("商店", "商店免费金币", "货币", "金币", ShopItem::FreeCoins());
     };
     const auto gems = [analytics] {
-        if (PlayerPrefs::GetInt("diamondCount", 0) <= 4) analytics->AdsExposure("商店", "商店免费钻石", "货币", "钻石", "3");
+        if (PlayerPrefs::GetInt("diamondCount", 0) <= 4)
+            analytics->AdsExposure("商店", "商店免费钻石", "货币", "钻石", "3");
     };
     if (coinsFirst) {
         coins();

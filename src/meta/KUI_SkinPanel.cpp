@@ -253,7 +253,8 @@ void KUI_SkinPanel::UpdatBliandBoxBtn() {
 }
 
 void KUI_SkinPanel::ShowHideBlindBoxBtn() {
-    const bool hidden = PlayerDate::mPlayLevel < PlayerDate::mUnLockSkinLevel && PlayerPrefs::GetInt("ShowBox5", 0) == 1;
+    const bool hidden =
+        PlayerDate::mPlayLevel < PlayerDate::mUnLockSkinLevel && PlayerPrefs::GetInt("ShowBox5", 0) == 1;
     SetActive(Btn_BlindBox.Get(), !hidden);
 }
 
@@ -270,7 +271,8 @@ void KUI_SkinPanel::RefreshPageTiles() {
 
 void KUI_SkinPanel::SelectPageChoice(bool showInfo) {
     const int32_t page = mCurChooseSkinArmyItemId;
-    const int32_t choice = std::clamp(SkinManager::m_Instance()->mCurChooseSkin[static_cast<size_t>(page)], 0, 8);
+    const int32_t choice =
+        std::clamp(SkinManager::m_Instance()->mCurChooseSkin[static_cast<size_t>(page)], 0, 8);
     if (SkinArmyItem* tile = Tile(page, choice)) OnClickArmyItemUpdate(tile, showInfo);
 }
 
@@ -278,10 +280,12 @@ void KUI_SkinPanel::OnClickArmyItemUpdate(SkinArmyItem* item, bool showInfo) {
     if (item == nullptr) return;
     mCurChooseArmyItem = Ref<SkinArmyItem>(item);
     const auto army = static_cast<size_t>(item->mArmyId - 1);
-    if (SkinArmyItem* last = lastClick[army].Get(); last != nullptr && last != item) last->SetChooseState(false);
+    if (SkinArmyItem* last = lastClick[army].Get(); last != nullptr && last != item)
+        last->SetChooseState(false);
     item->SetChooseState(true);
     lastClick[army] = Ref<SkinArmyItem>(item);
-    if (showInfo && PlayerPrefs::GetInt("firstChangeSkin", 0) == 1 && PlayerPrefs::GetInt("firstTrial", 0) == 1) {
+    if (showInfo && PlayerPrefs::GetInt("firstChangeSkin", 0) == 1 &&
+        PlayerPrefs::GetInt("firstTrial", 0) == 1) {
         SetText(Txt_ClickSkinArmyItemInfo.Get(),
                 std::string("<size=25>") + ArmyName(item->mArmyId) + "</size>\n\n" +
                     SkinBuffManager::m_Instance()->GetSkinArmyItemBuff(item->mArmyId, item->mUIId, 16, true));
@@ -319,7 +323,8 @@ void KUI_SkinPanel::UpdateSkinItemInfo() {
     SetText(Txt_DebrisCount.Get(), std::to_string(SkinManager::m_Instance()->GetDebrisNumber()) + "/" +
                                        std::to_string(SkinManager::DebrisConvertSkin(item->mUIId)));
     RefreshBuffTexts();
-    SetText(Txt_SkinBuffInfo1.Get(), SkinBuffManager::m_Instance()->GetSkinArmyItemBuff(item->mArmyId, item->mUIId, 20, false));
+    SetText(Txt_SkinBuffInfo1.Get(),
+            SkinBuffManager::m_Instance()->GetSkinArmyItemBuff(item->mArmyId, item->mUIId, 20, false));
 }
 
 void KUI_SkinPanel::RefreshBuffTexts() {
@@ -411,7 +416,8 @@ void KUI_SkinPanel::UpdateSkinPrice() {
 
 void KUI_SkinPanel::Toast(const char* chinese, const char* english) {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+    if (!panels->CheckIsActive("KUI_HintPanel"))
+        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
     if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
         hint->ShowHint(Chinese() ? chinese : english, HintAnimType::eBoxCoinTips);
 }
@@ -440,7 +446,8 @@ void KUI_SkinPanel::OnClickCoinBtn() {
     if (!PaidInGems(item->mUIId)) {
         if (CoinUnit::CompareTwoStringNum(price, PlayerDate::mCoinCount) != -1) {
             UIBase* panel = panels->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true, {});
-            if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel)) noCoins->ShowHideNoCoinPanel(true, {});
+            if (auto* noCoins = dynamic_cast<KUI_NoEnoughCoins*>(panel))
+                noCoins->ShowHideNoCoinPanel(true, {});
             SkinModeShowManager::m_Instance()->Show(false);
             return;
         }
@@ -467,8 +474,9 @@ void KUI_SkinPanel::OnClickVideoBtn() {
     PlayBtnSound();
     SkinArmyItem* item = Selected();
     if (item == nullptr || !SkinManager::m_Instance()->CheckTrialSkin(item)) return;
-    RewardedVideo video(RewardedVideo::RewardedPlacement(), "皮肤", "皮肤试用", "时间", "试用时间",
-                        std::to_string(static_cast<int32_t>(SkinManager::m_Instance()->mMaxTrialSkinItemTime / 60.0f)));
+    RewardedVideo video(
+        RewardedVideo::RewardedPlacement(), "皮肤", "皮肤试用", "时间", "试用时间",
+        std::to_string(static_cast<int32_t>(SkinManager::m_Instance()->mMaxTrialSkinItemTime / 60.0f)));
     const LifeGuard<KUI_SkinPanel> self(*this);
     const Ref<SkinArmyItem> tile(item);
     video.onRewarded = [self, tile] {
@@ -485,7 +493,8 @@ void KUI_SkinPanel::VideoSucceed() {
     SkinArmyItem* item = Selected();
     if (item == nullptr) return;
     SkinManager* skins = SkinManager::m_Instance();
-    if (!skins->CheckTrialSkin(item) || skins->GetSkinItemState(item->mArmyId - 1, item->mUIId) != SkinManager::eLock)
+    if (!skins->CheckTrialSkin(item) ||
+        skins->GetSkinItemState(item->mArmyId - 1, item->mUIId) != SkinManager::eLock)
         return;
     skins->SaveSkinItemState(item, SkinManager::eLimit);
     item->StartTrial();

@@ -39,8 +39,8 @@ public:
     bool ReceiveMessage(std::string_view name, const engine::MessageArg& arg) override;
 
     void SetIcon(std::shared_ptr<engine::Sprite> icon) { _icon = std::move(icon); }
-    void SetInfo(std::shared_ptr<engine::Sprite> colorIcon, const std::string& _name, const std::string& _level,
-                 const std::string& _effect);
+    void SetInfo(std::shared_ptr<engine::Sprite> colorIcon, const std::string& _name,
+                 const std::string& _level, const std::string& _effect);
     void HideContent();
     void ShowContent();
     void ShowOpen(bool debris, int32_t debrisNumber);

@@ -65,7 +65,8 @@ int32_t RandomBox::RandomNewSkin(int32_t& unit) const {
         for (const int32_t skin : skins->GetSkinStates(unit)) {
             const int32_t state = skins->GetSkinItemState(unit - 1, skin);
             const bool candidate = state == SkinManager::eLock || state == SkinManager::eLimit;
-            if (candidate && skin < skins->mStartYellowSkinUIId && roll <= GetSkinDropChance(skin)) return skin;
+            if (candidate && skin < skins->mStartYellowSkinUIId && roll <= GetSkinDropChance(skin))
+                return skin;
         }
         unit = Random::Range(1, 5);
     }
@@ -135,7 +136,8 @@ bool RandomBox::RandomJackpot(const engine::DateTime& now) {
             std::advance(unit, Random::Range(0, static_cast<int32_t>(gold.size())));
             const std::vector<int32_t>& list = unit->second;
             saved.PrizeUnitID = unit->first;
-            saved.PrizeItemID = list[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(list.size())))];
+            saved.PrizeItemID =
+                list[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(list.size())))];
             // A new day's prize can be won again.
             saved.AwardReceived = false;
         }

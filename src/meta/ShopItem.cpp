@@ -37,16 +37,18 @@ bool Chinese() {
 
 void Hint(const char* chinese, const char* english) {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    if (!panels->CheckIsActive("KUI_HintPanel")) panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
+    if (!panels->CheckIsActive("KUI_HintPanel"))
+        panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
     if (auto* hint = panels->GetUI<KUI_HintPanel>("KUI_HintPanel"))
         hint->ShowHint(Chinese() ? chinese : english, HintAnimType::eBoxCoinTips);
 }
 
 // A gem balance that does not read as a positive number counts as none.
 void RepairGems() {
-    const std::optional<int64_t> gems = CoinUnit::IsAllNumInStr(PlayerDate::mDiamondCount) && !PlayerDate::mDiamondCount.empty()
-                                            ? std::optional<int64_t>(std::stoll(PlayerDate::mDiamondCount.substr(0, 18)))
-                                            : std::nullopt;
+    const std::optional<int64_t> gems =
+        CoinUnit::IsAllNumInStr(PlayerDate::mDiamondCount) && !PlayerDate::mDiamondCount.empty()
+            ? std::optional<int64_t>(std::stoll(PlayerDate::mDiamondCount.substr(0, 18)))
+            : std::nullopt;
     if (!gems || *gems <= 0) PlayerDate::mDiamondCount = "0";
 }
 
@@ -103,7 +105,8 @@ void ShopItem::Bind() {
         if (auto* button = buy->GetComponent<Button>())
             connections_.emplace_back(button->onClick.Add([this] { OnClickBuyBtn(); }));
     }
-    if (GameObject* amount = find("Image/Text0"); amount != nullptr && amount->GetComponent<Text>() != nullptr)
+    if (GameObject* amount = find("Image/Text0");
+        amount != nullptr && amount->GetComponent<Text>() != nullptr)
         mTxt = Ref<Text>(amount->GetComponent<Text>());
     if (GameObject* price = find("Btn_Buy/Text"); price != nullptr && price->GetComponent<Text>() != nullptr)
         btn_txt = Ref<Text>(price->GetComponent<Text>());
@@ -126,7 +129,8 @@ void ShopItem::UpdatTxt() {
         default:
             if (amount != nullptr)
                 amount->SetText(CoinUnit::UnitConversion(
-                    std::to_string(PackCoins(mShopId, UIStringCounter::m_Instance()->ShopDiamondforCoin())), true));
+                    std::to_string(PackCoins(mShopId, UIStringCounter::m_Instance()->ShopDiamondforCoin())),
+                    true));
             break;
     }
 }
@@ -152,11 +156,14 @@ void ShopItem::OnClickBuyBtn() {
         case 2:
             if (PlayerDate::mPlayLevel < PlayerDate::mUnLockBlindBoxLevel) {
                 Hint(kLockedZh, kLockedEn);
-            } else if (CoinUnit::CompareTwoStringNum(PlayerDate::mCoinCount, std::to_string(static_cast<int64_t>(d))) == 1) {
+            } else if (CoinUnit::CompareTwoStringNum(PlayerDate::mCoinCount,
+                                                     std::to_string(static_cast<int64_t>(d))) == 1) {
                 if (KUI_BlindBox* box = OpenBlindBox()) box->OnBuy();
             } else {
-                UIBase* noCoins = ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true, {});
-                if (auto* dialog = dynamic_cast<KUI_NoEnoughCoins*>(noCoins)) dialog->ShowHideNoCoinPanel(true, {});
+                UIBase* noCoins =
+                    ABUIManagerDepend::m_Instance()->OpenUI("KUI_NoEnoughCoins", false, {}, 1.0f, true, {});
+                if (auto* dialog = dynamic_cast<KUI_NoEnoughCoins*>(noCoins))
+                    dialog->ShowHideNoCoinPanel(true, {});
                 return;
             }
             break;
@@ -175,8 +182,9 @@ void ShopItem::OnClickBuyBtn() {
             break;
         }
         default:
-            GetDiamondBuyState(std::to_string(PackGems(mShopId)),
-                               std::to_string(PackCoins(mShopId, UIStringCounter::m_Instance()->ShopDiamondforCoin())));
+            GetDiamondBuyState(
+                std::to_string(PackGems(mShopId)),
+                std::to_string(PackCoins(mShopId, UIStringCounter::m_Instance()->ShopDiamondforCoin())));
             break;
     }
     if (panel != nullptr) {
@@ -187,9 +195,10 @@ void ShopItem::OnClickBuyBtn() {
 
 void ShopItem::PlayVideo() {
     if (mShopId != 0 && mShopId != 1) return;
-    RewardedVideo video = mShopId == 0
-                              ? RewardedVideo(RewardedVideo::RewardedPlacement(), "商店", "商店免费金币", "货币", "金币", FreeCoins())
-                              : RewardedVideo(RewardedVideo::RewardedPlacement(), "商店", "商店免费钻石", "货币", "钻石", "3");
+    RewardedVideo video = mShopId == 0 ? RewardedVideo(RewardedVideo::RewardedPlacement(), "商店",
+                                                       "商店免费金币", "货币", "金币", FreeCoins())
+                                       : RewardedVideo(RewardedVideo::RewardedPlacement(), "商店",
+                                                       "商店免费钻石", "货币", "钻石", "3");
     const Ref<ShopItem> self(this);
     video.onRewarded = [self] {
         if (ShopItem* row = self.Get()) row->VideoSucceed();
@@ -203,7 +212,8 @@ void ShopItem::VideoSucceed() {
     const Vector3 from = btnBuy ? btnBuy->GetTransform()->Position() : Vector3::Zero();
     if (mShopId == 0) {
         if (home != nullptr) {
-            home->PlayCoinFly(FreeCoins(), from, [] {}, false);
+            home->PlayCoinFly(
+                FreeCoins(), from, [] {}, false);
         } else {
             PlayerDate::ChangeCoinCount(FreeCoins(), true, false, true);
         }
@@ -238,7 +248,8 @@ void ShopItem::GetDiamondBuyState(const std::string& diamondCount, const std::st
     const Vector3 from = btnBuy ? btnBuy->GetTransform()->Position() : Vector3::Zero();
     KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
     if (home != nullptr) {
-        home->PlayCoinFly(addCoinCount, from, [] {}, false);
+        home->PlayCoinFly(
+            addCoinCount, from, [] {}, false);
     } else {
         PlayerDate::ChangeCoinCount(addCoinCount, true, false, true);
     }
@@ -246,8 +257,8 @@ void ShopItem::GetDiamondBuyState(const std::string& diamondCount, const std::st
     RefreshBar();
     if (home != nullptr) {
         if (KUI_Coins* overlay = KUI_Coins::Current())
-            overlay->StartFlyCoins("0", from, home->GetFlyCoinEndPos(), 0.15f, 0.35f, 10.0f, 0.25f, 0.25f, 0.25f, 0.8f,
-                                   nullptr, nullptr);
+            overlay->StartFlyCoins("0", from, home->GetFlyCoinEndPos(), 0.15f, 0.35f, 10.0f, 0.25f, 0.25f,
+                                   0.25f, 0.8f, nullptr, nullptr);
     }
     TaskManager::m_Instance()->UpdateTask(TaskType::eBuyCoin, 1);
 }

@@ -54,7 +54,8 @@ void SkinArmyItem::Bind(int32_t army, int32_t skin) {
     mSelect = ObjectAt(root, "XuanZhong");
     if (GameObject* badge = mTrialBg.Get()) badge->SetActive(false);
     connections_.clear();
-    if (Button* button = mItem.Get()) connections_.emplace_back(button->onClick.Add([this] { OnClickChooseBtn(); }));
+    if (Button* button = mItem.Get())
+        connections_.emplace_back(button->onClick.Add([this] { OnClickChooseBtn(); }));
 }
 
 void SkinArmyItem::OnEnter() {
@@ -65,8 +66,9 @@ void SkinArmyItem::OnEnter() {
 void SkinArmyItem::UpdateSkinInfo() {
     const std::string icon = "army" + std::to_string(mArmyId) + "_" + std::to_string(mUIId);
     SetAtlasSprite(mIcon.Get(), isClick ? icon + "sp" : icon + "_Locksp");
-    SetAtlasSprite(mArmyBg.Get(), isClick ? "Skin_Item" + std::to_string(SkinManager::GetBgIndex(mUIId)) + "sp"
-                                          : std::string("Skin_Item4sp"));
+    SetAtlasSprite(mArmyBg.Get(), isClick
+                                      ? "Skin_Item" + std::to_string(SkinManager::GetBgIndex(mUIId)) + "sp"
+                                      : std::string("Skin_Item4sp"));
     if (Text* level = Txt_Level.Get()) level->GetGameObject()->SetActive(isClick);
     if (GameObject* worn = mSelect.Get())
         worn->SetActive(SkinManager::m_Instance()->mCurChooseSkin[static_cast<size_t>(mArmyId - 1)] == mUIId);

@@ -23,8 +23,8 @@ class PrefabAsset;
 class SkinModeShowManager : public BaseManager<SkinModeShowManager> {
 public:
     // Model name stems by army number (0 is the miner, which has no skins).
-    static constexpr std::array<const char*, 5> nameString{"mill", "play_sword", "play_shooter", "play_master",
-                                                           "eff_jianta_army_"};
+    static constexpr std::array<const char*, 5> nameString{"mill", "play_sword", "play_shooter",
+                                                           "play_master", "eff_jianta_army_"};
     static constexpr const char* path = "single/prefab/";
 
     // The model of a skin: the stem of its army number and the skin index + 1 (the Defense Tower's

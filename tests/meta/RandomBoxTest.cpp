@@ -163,9 +163,8 @@ TEST_F(RandomBoxTest, EveryCardOfADrawingCostsThePriceTierOfTheBoxesOpened) {
         int64_t opened;
         double price;
     };
-    const Case cases[] = {{0, 4500},   {24, 4500},  {25, 7000},  {34, 7000},
-                          {35, 10000}, {49, 10000}, {50, 14000}, {59, 14000},
-                          {60, 17000}, {900, 17000}};
+    const Case cases[] = {{0, 4500},   {24, 4500},  {25, 7000},  {34, 7000},  {35, 10000},
+                          {49, 10000}, {50, 14000}, {59, 14000}, {60, 17000}, {900, 17000}};
     std::vector<BoxItem> items;
     for (const Case& c : cases) {
         PlayerDate::extenSaveData.TotalShopCount = c.opened;

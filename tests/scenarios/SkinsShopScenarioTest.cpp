@@ -93,12 +93,14 @@ TEST_F(SkinsShopScenario, ASkinNeedsAStrictlyLargerBalanceAndIsWornOnceBought) {
         EXPECT_EQ(skins->GetSkinItemState(0, 1), c.bought ? 1 : 0);
         EXPECT_EQ(PlayerDate::mCoinCount, c.left);
         EXPECT_EQ(Open("KUI_NoEnoughCoins"), !c.bought);
-        if (!c.bought) ABUIManagerDepend::m_Instance()->CloseUI("KUI_NoEnoughCoins", true, true, nullptr, 1.0f, {});
+        if (!c.bought)
+            ABUIManagerDepend::m_Instance()->CloseUI("KUI_NoEnoughCoins", true, true, nullptr, 1.0f, {});
         RunSeconds(0.5);
     }
     EXPECT_EQ(skins->mCurChooseSkin[0], 1);
     EXPECT_EQ(skins->mLastChooseSkin[0], 1);
-    EXPECT_TRUE(Active(kSkin + "Root_Bottom/Root_Item/ContentBg/BgMask/SkinItemList0/Content_SkinArmy/Item0 (1)/XuanZhong"));
+    EXPECT_TRUE(Active(
+        kSkin + "Root_Bottom/Root_Item/ContentBg/BgMask/SkinItemList0/Content_SkinArmy/Item0 (1)/XuanZhong"));
     EXPECT_FALSE(Interactable(kSkin + "Root_Bottom/Root_Item/Btn_Choose")) << "worn";
     // Skin 3 waits for skin 2: no buying or trial, but fragments get it.
     panel->OnClickArmyItemUpdate(panel->Tile(0, 3), false);
@@ -125,7 +127,8 @@ TEST_F(SkinsShopScenario, ATrialByVideoShowsTenMinutesThenLocksAndTheChoiceFalls
     panel->OnClickVideoBtn();
     RunSeconds(0.5);
     ASSERT_EQ(skins->GetSkinItemState(0, 2), SkinManager::eLimit);
-    const std::string badge = kSkin + "Root_Bottom/Root_Item/ContentBg/BgMask/SkinItemList0/Content_SkinArmy/Item0 (2)/TimeBg";
+    const std::string badge =
+        kSkin + "Root_Bottom/Root_Item/ContentBg/BgMask/SkinItemList0/Content_SkinArmy/Item0 (2)/TimeBg";
     EXPECT_TRUE(Active(badge));
     EXPECT_EQ(skins->mCurChooseSkin[0], 2) << "worn at once";
     EXPECT_EQ(skins->mLastChooseSkin[0], 1);
