@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameModeManager.h"
 #include "data/PlayerDate.h"
+#include "engine/core/DateTime.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -186,6 +188,49 @@ TEST_F(SkinsShopScenario, TheFirstCoinBoxIsFreeLaterOnesCostTheirTierAndThreeOpe
     for (const BoxItem& card : box->Items())
         EXPECT_FALSE(card.Invalid) << "new cards 1.2 s after the third opening";
     EXPECT_EQ(box->CardView(1)->PlayedState().empty(), false);
+}
+
+TEST_F(SkinsShopScenario, ABattleStartedDuringATrialKeepsTheTrialModelsWhenTheTrialEnds) {
+    KUI_SkinPanel* panel = OpenSkins();
+    ASSERT_NE(panel, nullptr);
+    skins->SaveSkinItemState(1, 1, SkinManager::eUnLock);
+    panel->OnClickArmyItemUpdate(panel->Tile(0, 2), false);
+    panel->VideoSucceed();
+    ASSERT_EQ(skins->mCurChooseSkin[0], 2);
+    Tap(kTabs + "Btn_Home");
+    RunSeconds(0.8);
+    StartBattleFromHome();
+    EXPECT_EQ(GameModeManager::m_Instance()->mCurArmyLevel[0], 2);
+    for (int32_t i = 0; i < 61; ++i)
+        skins->Update(10.0f, 10.0f);
+    EXPECT_EQ(skins->GetSkinItemState(0, 2), SkinManager::eLock);
+    EXPECT_EQ(skins->mCurChooseSkin[0], 0) << "the last owned choice";
+    EXPECT_EQ(GameModeManager::m_Instance()->mCurArmyLevel[0], 2) << "the battle keeps the models it copied";
+}
+
+TEST_F(SkinsShopScenario, NewCardsComeAfterAVideoAndAtTheFiveMinuteRefreshOnlyWhenAllAreOpen) {
+    KUI_CompoundPanel::Current()->OnClickBlindBoxBtn();
+    RunSeconds(0.6);
+    KUI_BlindBox* box = KUI_BlindBox::Current();
+    ASSERT_NE(box, nullptr);
+    const int32_t drawn = PlayerDate::extenSaveData.repeatCount;
+    box->OnReplace();
+    RunSeconds(0.5);
+    EXPECT_EQ(PlayerDate::extenSaveData.repeatCount, drawn + 1) << "a video draws a new set";
+    // A card opened: the refresh at the countdown's end keeps the other two.
+    box->OnClickBtnBox(1);
+    ASSERT_TRUE(box->DiamondBuy());
+    Clock().Advance(TimeSpan::FromMinutes(5.1));
+    RunSeconds(0.2);
+    EXPECT_TRUE(box->Items()[0].Invalid);
+    EXPECT_EQ(PlayerDate::extenSaveData.repeatCount, drawn + 1);
+    for (int32_t index : {2, 3}) {
+        box->OnClickBtnBox(index);
+        ASSERT_TRUE(box->DiamondBuy());
+    }
+    RunSeconds(1.4);
+    EXPECT_EQ(PlayerDate::extenSaveData.repeatCount, drawn + 2) << "three openings: a new set";
+    EXPECT_NE(TextAt("Canvas/UI/KUI_BlindBox/Txt_Time").find("to refresh"), std::string::npos);
 }
 
 TEST_F(SkinsShopScenario, TheShopPaysOrRefusesEachRowAndCountsFiveFreeClaimsADay) {
