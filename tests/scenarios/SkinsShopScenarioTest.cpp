@@ -119,6 +119,36 @@ TEST_F(SkinsShopScenario, ASkinNeedsAStrictlyLargerBalanceAndIsWornOnceBought) {
     EXPECT_EQ(skins->mCurChooseSkin[0], 3);
 }
 
+TEST_F(SkinsShopScenario, WhileAnArmyTypeIsLockedItsSkinsOfferNothingToBuyTryOrWear) {
+    PlayerDate::mEventValueMaxLevel = 1;  // the shop offers one army type: Archers and Mages are locked
+    KUI_SkinPanel* panel = OpenSkins();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        int32_t page;
+        const char* wear;
+    };
+    for (const Case& c : {Case{1, "3关解锁"}, Case{2, "5关解锁"}}) {
+        SCOPED_TRACE(c.page);
+        panel->OnClickChangeArmyPage(true, c.page);
+        EXPECT_EQ(skins->GetSkinItemState(c.page, 0), 0);
+        EXPECT_EQ(TextAt(kSkin + "Root_Bottom/Root_Item/Btn_Choose/Tips"), c.wear);
+        EXPECT_FALSE(Active(kSkin + "Root_Bottom/Root_Item/Btn_Coin"));
+        panel->OnClickArmyItemUpdate(panel->Tile(c.page, 1), false);
+        for (const char* button : {"Btn_Coin", "Btn_Video", "Btn_Choose"})
+            EXPECT_FALSE(Interactable(kSkin + "Root_Bottom/Root_Item/" + button)) << button;
+        PlayerDate::mCoinCount = "900000";
+        panel->OnClickCoinBtn();
+        EXPECT_EQ(skins->GetSkinItemState(c.page, 1), 0) << "nothing bought";
+        EXPECT_EQ(PlayerDate::mCoinCount, "900000");
+        panel->OnClickChangeArmyPage(false, c.page);
+    }
+    // Defense Tower tiles past skin 4 do not react.
+    panel->OnClickChangeArmyPage(true, 3);
+    SkinArmyItem* selected = panel->Selected();
+    panel->Tile(3, 6)->OnClickChooseBtn();
+    EXPECT_EQ(panel->Selected(), selected);
+}
+
 TEST_F(SkinsShopScenario, ATrialByVideoShowsTenMinutesThenLocksAndTheChoiceFallsBack) {
     KUI_SkinPanel* panel = OpenSkins();
     ASSERT_NE(panel, nullptr);
