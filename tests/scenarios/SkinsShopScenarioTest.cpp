@@ -304,6 +304,44 @@ TEST_F(SkinsShopScenario, TheShopPaysOrRefusesEachRowAndCountsFiveFreeClaimsADay
     EXPECT_EQ(PlayerDate::mDiamondCount, "8") << "the selected card is already open";
 }
 
+TEST_F(SkinsShopScenario, TheBlindBoxRowsWaitForStageElevenAndTheFreeGemsPayThree) {
+    Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    SDKManager::Synchronised_time = 1798398530000;
+    Tap(kTabs + "Btn_shop");
+    RunSeconds(0.6);
+    KUI_ShopPanel* shop = KUI_ShopPanel::Current();
+    ASSERT_NE(shop, nullptr);
+    struct Case {
+        int32_t level;
+        int32_t row;
+        bool opens;
+    };
+    const Case cases[] = {{10, 2, false}, {10, 3, false}, {11, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " row " + std::to_string(c.row));
+        PlayerDate::mPlayLevel = c.level;
+        PlayerDate::mCoinCount = "100000";
+        PlayerDate::mDiamondCount = "10";
+        shop->Row(c.row)->OnClickBuyBtn();
+        RunSeconds(0.6);
+        EXPECT_EQ(Open("KUI_BlindBox"), c.opens);
+        if (!c.opens) {
+            EXPECT_TRUE(Open("KUI_HintPanel")) << "the locked hint";
+        }
+        EXPECT_EQ(PlayerDate::mDiamondCount, "10");
+        EXPECT_EQ(PlayerDate::extenSaveData.TotalShopCount, c.opens ? 1 : 0)
+            << "the shop's box is opened at once";
+    }
+    EXPECT_EQ(PlayerDate::mCoinCount, "100000") << "the first coin box is free from the shop too";
+    ABUIManagerDepend::m_Instance()->CloseUI("KUI_BlindBox", true, true, nullptr, 1.0f, {});
+    RunSeconds(0.5);
+    RewardedVideo::ResetRequestClock();
+    shop->Row(1)->OnClickBuyBtn();
+    RunSeconds(0.5);
+    EXPECT_EQ(PlayerDate::mDiamondCount, "13");
+    EXPECT_EQ(TextAt("Canvas/UI/KUI_ShopPanel/Shop/Content/Part0/DiamondTxt"), "1/5");
+}
+
 TEST_F(SkinsShopScenario, TheDayCountersRestartOnAnotherDayOrMonthButNotWithoutNetworkTime) {
     Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     SDKManager::Synchronised_time = 1798398530000;  // 2026-12-28
