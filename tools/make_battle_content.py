@@ -1074,6 +1074,8 @@ def main():
     battle_content_chat.build()
     __import__('battle_content_tutorial').build()
     __import__('battle_content_prepare').build()
+    # The skin screen, the blind box and the shop (tools/skins_shop_content.py), over the unit models.
+    __import__('skins_shop_content').build()
 
 
 if __name__ == '__main__':

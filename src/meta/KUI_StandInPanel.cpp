@@ -6,9 +6,6 @@
 #include "framework/PanelWidgets.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
-#include "meta/KUI_BlindBox.h"
-#include "meta/KUI_ShopPanel.h"
-#include "meta/KUI_SkinPanel.h"
 
 using namespace engine;
 
@@ -67,22 +64,4 @@ void KUI_StandInPanel::OnClickExit() {
         bar->SwitchPanel(3);
         bar->IsShowBottom(true);
     }
-}
-
-void KUI_ShopPanel::updatVertical() {
-    Log::Debug("KUI_ShopPanel: list laid out again");
-}
-
-void KUI_SkinPanel::Refresh() {
-    Log::Debug("KUI_SkinPanel: pages refreshed");
-}
-
-void KUI_SkinPanel::UpdatBliandBoxBtn() {
-    Log::Debug("KUI_SkinPanel: dice icon set");
-}
-
-void KUI_BlindBox::CloseTanChuang() {
-    Later(*this, 0.3f, [](KUI_BlindBox& box) {
-        ABUIManagerDepend::m_Instance()->CloseUI(box.PanelName(), false, true, nullptr, 1.0f, {});
-    });
 }

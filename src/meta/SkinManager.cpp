@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "data/PlayerDate.h"
+#include "framework/ABUIManagerDepend.h"
 #include "framework/Global.h"
+#include "meta/KUI_SkinPanel.h"
 #include "meta/SkinArmyItem.h"
 
 namespace {
@@ -54,6 +56,9 @@ float& SkinManager::TrialTime(int32_t page) {
 }
 
 void SkinManager::Update(float SecTime, float /*unscaledDeltaTime*/) {
+    if (ABUIManagerDepend::m_Instance()->CheckIsActive(KUI_SkinPanel::kPanelName)) {
+        if (KUI_SkinPanel* panel = KUI_SkinPanel::Current()) panel->UpdateForChooseSkinArmyItem(SecTime);
+    }
     for (int32_t page = 0; page < kPages; ++page) {
         if (!IsTrial(page)) continue;
         float& left = TrialTime(page);
@@ -75,6 +80,7 @@ void SkinManager::EndTrial(int32_t page) {
         IsTrial(page) = false;
     }
     mCurChooseSkin[static_cast<size_t>(page)] = mLastChooseSkin[static_cast<size_t>(page)];
+    if (KUI_SkinPanel* panel = KUI_SkinPanel::Current()) panel->EndTrialSkinItemTime(item);
     mTrialSkin[static_cast<size_t>(page)] = 0;
 }
 
