@@ -1,6 +1,7 @@
 // The home's chests: earning one on the chapter's chest stage, the shelf, and the chest pop-up with its
 // countdown view (a video takes 30 minutes off) and its reward view (coins or gems with a fly). Also
 // where the home builds its reward sub-views (air drop, offline reward) and starts the income loops.
+#include <random>
 #include <string>
 
 #include "battle/ModeLogicManager.h"
@@ -159,7 +160,10 @@ void KUI_CompoundPanel::InitRewards() {
         });
     }
 
-    onlineRewardstimer = Utils::GetRandomFloat(60.0f, 120.0f);
+    // Drawn from a generator of its own, seeded by the clock: a draw from the game's seeded generator here
+    // would shift every seeded run that passes the home (the battle sessions among them).
+    std::mt19937 interval(static_cast<uint32_t>(Utils::GetNowTimeStampSeconds()));
+    onlineRewardstimer = 60.0f + 60.0f * static_cast<float>(interval() >> 8) / static_cast<float>(1u << 24);
     StartAddCoins();
     StartOnlineRewardstimer();
     StartDiaoJinBi();

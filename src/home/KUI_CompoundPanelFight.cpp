@@ -210,11 +210,13 @@ void KUI_CompoundPanel::ShowJinBi(bool isShow) {
         slot = 1;
     }
     Ref<GameObject>& drop = *drops[slot];
-    if (!drop || !drop->ActiveSelf()) {
+    if (!drop) {
         const GameObject* pile = JinBi();
         if (pile == nullptr) return;
-        // A pile returned to the pool is taken again from it (the pool hands out its inactive copies).
         drop = Ref<GameObject>(pool->Spawn(pile));
+    } else if (!drop->ActiveSelf()) {
+        // Each slot keeps its own pile: the pool hands out any inactive copy, which may be another slot's.
+        drop->SetActive(true);
     }
     if (drop) drop->GetTransform()->SetPosition(AttackAnimBase::StageToWorld(kCoinDropPositions[slot]));
 }

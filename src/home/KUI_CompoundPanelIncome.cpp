@@ -3,6 +3,7 @@
 // which shows at its interval while the hour's claims last and opens the online-reward panel.
 #include <string>
 
+#include "battle/ModeLogicManager.h"
 #include "board/CoinUnit.h"
 #include "board/UIStringCounter.h"
 #include "board/UI_ShrinkPanel.h"
@@ -80,7 +81,9 @@ void KUI_CompoundPanel::StartAddCoins() {
 
 void KUI_CompoundPanel::SpawnUpCoins() {
     const DigitAmount amount = UIStringCounter::m_Instance()->OnlineRewards(compositeUpCoinsTimer, false);
-    if (!isShowAttackAnim) {
+    // The show counts as visible only while the home runs it (a battle hides the home without clearing the
+    // show's flag).
+    if (!isShowAttackAnim || !ModeLogicManager::m_Instance()->Is_CompoundPanel) {
         if (!amount.empty() && CoinUnit::IsAllNumInStr(amount)) {
             PlayerDate::ChangeCoinCount(amount, true, false, true);
             if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->UpdateCoins();
