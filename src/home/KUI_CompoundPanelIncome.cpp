@@ -59,11 +59,6 @@ Routine OnlineRewardsLoop(LifeGuard<KUI_CompoundPanel> self, int32_t run) {
     }
 }
 
-GameObject* Under(GameObject* root, const char* path) {
-    Transform* found = root != nullptr ? root->GetTransform()->Find(path) : nullptr;
-    return found != nullptr ? found->GetGameObject() : nullptr;
-}
-
 }  // namespace
 
 DigitAmount KUI_CompoundPanel::OnlineRewardsVideoCoins() {
@@ -150,12 +145,12 @@ void KUI_CompoundPanel::isShowBtn_OnlineReward(bool isShow) {
     const int32_t showing = ++onlineShowRun_;
     if (!isShow) return;
     float length = 0.0f;
-    if (Animator* animator = button->GetComponent<Animator>();
-        animator != nullptr && animator->HasState(0, kPopupState)) {
-        animator->SetEnabled(true);
-        animator->Play(kPopupState, 0, 0.0f);
-        animator->Update(0.0f);
-        length = animator->GetStateLength(kPopupState, 0);
+    if (Animator* popAnim = button->GetComponent<Animator>();
+        popAnim != nullptr && popAnim->HasState(0, kPopupState)) {
+        popAnim->SetEnabled(true);
+        popAnim->Play(kPopupState, 0, 0.0f);
+        popAnim->Update(0.0f);
+        length = popAnim->GetStateLength(kPopupState, 0);
     } else {
         Log::Warning("home: the online-reward button has no animator state 'Btn_OnlineRewards'");
     }
@@ -242,6 +237,6 @@ void KUI_CompoundPanel::StartDiaoJinBi() {
 void KUI_CompoundPanel::ExpressAnim() {
     UI_ShrinkPanel* board = UIManager::m_Instance()->UI_ShrinkPanel;
     if (board == nullptr || !board->Root_express) return;
-    Animator* animator = board->Root_express->GetGameObject()->GetComponent<Animator>();
-    PlayState(animator, Random::Range(1, 3) == 2 ? "Btn_expressAnim_1" : "Btn_expressAnim_3");
+    Animator* dropAnim = board->Root_express->GetGameObject()->GetComponent<Animator>();
+    PlayState(dropAnim, Random::Range(1, 3) == 2 ? "Btn_expressAnim_1" : "Btn_expressAnim_3");
 }

@@ -110,7 +110,7 @@ void KUI_NoEnoughCoins::FightShowBack() {
         home->ShowStartPanelShowFight(!Active("KUI_SkinPanel") && !UpgradeShowing());
 }
 
-void KUI_NoEnoughCoins::ShowHideNoCoinPanel(bool isShow, std::function<void()> callBack) {
+void KUI_NoEnoughCoins::ShowHideNoCoinPanel(bool isShow, std::function<void()> onDone) {
     const PanelWidgets widgets(kName, Resource());
     KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
@@ -145,10 +145,10 @@ void KUI_NoEnoughCoins::ShowHideNoCoinPanel(bool isShow, std::function<void()> c
     AnimationControl* tweens = AnimationControl::Instance();
     if (body != nullptr && mask != nullptr && tweens != nullptr) {
         tweens->P_ShowHidePanelRoot(isShow, body->GetTransform(), mask, Resource(),
-                                    PanelAnimType::Panel_CenterScale, std::move(callBack));
+                                    PanelAnimType::Panel_CenterScale, std::move(onDone));
     } else {
         if (body != nullptr) body->GetTransform()->SetLocalScale(isShow ? Vector3::One() : Vector3::Zero());
-        if (callBack) callBack();
+        if (onDone) onDone();
     }
     Later(*this, 0.2f, [](KUI_NoEnoughCoins& panel) {
         if (panel.Resource() != nullptr && panel.Resource()->GetTransform()->LocalScale() == Vector3::One())

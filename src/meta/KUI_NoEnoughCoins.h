@@ -40,7 +40,7 @@ public:
     void virtualEnter(const ParamArray& paras) override;
     void Run(float) override {}
 
-    void ShowHideNoCoinPanel(bool isShow, std::function<void()> callBack);
+    void ShowHideNoCoinPanel(bool isShow, std::function<void()> onDone);
     void ShowCoins();
     void OnClickADRecv();
     void VideoSucceed();
