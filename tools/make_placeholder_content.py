@@ -530,3 +530,6 @@ __import__('battle_content_results').build()
 # The reward flies, the advertisement overlay and the push view (tools/rewards_content.py).
 __import__('rewards_content').build(globals())
 print("ok")
+
+# The home's rewards: chests, air drop, offline and online rewards, not-enough-coins (tools/home_rewards_content.py).
+__import__('home_rewards_content').build(globals())

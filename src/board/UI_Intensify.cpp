@@ -13,6 +13,7 @@
 #include "board/FormulaPurpose.h"
 #include "board/NewCompositeManager.h"
 #include "board/UIStringCounter.h"
+#include "board/UI_ShopOtherAdFreeItem.h"
 #include "board/UI_ShrinkPanel.h"
 #include "data/PlayerDate.h"
 #include "engine/core/Log.h"
@@ -109,6 +110,7 @@ UI_Intensify::UI_Intensify(GameObject* root) : UI_UIBase(root) {
         BindClick(
             upLevelBtn_.Get(), [this] { OnClickUpLevel(); }, connections_);
         freeCoinsEntry_ = Ref<GameObject>(list->GetChild(list->ChildCount() - 4)->GetGameObject());
+        otherShopItem = std::make_unique<UI_ShopOtherAdFreeItem>(freeCoinsEntry_.Get());
     } else {
         Log::Warning("UI_Intensify: 'List' has no spawn-level tile");
     }
@@ -240,6 +242,10 @@ void UI_Intensify::ShowHideIntensify(bool isShow) {
     if (isShow) {
         UpdateTutorialUpgrade();
         JudgeBtnState();
+        if (otherShopItem && otherShopItem->tempValue() <= 0)
+            AnalyzeManager::m_Instance()->AdsExposure(
+                "变强界面", "获得金币", "货币", "金币",
+                CoinUnit::GetStringMultiply(UIStringCounter::m_Instance()->CoinAD(false), "3"));
         if (panel != nullptr) {
             panel->UpdateBuyTipsShow(false);
             panel->ShowRootMenuFadeAnim(0);
@@ -491,9 +497,9 @@ bool UI_Intensify::GetItemFreeState() const {
         [](const Ref<CompositeShopItem>& item) { return item && item->ChangeShowRoot_adFree(); });
 }
 
-// The free-coins entry belongs to the meta progression; without it there is no button showing.
+// Whether the free-coins tile offers its video now.
 bool UI_Intensify::HideShopFreeItemShowRoot_unlock() const {
-    return false;
+    return otherShopItem && otherShopItem->ChangeShowRoot_unlock();
 }
 
 void UI_Intensify::VideoSucceed() {

@@ -21,6 +21,7 @@ class Transform;
 }  // namespace engine
 
 class CompositeShopItem;
+class UI_ShopOtherAdFreeItem;
 
 // The upgrade screen of the home panel over "Root_Intensify": one tile per army type that raises the
 // type's army level for coins, the defence tower tile, the spawn-level tile with the one-click upgrade,
@@ -29,6 +30,8 @@ class UI_Intensify : public UI_UIBase {
 public:
     explicit UI_Intensify(engine::GameObject* ui_compoment);
     ~UI_Intensify() override;
+    // The free-coins tile (the fourth child from the end of "List").
+    std::unique_ptr<UI_ShopOtherAdFreeItem> otherShopItem;
 
     std::vector<engine::Ref<CompositeShopItem>> intensifyItemList;
     int32_t curSelectType = 0;

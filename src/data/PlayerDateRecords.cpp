@@ -270,6 +270,13 @@ void PlayerDate::LoadChests() {
         }
         RecordReader(index == 0 ? "SavemBoxProp0WaitOpenDate" : "SavemBoxProp1WaitOpenDate")
             .Flag(prefix + "WaitOpen", waitOpen);
+        // A waiting chest keeps the kind rolled when its countdown ran out; only a waiting chest without
+        // a stored kind rolls one now.
+        bool& coinState = index == 0 ? mBoxProp0CoinState : mBoxProp1CoinState;
+        const bool stored =
+            RecordReader(index == 0 ? "SavemBoxProp0CoinStateDate" : "SavemBoxProp1CoinStateDate")
+                .Flag(prefix + "CoinState", coinState);
+        if (waitOpen && !stored) index == 0 ? SaveBoxProp0CoinStateDate() : SaveBoxProp1CoinStateDate();
     };
     loadChest(0);
     loadChest(1);

@@ -69,6 +69,7 @@
 #include "framework/TouchIgnore.h"
 #include "framework/UiAnimtorEnter.h"
 #include "framework/Utils.h"
+#include "home/BoxPropItem.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/UI_Animation_FlyCoins.h"
@@ -146,6 +147,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BillBoard>("BillBoard");
     ComponentRegistry::Register<UiAnimtorEnter>("UiAnimtorEnter");
     ComponentRegistry::Register<NewCompositeItem>("NewCompositeItem");
+    ComponentRegistry::Register<BoxPropItem>("BoxPropItem");
     ComponentRegistry::Register<SliderJudgeBse>("SliderJudgeBse");
     ComponentRegistry::Register<SliderJudgeItem>("SliderJudgeItem");
     ComponentRegistry::Register<SlideJudgeRecycle>("SlideJudgeRecycle");

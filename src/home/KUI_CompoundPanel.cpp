@@ -48,10 +48,13 @@
 #include "framework/PanelWidgets.h"
 #include "framework/UIManager.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "home/UI_Express.h"
 #include "home/UI_GameMode.h"
+#include "home/UI_OutLineReward.h"
 #include "meta/KUI_TaskPanel.h"
 #include "meta/TaskManager.h"
 #include "meta/VitManager.h"
+#include "services/AnalyzeManager.h"
 
 using namespace engine;
 
@@ -84,6 +87,8 @@ KUI_CompoundPanel::~KUI_CompoundPanel() {
     Unpublish(views->UI_CompositePanel, compositePanel_);
     Unpublish(views->UI_AutoTimerDown, autoTimerDown_);
     Unpublish(views->UI_GameMode, gameMode_);
+    Unpublish(views->UI_Express, express_);
+    Unpublish(views->UI_OutLineReward, outLineReward_);
     // The cells and bins die with the panel's objects; the model forgets them with the panel.
     NewCompositeManager* board = NewCompositeManager::m_Instance();
     board->itemLists.fill({});
@@ -194,7 +199,7 @@ void KUI_CompoundPanel::Init() {
         }
     }
     if (intensify_) intensify_->UpdateOneBtn();
-    Log::Debug("home: online reward button checked");
+    IsShowOnlineRewards();
 }
 
 void KUI_CompoundPanel::initUI() {
@@ -218,7 +223,7 @@ void KUI_CompoundPanel::initUI() {
     if (Text* cost = widgets.Get<Text>("Root_Bottom/Buttom/Btn_startGame/Text"))
         cost->SetText(" " + std::to_string(VitManager::m_Instance()->reduce));
     Later(*this, 0.2f, [](KUI_CompoundPanel&) { NewCompositeManager::m_Instance()->isPauseCompound(true); });
-    Log::Debug("home: passive income and online-reward timer started");
+    InitRewards();
     // Building the panel blocks the navigation for a moment.
     PlayerDate::isSwitchBtnTime = true;
     RunLater(kBuildCoolDown, [] { PlayerDate::isSwitchBtnTime = false; });
@@ -280,8 +285,11 @@ void KUI_CompoundPanel::BindButtons() {
     });
     pointer("Root_Bottom/Buttom/Btn_GameMode", [this] { OnClickBtn_GameMode(); });
     pointer("Root_Top/Btn_BlindBox", [this] { OnClickBlindBoxBtn(); });
-    pointer("Root_Top/Btn_OnlineRewards", [] { Log::Info("home: online-reward video offered"); });
-    pointer("Root_Top/Btn_OnlineReward", [] { Log::Info("home: online reward shown"); });
+    pointer("Root_Top/Btn_OnlineRewards", [this] { OnClickOnlineRewardsBtnVideo(); });
+    pointer("Root_Top/Btn_OnlineReward", [this] {
+        AnalyzeManager::m_Instance()->AdsSceneClick("主界面", "主界面-金币收益", "0");
+        ShowOnlineReward();
+    });
     button("Root_Menu/Btn_Menu", [this] { OnClickMenuBtn(); });
     pointer("Root_Menu/Btn_Bg", [this] { OnClickMenuBGBtn(); });
     button("Root_Language/SetBg/Btn_Close", [this] { OnClickLanguageCloseBtn(); });
@@ -337,7 +345,7 @@ void KUI_CompoundPanel::OnEnter(const ParamArray& paras) {
     UIBase::OnEnter(paras);
     EnterCommon();
     UnlockShop();
-    Log::Debug("home: online reward button checked");
+    IsShowOnlineRewards();
 }
 
 void KUI_CompoundPanel::virtualEnter(const ParamArray& /*paras*/) {
@@ -402,6 +410,7 @@ void KUI_CompoundPanel::Run(float SecTime) {
     }
     RefreshEndlessCount();
     UpdateAttackShow(SecTime);
+    UpdateBoxPopupTime(SecTime);
     if (!watchedLayer_.empty() && !ABUIManagerDepend::m_Instance()->CheckIsActive(watchedLayer_)) {
         watchedLayer_.clear();
         if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) {
@@ -451,7 +460,8 @@ void KUI_CompoundPanel::ReSetInfo() {
 }
 
 void KUI_CompoundPanel::ShowCompoundPanel() {
-    Log::Debug("home: level path and chests refreshed");
+    Log::Debug("home: level path refreshed");
+    BoxPropOnEnter();
     OnClickADTimes = 0;
     Log::Debug(std::string("home: next-battle bonuses ") +
                (ModeLogicManager::m_Instance()->CurModeType == ModeType::nomalType ? "shown" : "hidden"));
@@ -515,6 +525,7 @@ bool KUI_CompoundPanel::IsShowPanel() const {
             Resource() != nullptr ? Extension::ExtFindChild(Resource(), "Root_BoxPopup") : nullptr;
         chest != nullptr && chest->GetGameObject()->ActiveSelf())
         return true;
+    if (express_ && express_->ExpressIsShow()) return true;
     if (Root_NoEnoughVits && Root_NoEnoughVits->LocalScale() == Vector3::One()) return true;
     if (panels->CheckIsActive("KUI_TutorialPanel")) {
         const GameObject* tutorial = GameObject::Find("Canvas/UI/KUI_TutorialPanel/mStep5");
@@ -546,14 +557,6 @@ void KUI_CompoundPanel::ShowHideBottomTop(bool /*isShow*/) {
 void KUI_CompoundPanel::HideAnim() {
     if (Animator* a = GetAnimator()) a->SetEnabled(false);
     InitTutorialStartGame();
-}
-
-void KUI_CompoundPanel::ChangeBoxPropUpdateOpenState() {
-    Log::Debug("home: chests refreshed");
-}
-
-void KUI_CompoundPanel::ShowRootLV(bool IsShow) {
-    Log::Debug(IsShow ? "home: chest shelf shown" : "home: chest shelf hidden");
 }
 
 void KUI_CompoundPanel::ShowHideLOGO(bool isShow) {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Vector3.h"
+#include "engine/routine/Coroutine.h"
 #include "engine/tween/Tweens.h"
 #include "framework/UIBase.h"
 
@@ -33,6 +34,9 @@ class UI_AutoTimerDown;
 class UI_GameMode;
 class UI_ItemShow;
 class UI_ShrinkPanel;
+class UI_Express;
+class BoxPropItem;
+class UI_OutLineReward;
 
 // The home panel: it hosts the merge board with its controls (spawn button, bins, board fold, army
 // info card), the upgrade panel, the battle start and the background fight show. It owns the home
@@ -383,6 +387,65 @@ public:
     engine::Ref<engine::Transform> Pos_PushCoinPos;
     // The push buttons' connections, made by the first InitPushPanel.
     std::vector<engine::ScopedConnection> pushButtons;
+    // ---- Home chests and their pop-up (KUI_CompoundPanelChests.cpp)
+    // Builds the chest pop-up, the air drop, the offline reward and starts the income loops (Init).
+    void InitRewards();
+    void BoxPropOnEnter();
+    void BoxPropUpdateShow();
+    void ShowBoxPopup(int32_t id);
+    void ShowBoxPopupOpen(int32_t id);
+    void HideBoxPopup();
+    void UpdateBoxPopupTime(float SecTime);
+    void OnClickBoxPopupVideo();
+    void VideoSucceed();
+    void OnClickOpenBtn();
+    void BoxAdsSceneExpose();
+    // Coin rewards of a waiting chest from CoinAD, in digits: CoinAD x 5 halved (normal), CoinAD x 10.
+    static DigitAmount GetBoxPopup0CoinCount();
+    static DigitAmount GetBoxPopup1CoinCount();
+    static DigitAmount BoxCoinsFromCoinAD(const DigitAmount& coinAD, int32_t id);
+    // The video button's label by the countdown left.
+    static std::string BoxPopupVideoLabel(float countdown, bool chinese);
+    int32_t mCurShowBoxPopupId = 0;
+    bool isUpdateBoxPopupTime = false;
+    bool mIsClickBoxPopup = false;
+    engine::Ref<engine::GameObject> mRoot_BoxPopup;
+    engine::Ref<engine::GameObject> mRoot_BoxPopupTime;
+    engine::Ref<engine::GameObject> mRoot_BoxPopupFree;
+    engine::Ref<engine::GameObject> mBoxProp0;
+    engine::Ref<engine::GameObject> mBoxProp1;
+    std::vector<engine::Ref<BoxPropItem>> mBoxPropItems;
+
+    // ---- Passive income, the online reward and the air-drop button (KUI_CompoundPanelIncome.cpp)
+    void StartAddCoins();
+    void StartOnlineRewardstimer();
+    void StartDiaoJinBi();
+    void IsShowOnlineRewards();
+    // The hour's online claims after the hourly reset (no reset while network time is missing).
+    int32_t GetRewardCoin();
+    void isShowBtn_OnlineReward(bool isShow);
+    void OnClickOnlineRewardsBtnVideo();
+    void VideoOnlineRewards();
+    void ShowOnlineReward();
+    void UpdatOnlineRewardstime();
+    void SpawnUpCoins();
+    void ExpressAnim();
+    // The coin-pile template "jinbi_eff", loaded on first use.
+    const engine::GameObject* JinBi();
+    // The coin video's amount: 17 hours of income.
+    static DigitAmount OnlineRewardsVideoCoins();
+    float onlineRewardstimer = 60.0f;
+    float compositeUpCoinsTimer = 12.0f;
+    std::string OnlineRewardcoinStr;
+    engine::Ref<engine::GameObject> DiaoJinBi;
+    engine::Ref<engine::GameObject> DiaoJinBi1;
+    engine::Ref<engine::GameObject> DiaoJinBi2;
+    // Which run of the pop-up loop is the live one; a claim starts a new run and the older one ends.
+    int32_t onlineLoopRun_ = 0;
+    // Which showing of the pop-up button may hide it at the end of its animation.
+    int32_t onlineShowRun_ = 0;
+    engine::Coroutine onlineLoop_;
+
     // ---- The tutorial's hold on the home screen (KUI_CompoundPanelTutorial.cpp)
     // The entry at tutorial steps 6 to 11 runs the step: its handler when the overlay is shown, else
     // TutorialManager::StartTutorial(step).
@@ -427,6 +490,9 @@ private:
     std::unique_ptr<UI_CompositePanel> compositePanel_;
     std::unique_ptr<UI_AutoTimerDown> autoTimerDown_;
     std::unique_ptr<UI_GameMode> gameMode_;
+    // The air drop and the offline reward (KUI_CompoundPanelChests.cpp builds them).
+    std::unique_ptr<UI_Express> express_;
+    std::unique_ptr<UI_OutLineReward> outLineReward_;
     // Whether the countdown was last started (true) or stopped (false); empty before the first showing.
     std::optional<bool> endlessTimeKnown_;
 };

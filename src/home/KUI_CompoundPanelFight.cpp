@@ -18,6 +18,7 @@
 #include "framework/Extension.h"
 #include "framework/PoolManager.h"
 #include "home/KUI_CompoundPanel.h"
+#include "home/UI_Express.h"
 
 // The background fight show of the home panel: two fighters on stage, the older retired every 3 s and a
 // new one sent in from the other side, on the battlefield object "AttackShow" behind the panel.
@@ -40,16 +41,9 @@ constexpr float kRetireInterval = 3.0f;
 constexpr float kBlindBoxCheckDelay = 0.6f;
 constexpr int32_t kFightersOnStage = 2;
 
-constexpr const char* kCoinDropPrefab = "JinBi";
 // Where the coin-drop effects land on the show's ground, first to third.
 constexpr std::array<Vector3, 3> kCoinDropPositions{
     {{-1.2f, 0.0f, -0.2f}, {-1.25f, 0.0f, -0.3f}, {-1.3f, 0.0f, -0.27f}}};
-
-// The coin-drop effects on the home battlefield. There is one home panel; its header does not carry them.
-std::array<Ref<GameObject>, 3>& CoinDrops() {
-    static std::array<Ref<GameObject>, 3> drops;
-    return drops;
-}
 
 ModeLogicManager* Battle() {
     return ModeLogicManager::m_Instance();
@@ -94,6 +88,7 @@ bool KUI_CompoundPanel::FightShowBlocked() const {
         if (panels->CheckIsActive(covering)) return true;
     }
     if (Root_OutLine && Root_OutLine->LocalScale() == Vector3::One()) return true;
+    if (express_ && express_->ExpressIsShow()) return true;
     const auto activeChild = [this](const char* path) {
         const Transform* t = Resource() != nullptr ? Extension::ExtFindChild(Resource(), path) : nullptr;
         return t != nullptr && t->GetGameObject()->ActiveSelf();
@@ -199,30 +194,29 @@ void KUI_CompoundPanel::UpdateAttackShow(float SecTime) {
 }
 
 void KUI_CompoundPanel::ShowJinBi(bool isShow) {
-    auto& drops = CoinDrops();
+    std::array<Ref<GameObject>*, 3> drops{&DiaoJinBi, &DiaoJinBi1, &DiaoJinBi2};
     PoolManager* pool = PoolManager::Instance();
+    if (pool == nullptr) return;
     if (!isShow) {
-        for (Ref<GameObject>& drop : drops) {
-            if (drop && drop->ActiveSelf()) pool->Unspawn(drop.Get());
+        for (Ref<GameObject>* drop : drops) {
+            if (*drop && (*drop)->ActiveSelf()) pool->Unspawn(drop->Get());
         }
         return;
     }
     size_t slot = 2;
-    if (!drops[0] || !drops[0]->ActiveSelf()) {
+    if (!DiaoJinBi || !DiaoJinBi->ActiveSelf()) {
         slot = 0;
-    } else if (!drops[1] || !drops[1]->ActiveSelf()) {
+    } else if (!DiaoJinBi1 || !DiaoJinBi1->ActiveSelf()) {
         slot = 1;
     }
-    if (!drops[slot] || !drops[slot]->ActiveSelf()) {
-        ABManagerDepend* loader = ABManagerDepend::m_Instance();
-        const std::string key = loader->LoadAssetBundle(GameModeManager::kModelBundle, true, true);
-        const std::shared_ptr<PrefabAsset> prefab = loader->GetResource<PrefabAsset>(key, kCoinDropPrefab);
-        if (!prefab || prefab->Template() == nullptr) {
-            Log::Error("KUI_CompoundPanel.ShowJinBi: " + key + " has no effect '" + kCoinDropPrefab + "'");
-            return;
-        }
-        drops[slot] = Ref<GameObject>(pool->Spawn(prefab->Template()));
+    Ref<GameObject>& drop = *drops[slot];
+    if (!drop) {
+        const GameObject* pile = JinBi();
+        if (pile == nullptr) return;
+        drop = Ref<GameObject>(pool->Spawn(pile));
+    } else if (!drop->ActiveSelf()) {
+        // Each slot keeps its own pile: the pool hands out any inactive copy, which may be another slot's.
+        drop->SetActive(true);
     }
-    if (drops[slot])
-        drops[slot]->GetTransform()->SetPosition(AttackAnimBase::StageToWorld(kCoinDropPositions[slot]));
+    if (drop) drop->GetTransform()->SetPosition(AttackAnimBase::StageToWorld(kCoinDropPositions[slot]));
 }

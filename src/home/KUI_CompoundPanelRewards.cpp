@@ -24,6 +24,7 @@
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
 #include "home/TutorialPointerStandIn.h"
+#include "home/UI_OutLineReward.h"
 #include "meta/KUI_Coins.h"
 
 using namespace engine;
@@ -195,7 +196,8 @@ void KUI_CompoundPanel::OnClickPushGetBtn() {
     Log::Info("home: push reward of " + amount + " coins paid");
     Later(*this, 0.8f, [](KUI_CompoundPanel& panel) {
         if (panel.Root_PushPanel) panel.Root_PushPanel->Play("PushRewardExit");
-        if (UIManager::m_Instance()->UI_OutLineReward == nullptr) TutorialManagerStandIn::ShowTutorial(true);
+        const UI_OutLineReward* offline = UIManager::m_Instance()->UI_OutLineReward;
+        if (offline == nullptr || !offline->PanelIsShow()) TutorialManagerStandIn::ShowTutorial(true);
         Later(panel, 0.5f, [](KUI_CompoundPanel& later) {
             if (GameObject* view = FindUnder(later.Resource(), kPushView)) view->SetActive(false);
         });

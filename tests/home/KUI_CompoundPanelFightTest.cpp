@@ -87,7 +87,7 @@ protected:
         return nullptr;
     }
     static int32_t ActiveCoinDrops() {
-        TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
+        TemplatePool* pool = PoolManager::Instance()->FindPool("jinbi_eff");
         if (pool == nullptr) return 0;
         int32_t active = 0;
         for (const auto& copy : pool->m_objecs)
@@ -275,19 +275,20 @@ TEST_F(HomeFightShowTest, AnEnemysDeathDropsCoinsAndAPlayersDoesNot) {
     EXPECT_EQ(ActiveCoinDrops(), 0);
     enemy->Dead();
     ASSERT_EQ(ActiveCoinDrops(), 1);
-    const TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
-    const Vector3 at = AttackAnimBase::WorldToStage(pool->m_objecs[0]->GetTransform()->Position());
+    ASSERT_TRUE(home->DiaoJinBi && home->DiaoJinBi->ActiveSelf()) << "the first pile";
+    const Vector3 at = AttackAnimBase::WorldToStage(home->DiaoJinBi->GetTransform()->Position());
     EXPECT_NEAR(at.x, -1.2f, 1e-4f);
     EXPECT_NEAR(at.z, -0.2f, 1e-4f);
 }
 
 TEST_F(HomeFightShowTest, CoinDropsTakeTheirThreePlacesAndGoBackToThePool) {
     const std::array<Vector3, 3> places{{{-1.2f, 0, -0.2f}, {-1.25f, 0, -0.3f}, {-1.3f, 0, -0.27f}}};
-    for (const Vector3& place : places) {
+    const std::array<Ref<GameObject>*, 3> piles{&home->DiaoJinBi, &home->DiaoJinBi1, &home->DiaoJinBi2};
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Vector3& place = places[i];
         home->ShowJinBi(true);
-        TemplatePool* pool = PoolManager::Instance()->FindPool("JinBi");
-        ASSERT_NE(pool, nullptr);
-        const Vector3 at = AttackAnimBase::WorldToStage(pool->m_objecs.back()->GetTransform()->Position());
+        ASSERT_TRUE(*piles[i] && (*piles[i])->ActiveSelf());
+        const Vector3 at = AttackAnimBase::WorldToStage((*piles[i])->GetTransform()->Position());
         EXPECT_NEAR(at.x, place.x, 1e-4f);
         EXPECT_NEAR(at.z, place.z, 1e-4f);
     }

@@ -115,7 +115,7 @@ TEST_F(HomeContentTest, TheAtlasTheSoundsAndTheTextsHaveWhatTheFrameShows) {
 
 TEST_F(HomeContentTest, EveryStandInPopUpHasItsTitleAndItsExit) {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    for (const char* name : {"KUI_SignInPanel", "KUI_OnlineRewardsPanel"}) {
+    for (const char* name : {"KUI_SignInPanel"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(panels->OpenUI(name, true, nullptr, 1.0f, true, {}), nullptr);
         RunFrames(2);

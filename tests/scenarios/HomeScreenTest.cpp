@@ -173,9 +173,9 @@ TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
     Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_spawn");
     RunSeconds(0.6);
     ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_NoEnoughCoins"));
-    EXPECT_GT(drawnAt("Canvas/UI/KUI_NoEnoughCoins/Root"), drawnAt(pointer))
+    EXPECT_GT(drawnAt("Canvas/UI/KUI_NoEnoughCoins/Root_scale"), drawnAt(pointer))
         << "the offer covers the pointer";
-    Tap("Canvas/UI/KUI_NoEnoughCoins/Root/Btn_close");
+    Tap("Canvas/UI/KUI_NoEnoughCoins/Root_scale/Btn_back");
     RunSeconds(0.6);
 
     PressKey(KeyCode::Escape);

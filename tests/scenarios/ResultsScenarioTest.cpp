@@ -27,6 +27,7 @@
 #include "battle/interface/TutorialManager.h"
 #include "board/CoinUnit.h"
 #include "board/NewCompositeManager.h"
+#include "board/UIStringCounter.h"
 #include "board/UI_Intensify.h"
 #include "data/BattleConfig.h"
 #include "data/PlayerDate.h"
@@ -353,7 +354,11 @@ TEST_F(ResultsScenario, DefeatsShowTheirHintAndLeadHomeOrToTheUpgradeView) {
         TapTwice(c.button);
         ASSERT_TRUE(BackHome());
         RunSeconds(0.5);
-        EXPECT_EQ(PlayerDate::mCoinCount, coins);
+        // Only the home's passive income (every 12 s) adds to the coins meanwhile.
+        const int64_t income = std::stoll(UIStringCounter::m_Instance()->OnlineRewards(12.0f, false));
+        const int64_t gained = std::stoll(PlayerDate::mCoinCount) - std::stoll(coins);
+        EXPECT_GE(gained, 0);
+        EXPECT_EQ(income > 0 ? gained % income : gained, 0) << PlayerDate::mCoinCount << " from " << coins;
         EXPECT_EQ(PlayerDate::mPlayLevel, c.level);
         UI_Intensify* upgrade = UIManager::m_Instance()->UI_Intensify;
         ASSERT_NE(upgrade, nullptr);

@@ -31,8 +31,8 @@ using namespace engine;
 
 namespace {
 
-// The hash of the trace of seed 1.
-constexpr uint64_t kGolden = 9925157272888000725ull;
+// The hash of the trace of seed 1 (renewed when the home's passive income began to pay during battles).
+constexpr uint64_t kGolden = 13945398148459985226ull;
 
 uint64_t Fnv1a(const std::string& text) {
     uint64_t hash = 1469598103934665603ull;

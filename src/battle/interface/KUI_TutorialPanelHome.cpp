@@ -15,6 +15,7 @@
 #include "framework/UIManager.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "home/UI_OutLineReward.h"
 #include "meta/SkinManager.h"
 
 using namespace engine;
@@ -60,8 +61,8 @@ bool KUI_TutorialPanel::HomeShown() {
 }
 
 bool KUI_TutorialPanel::OutLineRewardUp() {
-    // The offline-reward view is not built yet: while UIManager holds none, it counts as not up.
-    return UIManager::m_Instance()->UI_OutLineReward != nullptr;
+    const UI_OutLineReward* offline = UIManager::m_Instance()->UI_OutLineReward;
+    return offline != nullptr && offline->PanelIsShow();
 }
 
 void KUI_TutorialPanel::FightShow(bool isShow) {
