@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/SkinBuffManager.h"
@@ -51,7 +52,11 @@ Transform* FindByName(Transform* root, std::string_view name) {
 }
 
 std::shared_ptr<Sprite> AtlasSprite(const std::string& name) {
-    return ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name);
+    auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name);
+    // Each missing picture is named once a run.
+    static std::set<std::string> logged;
+    if (!sprite && logged.insert(name).second) Log::Error("multi/normalaltas: missing sprite " + name);
+    return sprite;
 }
 
 std::shared_ptr<Sprite> GetIcon(int32_t itemType, int32_t unit, int32_t skin) {

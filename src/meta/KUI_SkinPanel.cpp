@@ -1,6 +1,7 @@
 #include "meta/KUI_SkinPanel.h"
 
 #include <algorithm>
+#include <set>
 
 #include "battle/interface/KUI_HintPanel.h"
 #include "battle/interface/KUI_TutorialPanel.h"
@@ -55,8 +56,13 @@ const char* ArmyName(int32_t army) {
 
 void SetAtlasSprite(Image* image, const std::string& name) {
     if (image == nullptr) return;
-    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name))
+    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name)) {
         image->SetSprite(sprite);
+        return;
+    }
+    // Each missing picture is named once a run; the image keeps what it showed.
+    static std::set<std::string> logged;
+    if (logged.insert(name).second) Log::Error("multi/normalaltas: missing sprite " + name);
 }
 
 template <class T>

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -32,8 +34,13 @@ Ref<GameObject> ObjectAt(GameObject* root, const char* path) {
 
 void SetAtlasSprite(Image* image, const std::string& name) {
     if (image == nullptr) return;
-    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name))
+    if (auto sprite = ABManagerDepend::m_Instance()->GetResource<Sprite>("multi/normalaltas", name)) {
         image->SetSprite(sprite);
+        return;
+    }
+    // Each missing picture is named once a run; the image keeps what it showed.
+    static std::set<std::string> logged;
+    if (logged.insert(name).second) Log::Error("multi/normalaltas: missing sprite " + name);
 }
 
 }  // namespace
