@@ -529,4 +529,6 @@ write('multi/kui_hintpanel/KUI_HintPanel.json', hint)
 __import__('battle_content_results').build()
 # The reward flies, the advertisement overlay and the push view (tools/rewards_content.py).
 __import__('rewards_content').build(globals())
+# The sign-in pop-up and its tile sprites (tools/signin_tasks_content.py).
+__import__('signin_tasks_content').build(globals())
 print("ok")
