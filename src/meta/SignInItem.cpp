@@ -110,6 +110,7 @@ void SignInItem::PayCoins() {
     if (mInfo == nullptr || mInfo->PorpId != SignInType::eCoin) return;
     KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
     if (home == nullptr) return;
+    home->UpdateSignIn();
     const Vector3 from = PropIcon ? PropIcon->GetTransform()->Position() : Vector3::Zero();
     home->PlayCoinFly(ToText(mInfo->Count), from, nullptr, false);
 }
