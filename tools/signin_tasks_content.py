@@ -35,7 +35,7 @@ SHAPES = [
          outlineWidth=5, cornerRadius=24, border=[32, 32, 32, 32]),
 ]
 
-TILE_W, TILE_H = 300, 330
+TILE_W, TILE_H = 300, 300
 
 
 def tile(h, k, pos, size):
@@ -46,13 +46,22 @@ def tile(h, k, pos, size):
     return obj("SignInItem%d" % k, [at(pos[0], pos[1], w, hgt), img("signin_tile", raycast=True),
                                      {"type": "Animator", "controller": "multi/kui_signinpanel:today", "enabled": False}], [
         label("Day", at(0, hgt / 2 - 34, w - 30, 54), "signin_day%d" % (k + 1), "", 40, "#F4EBDD"),
-        picture("PropIcon", at(0, 20, 130, 130), "coin"),
-        label("Coin", at(0, -70, w - 20, 56), None, "", 38, "#FFD54F"),
+        picture("PropIcon", at(0, 35, 110, 110), "coin"),
+        label("Coin", at(0, -48, w - 20, 50), None, "", 38, "#FFD54F"),
         obj("Di", [at(0, -hgt / 2 + 40, w - 40, 60), img("lvtiao", raycast=False)]),
         obj("ZheZhao", [stretch(), img(None, "#00000090", raycast=False)], active=False),
         obj("Img_Have", [at(0, -hgt / 2 + 40, w - 40, 60), img("signinbtn_have", raycast=False)], [
             label("Text", stretch(), None, "", 36, "#A7EEEF")], active=False),
     ])
+
+
+def sliced(o):
+    """Draws the tile's frame and its bars nine-sliced, so they keep their corners at any size."""
+    for c in o["components"]:
+        if c.get("type") == "Image" and c.get("sprite", "").endswith(("signin_tilesp", "lvtiaosp")):
+            c["imageType"] = "Sliced"
+    for child in o.get("children", []):
+        sliced(child)
 
 
 def panel(h):
@@ -62,17 +71,19 @@ def panel(h):
         col, row = k % 3, k // 3
         tiles.append(tile(h, k, ((col - 1) * (TILE_W + 30), 330 - row * (TILE_H + 30)), (TILE_W, TILE_H)))
     tiles.append(tile(h, 6, (0, 330 - 2 * (TILE_H + 30)), (3 * TILE_W + 60, TILE_H)))
+    for t in tiles:
+        sliced(t)
     hint = h["picture"]("TutorialTips1", at(0, 120, 96, 64), "pointer")
     hint["transform"] = {"rotation": [0, 0, -90]}
-    claim = button("Btn_SignIn", "btn_green", (0, -560), (420, 130), None, "", textSize=50)
+    claim = button("Btn_SignIn", "btn_green", (0, -590), (420, 130), None, "", textSize=50)
     claim["children"].append(hint)
     return h["panel_root"]("KUI_SignInPanel", [
         obj("Root", [rect((0, 0), (1, 1), (0, 15), (-40, -370)), img("dialog_bg", "#2A3C50", raycast=True)], [
             label("Txt_title", top(80, 0, 800, 100), "signin_title", "", 60, "#F4EBDD"),
-            obj("SignInList", [at(0, 40, 3 * TILE_W + 60, 3 * TILE_H + 60)], tiles),
+            obj("SignInList", [at(0, 130, 3 * TILE_W + 60, 3 * TILE_H + 60)], tiles),
             claim,
-            button("Btn_SignInIsTest", "btn_blue", (-380, -560), (220, 100), "signin_nextday", textSize=34),
-            obj("Btn_Close", [at(430, 640, 100, 100), img("badge"), {"type": "Button", "transition": "ColorTint"}], [
+            button("Btn_SignInIsTest", "btn_blue", (-380, -590), (220, 100), "signin_nextday", textSize=34),
+            obj("Btn_Close", [at(440, 690, 100, 100), img("badge"), {"type": "Button", "transition": "ColorTint"}], [
                 label("Text", h["stretch"](), None, "\u2715", 56)]),
         ])])
 
