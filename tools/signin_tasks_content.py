@@ -18,6 +18,11 @@ LANGUAGE = {
     "signin_day7": ("Day 7", "第7天"),
     "signin_hint": ("Tap to claim!", "点击领取！"),
     "signin_nextday": ("Next day", "下一天"),
+    "tasks_title": ("Daily tasks", "每日任务"),
+    "tasks_tab_mer": ("Missions", "佣兵"),
+    "mer_video": ("Claim x2", "双倍领取"),
+    "mer_award_title": ("Reward", "奖励"),
+    "mer_award_ok": ("Collect", "领取"),
 }
 
 # Tile sprites: the green bar of an open or missed tile, the blue bar of a claimed one, the claimed stamp
@@ -31,6 +36,19 @@ SHAPES = [
          outlineWidth=6, label="\u2713", labelColor="#FFFFFF", labelSize=80),
     dict(name="shipin", shape="roundrect", width=128, height=96, fill="#AB47BC", outline="#FFD54F",
          outlineWidth=5, cornerRadius=20, label="\u25B6", labelColor="#FFFFFF", labelSize=56),
+    # The task rows' claim button: locked (in progress), coins to claim, claimed; the tasks tab's picture
+    # in Chinese and in English.
+    dict(name="Skin_suo", shape="roundrect", width=160, height=96, fill="#56606B", outline="#2E343A",
+         outlineWidth=6, cornerRadius=28, label="\U0001F512", labelColor="#D0D4D8", labelSize=40,
+         border=[36, 36, 36, 36]),
+    dict(name="Skin_CoinBtn", shape="roundrect", width=160, height=96, fill="#3FAE5A", outline="#1D5A2C",
+         outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
+    dict(name="Skin_hui", shape="roundrect", width=160, height=96, fill="#8A919A", outline="#4A4F56",
+         outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
+    dict(name="renwu_zhong", shape="roundrect", width=240, height=96, fill="#F0932B", outline="#8A4B0C",
+         outlineWidth=6, cornerRadius=28, label="\u4efb\u52a1", labelColor="#FFFFFF", labelSize=44),
+    dict(name="renwu_ying", shape="roundrect", width=240, height=96, fill="#F0932B", outline="#8A4B0C",
+         outlineWidth=6, cornerRadius=28, label="Tasks", labelColor="#FFFFFF", labelSize=44),
     dict(name="signin_tile", shape="roundrect", width=160, height=200, fill="#2E4660", outline="#8FB3D9",
          outlineWidth=5, cornerRadius=24, border=[32, 32, 32, 32]),
 ]
@@ -88,6 +106,102 @@ def panel(h):
         ])])
 
 
+TASK_W, TASK_H, TASK_GAP = 940, 170, 16
+
+
+def task_row(h):
+    """A task row: the name and description block "Type" (raised by 14 when the progress shows), the
+    progress with its fill "Value" (laid out by the panel from its offsets), the coins and the claim
+    button."""
+    obj, at, img, label, picture, rect = h["obj"], h["at"], h["img"], h["label"], h["picture"], h["rect"]
+    # Offsets -118.05 and 103.05 from the bar's centre: the panel moves the right edge with the progress.
+    fill = obj("Value", [at(-7.5, 0, 221.1, 26), img("bar", "#3FAE5A", raycast=False)])
+    return obj("taskitem", [at(0, 0, TASK_W, TASK_H), img("tile_bg", raycast=False)], [
+        obj("Type", [at(-170, 14, 520, 110)], [
+            label("Name", at(0, 28, 520, 52), None, "", 40, "#F4EBDD", "MiddleLeft"),
+            label("Des", at(0, -24, 520, 44), None, "", 28, "#D8E2EC", "MiddleLeft", outline=None)]),
+        obj("Progress", [at(-312, -58, 236, 34), img("bar", "#10181F", raycast=False)], [
+            fill,
+            label("CurCount", at(170, 0, 90, 40), None, "0", 30, "#FFFFFF", "MiddleRight"),
+            label("Slash", at(225, 0, 20, 40), None, "/", 30),
+            label("MaxCount", at(280, 0, 90, 40), None, "0", 30, "#FFFFFF", "MiddleLeft")]),
+        picture("CoinIcon", at(150, 0, 60, 60), "coin"),
+        label("CoinCount", at(215, 0, 120, 56), None, "", 36, "#FFD54F", "MiddleLeft"),
+        obj("Btn_Claim", [at(370, 0, 180, 100), img("Skin_suo"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", h["stretch"](), None, "", 38)]),
+    ])
+
+
+def mer_row(h):
+    """A timed-mission row of the hidden missions list."""
+    obj, at, img, label, picture, stretch, button = (h["obj"], h["at"], h["img"], h["label"], h["picture"],
+                                                     h["stretch"], h["button"])
+
+    def award(k, x, sprite):
+        return picture("Image%d" % k, at(x, 0, 90, 90), sprite, children=[
+            label("Text", at(0, -60, 140, 40), None, "", 30, "#FFD54F")])
+
+    return obj("meritem", [at(0, 0, TASK_W, 300), img("tile_bg", raycast=False)], [
+        obj("Content", [stretch()], [
+            label("titleName", at(-170, 100, 560, 60), None, "", 42, "#F4EBDD", "MiddleLeft"),
+            label("matter", at(-170, 40, 560, 56), None, "", 28, "#D8E2EC", "MiddleLeft", outline=None),
+            label("tasktime", at(-170, -10, 560, 44), None, "", 30, "#9FD8FF", "MiddleLeft"),
+            obj("award", [at(-260, -80, 380, 110)], [obj("ImgContent", [stretch()], [
+                award(1, -120, "coin"), award(2, 0, "gem"), award(3, 120, "army0_1")])]),
+            button("StartButton", "lananniu", (335, 0), (230, 110), "mer_start", textSize=40),
+            button("GetButton", "btn_green", (335, 60), (230, 100), "mer_claim", textSize=40),
+            button("AdverButton", "super_ad", (335, -60), (230, 100), "mer_video", textSize=34),
+            obj("Progress", [at(120, -90, 300, 40), img("bar", "#10181F", raycast=False)], [
+                obj("bar", [stretch(), dict(img("bar", "#3FAE5A", raycast=False), imageType="Filled",
+                                            fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+                label("CurCount", stretch(), None, "", 28, fit=False)], active=False),
+        ]),
+    ])
+
+
+def task_panel(h):
+    obj, at, img, label, button, rect, top, picture = (h["obj"], h["at"], h["img"], h["label"], h["button"],
+                                                       h["rect"], h["top"], h["picture"])
+    stretch = h["stretch"]
+
+    def award(k, x, sprite, extra=None):
+        return picture("Image%d" % k, at(x, 0, 160, 160), sprite, children=[
+            label("Text", at(0, -110, 240, 56), None, "", 44, "#FFD54F")] + (extra or []))
+
+    dialog = obj("Bg", [at(0, -40, 1000, 1330), img("dialog_bg", "#2A3C50", raycast=True)], [
+        label("Txt_title", top(85, -90, 640, 90), "tasks_title", "", 56, "#F4EBDD")])
+    return h["panel_root"]("KUI_TaskPanel", [
+        dialog,
+        obj("DayTaskBtn", [at(-380, 575, 220, 90), img("renwu_ying"), {"type": "Button", "transition": "ColorTint"}]),
+        button("MerTaskBtn", "btn_grey", (-150, 575), (220, 90), "tasks_tab_mer", textSize=36),
+        obj("Btn_Close", [at(390, 575, 180, 90), img("btn_grey"), {"type": "Button", "transition": "ColorTint"}], [
+            label("Text", stretch(), "task_close", "", 36)]),
+        obj("TaskList", [rect((0.5, 0.5), None, (0, 505), (TASK_W, 1230), (0.5, 1)), img(None, "#FFFFFF00", raycast=True),
+                         {"type": "RectMask2D"},
+                         {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
+                          "movementType": "Elastic", "scrollSensitivity": 60}], [
+            obj("Content", [stretch(), {"type": "GridLayoutGroup", "cellSize": [TASK_W, TASK_H],
+                                        "spacing": [0, TASK_GAP], "constraint": "FixedColumnCount",
+                                        "constraintCount": 1, "childAlignment": "UpperCenter"}])]),
+        obj("MercenaryList", [rect((0.5, 0.5), None, (0, 505), (TASK_W, 1230), (0.5, 1))], [
+            obj("Viewport", [stretch(), {"type": "RectMask2D"}], [
+                obj("Content", [stretch(), {"type": "GridLayoutGroup", "cellSize": [TASK_W, 300],
+                                            "spacing": [0, 24], "constraint": "FixedColumnCount",
+                                            "constraintCount": 1, "childAlignment": "UpperCenter"}])])]),
+        obj("AwardPanel", [stretch(), img("dim", raycast=True)], [
+            obj("Content", [at(0, 0, 820, 640), img("dialog_bg")], [
+                label("Title", at(0, 230, 700, 100), "mer_award_title", "", 60, "#3B2A14", outline=None),
+                obj("ImageContent", [at(0, 40, 760, 260)], [
+                    award(1, -270, "coin"), award(2, -90, "coin"), award(3, 90, "gem"),
+                    award(4, 270, "army0_1", [label("Title", at(0, 110, 240, 50), None, "", 38, "#3B2A14",
+                                                    outline=None)])]),
+                button("Button", "btn_green", (0, -220), (360, 120), "mer_award_ok")])], active=False),
+        obj("Img_origin", [at(0, 0, 420, 360), img("dialog_bg", raycast=False)], [
+            picture("Img_heart", at(0, 40, 200, 200), "army0_1"),
+            label("Text", at(0, -120, 300, 70), None, "Lv+1", 48, "#3B2A14", outline=None)], active=False),
+    ], background="dim")
+
+
 def today_controller():
     """The highlight of today's tile: a slow pulse."""
     return {"parameters": [], "states": [
@@ -124,6 +238,20 @@ def build(h):
         {"name": "today", "type": "controller", "file": "today.json"}]})
     write('multi/kui_signinpanel/KUI_SignInPanel.json', reparent_paths(panel(h)))
     write('multi/kui_signinpanel/today.json', today_controller())
+    # The task panel and its two row templates.
+    write('multi/kui_taskpanel/bundle.json', {"assets": [
+        {"name": "KUI_TaskPanel", "type": "prefab", "file": "KUI_TaskPanel.json"}]})
+    write('multi/kui_taskpanel/KUI_TaskPanel.json', task_panel(h))
+    for name, row in (("taskitem", task_row(h)), ("meritem", mer_row(h))):
+        write('single/prefab/%s/bundle.json' % name, {"assets": [
+            {"name": name, "type": "prefab", "file": name + ".json"}]})
+        write('single/prefab/%s/%s.json' % (name, name), row)
+    manifest_path = os.path.join(root, 'StreamingAssets', 'manifest.json')
+    with open(manifest_path, encoding="utf-8") as f:
+        manifest = json.load(f)
+    for name in ("taskitem", "meritem"):
+        manifest["bundles"]["single/prefab/" + name] = ["multi/normalaltas", "multi/ui_common"]
+    write('StreamingAssets/manifest.json', manifest)
     atlas_path = os.path.join(root, 'multi', 'normalaltas', 'bundle.json')
     with open(atlas_path, encoding="utf-8") as f:
         atlas = json.load(f)
