@@ -23,6 +23,10 @@ LANGUAGE = {
     "mer_video": ("Claim x2", "双倍领取"),
     "mer_award_title": ("Reward", "奖励"),
     "mer_award_ok": ("Collect", "领取"),
+    "guide_skin": ("New skins! Tap Heroes", "新皮肤！点击英雄"),
+    "guide_box1": ("Every box can hold the jackpot", "每个盲盒都可能开出大奖"),
+    "guide_box4": ("Buy a blind box", "购买一个盲盒"),
+    "guide_box5": ("See your new skin with the heroes", "去英雄界面看看新皮肤"),
 }
 
 # Tile sprites: the green bar of an open or missed tile, the blue bar of a claimed one, the claimed stamp
@@ -39,8 +43,7 @@ SHAPES = [
     # The task rows' claim button: locked (in progress), coins to claim, claimed; the tasks tab's picture
     # in Chinese and in English.
     dict(name="Skin_suo", shape="roundrect", width=160, height=96, fill="#56606B", outline="#2E343A",
-         outlineWidth=6, cornerRadius=28, label="\U0001F512", labelColor="#D0D4D8", labelSize=40,
-         border=[36, 36, 36, 36]),
+         outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
     dict(name="Skin_CoinBtn", shape="roundrect", width=160, height=96, fill="#3FAE5A", outline="#1D5A2C",
          outlineWidth=6, cornerRadius=28, border=[36, 36, 36, 36]),
     dict(name="Skin_hui", shape="roundrect", width=160, height=96, fill="#8A919A", outline="#4A4F56",
@@ -125,8 +128,8 @@ def task_row(h):
             label("CurCount", at(170, 0, 90, 40), None, "0", 30, "#FFFFFF", "MiddleRight"),
             label("Slash", at(225, 0, 20, 40), None, "/", 30),
             label("MaxCount", at(280, 0, 90, 40), None, "0", 30, "#FFFFFF", "MiddleLeft")]),
-        picture("CoinIcon", at(150, 0, 60, 60), "coin"),
-        label("CoinCount", at(215, 0, 120, 56), None, "", 36, "#FFD54F", "MiddleLeft"),
+        picture("CoinIcon", at(130, 0, 60, 60), "coin"),
+        label("CoinCount", at(225, 0, 120, 56), None, "", 36, "#FFD54F", "MiddleLeft"),
         obj("Btn_Claim", [at(370, 0, 180, 100), img("Skin_suo"), {"type": "Button", "transition": "ColorTint"}], [
             label("Text", h["stretch"](), None, "", 38)]),
     ])
@@ -168,8 +171,7 @@ def task_panel(h):
         return picture("Image%d" % k, at(x, 0, 160, 160), sprite, children=[
             label("Text", at(0, -110, 240, 56), None, "", 44, "#FFD54F")] + (extra or []))
 
-    dialog = obj("Bg", [at(0, -40, 1000, 1330), img("dialog_bg", "#2A3C50", raycast=True)], [
-        label("Txt_title", top(85, -90, 640, 90), "tasks_title", "", 56, "#F4EBDD")])
+    dialog = obj("Bg", [at(0, -40, 1000, 1330), img("dialog_bg", "#2A3C50", raycast=True)])
     return h["panel_root"]("KUI_TaskPanel", [
         dialog,
         obj("DayTaskBtn", [at(-380, 575, 220, 90), img("renwu_ying"), {"type": "Button", "transition": "ColorTint"}]),
@@ -200,6 +202,89 @@ def task_panel(h):
             picture("Img_heart", at(0, 40, 200, 200), "army0_1"),
             label("Text", at(0, -120, 300, 70), None, "Lv+1", 48, "#3B2A14", outline=None)], active=False),
     ], background="dim")
+
+
+def find(node, path):
+    for name in path.split("/"):
+        node = next(c for c in node.get("children", []) if c["name"] == name)
+    return node
+
+
+def guide_overlays(h):
+    """The bar's tutorial pointers and the blind-box guide's boxes, each a canvas group hidden until
+    the bar shows it; the pointers' hands are moved onto their controls by the bar."""
+    obj, at, img, label, picture, stretch, button = (h["obj"], h["at"], h["img"], h["label"], h["picture"],
+                                                     h["stretch"], h["button"])
+
+    def group(alpha=0):
+        return {"type": "CanvasGroup", "alpha": alpha}
+
+    def hand(name, children=None, degrees=-90):
+        # The arrow sits above the spot it points at; "Click" (or the hand itself) takes the tap.
+        arrow = h["pointing"](obj("Arrow", [at(0, 90, 96, 64), img("pointer", raycast=False)]), degrees)
+        return obj(name, [at(0, 0, 200, 160), img(None, "#FFFFFF00", raycast=False)], [arrow] + (children or []))
+
+    def click():
+        return obj("Click", [stretch(), img(None, "#FFFFFF00", raycast=True)])
+
+    def tip(key, y=260):
+        return obj("Des", [at(0, y, 700, 110), img("hint_bg", raycast=False)], [
+            label("Text", stretch(), key, "", 44, "#FFEB3B")])
+
+    return [
+        obj("Fight", [stretch(), img("dim", raycast=True), group()], [
+            tip(None, -500), hand("Img_home", [click()])], active=False),
+        obj("StartGame", [stretch(), img("dim", raycast=True), group(1)], [
+            hand("TutorialTipsBtn", [obj("Btn_startGame", [stretch()], [
+                obj("Img_home_bg", [stretch(), img(None, "#FFFFFF00", raycast=True)])])])], active=False),
+        obj("Skin", [stretch(), img("dim", raycast=False), group()], [
+            tip("guide_skin", -420), hand("Img_home", [click()])], active=False),
+        obj("Box1", [stretch(), img("dim", raycast=True), group()], [
+            obj("JackpotSubPanel", [at(0, 420, 700, 300), img("card_line", raycast=False)], [
+                picture("JackpotIconShadow", at(0, 0, 200, 200), "gem", color="#00000080"),
+                picture("JackpotIcon", at(0, 10, 200, 200), "gem")]),
+            tip("guide_box1", 120)], active=False),
+        obj("Box2", [stretch(), img("dim", raycast=True), group()], [
+            obj("Item0", [at(0, 0, 300, 400)], [obj("Box1", [stretch(), img("card_line", raycast=True)])])],
+            active=False),
+        obj("Box4", [stretch(), img("dim", raycast=True), group()], [
+            obj("Item0", [at(0, 200, 300, 400), img("card_line", raycast=False)]),
+            obj("Btn_GouMai", [at(0, -330, 360, 130), img("btn_green"), {"type": "Button", "transition": "ColorTint"}], [
+                picture("Coin", at(-110, 0, 70, 70), "coin"),
+                label("Txt_Coin", at(40, 0, 220, 80), None, "", 44)]),
+            h["pointing"](obj("Arrow", [at(0, -220, 96, 64), img("pointer", raycast=False)])),
+            tip("guide_box4", -80)], active=False),
+    ]
+
+
+def add_guides(h, bar):
+    """Moves the bar's tutorial pointers to the paths the bar looks up: the return pointer "Fight", the
+    start pointer "StartGame", the hero-tab pointer "Skin", the blind-box pointer "Root_Top/Top/Box" and
+    the boxes Box1, Box2, Box4 (Box5, the close of the guide, is the bar's own)."""
+    bottom = find(bar, "Root_Bottom/Buttom")
+    bottom["children"] = [c for c in bottom["children"] if c["name"] not in ("Tutorial_Skin", "Tutorial_Box")]
+    home_tab = find(bottom, "Btn_Home")
+    home_tab["children"] = [c for c in home_tab["children"] if c["name"] != "Tutorial_Fight"]
+    box = find(bar, "Root_Top/Top/Box")
+    box["components"] = [c for c in box["components"] if c.get("type") != "CanvasGroup"] + [
+        {"type": "CanvasGroup", "alpha": 0}]
+    tap = find(box, "Img_home")
+    for c in tap["components"]:
+        if c.get("type") == "Image":
+            c["raycastTarget"] = True
+    tap["children"] = [c for c in tap.get("children", []) if c["name"] != "Arrow"] + [
+        h["pointing"](h["obj"]("Arrow", [h["at"](0, -100, 96, 64), h["img"]("pointer", raycast=False)]), 90)]
+    names = {o["name"] for o in guide_overlays(h)}
+    box5 = [c for c in bar["children"] if c["name"] == "Box5"]
+    bar["children"] = [c for c in bar["children"] if c["name"] not in names | {"Box5"}] + guide_overlays(h)
+    for b in box5:
+        b["components"] = [c for c in b["components"] if c.get("type") != "CanvasGroup"] + [
+            h["img"]("dim", raycast=True), {"type": "CanvasGroup", "alpha": 0}]
+        b["children"] = [c for c in b["children"] if c["name"] != "Des"] + [
+            h["obj"]("Des", [h["at"](0, 200, 700, 110), h["img"]("hint_bg", raycast=False)], [
+                h["label"]("Text", h["stretch"](), "guide_box5", "", 44, "#FFEB3B")])]
+    bar["children"] += box5
+    return bar
 
 
 def today_controller():
@@ -252,6 +337,10 @@ def build(h):
     for name in ("taskitem", "meritem"):
         manifest["bundles"]["single/prefab/" + name] = ["multi/normalaltas", "multi/ui_common"]
     write('StreamingAssets/manifest.json', manifest)
+    bar_path = os.path.join(root, 'multi', 'kui_maininterfacebtn', 'KUI_MainInterfaceBtn.json')
+    with open(bar_path, encoding="utf-8") as f:
+        bar = json.load(f)
+    write('multi/kui_maininterfacebtn/KUI_MainInterfaceBtn.json', add_guides(h, bar))
     atlas_path = os.path.join(root, 'multi', 'normalaltas', 'bundle.json')
     with open(atlas_path, encoding="utf-8") as f:
         atlas = json.load(f)

@@ -186,6 +186,7 @@ void KUI_TaskPanel::virtualEnter(const ParamArray& /*paras*/) {
     for (const auto& row : taskList)
         row->UpdateInfo();
     RefreshMissionState();
+    UpdatBliandRenWu();
     if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->ShowStartPanelShowFight(false);
 }
 

@@ -82,8 +82,13 @@ void TaskItem::InitInfo() {
     if (Progress) Progress->SetActive(progress);
     if (Type) {
         Transform* at = Type->GetTransform();
-        const Vector3 p = at->LocalPosition();
-        at->SetLocalPosition(Vector3{p.x, progress ? 14.0f : 0.0f, p.z});
+        const float y = progress ? 14.0f : 0.0f;
+        if (auto* rect = dynamic_cast<RectTransform*>(at)) {
+            rect->SetAnchoredPosition(Vector2{rect->AnchoredPosition().x, y});
+        } else {
+            const Vector3 p = at->LocalPosition();
+            at->SetLocalPosition(Vector3{p.x, y, p.z});
+        }
     }
     if (Name) Name->SetText(mInfo->Name);
     if (Des) Des->SetText(mInfo->Des);

@@ -167,7 +167,9 @@ TEST_F(KUI_TaskPanelTest, ARowLaysOutByTypeAndShowsItsState) {
         TaskItem& row = *panel->taskList[0];
         row.Init(task);
         EXPECT_EQ(Child(row, "Progress")->ActiveSelf(), c.progress);
-        EXPECT_FLOAT_EQ(Child(row, "Type")->GetTransform()->LocalPosition().y, c.typeY);
+        const auto* type = dynamic_cast<RectTransform*>(Child(row, "Type")->GetTransform());
+        EXPECT_FLOAT_EQ(type->AnchoredPosition().y, c.typeY);
+        EXPECT_FLOAT_EQ(type->AnchoredPosition().x, -170.0f);
         auto* fill = dynamic_cast<RectTransform*>(Child(row, "Progress/Value")->GetTransform());
         EXPECT_NEAR(fill->OffsetMin().x, -118.05f, 1e-3f);
         EXPECT_NEAR(fill->OffsetMax().x - fill->OffsetMin().x, c.fill, 1e-3f);
@@ -307,7 +309,9 @@ TEST_F(KUI_TaskPanelTest, TheAwardPreviewShowsCoinsTicketOrTheArmyByMissionTierA
             if (c.shown[k] && first == 4) first = k;
         }
         EXPECT_EQ(TextAt(content + std::to_string(first + 1) + "/Text"), c.text);
-        if (c.levelId == 2) EXPECT_EQ(TextAt(content + "3/Text"), "x1");
+        if (c.levelId == 2) {
+            EXPECT_EQ(TextAt(content + "3/Text"), "x1");
+        }
         if (c.title[0] != '\0') {
             EXPECT_EQ(SpriteOf(FindAny(content + "4")), c.sprite);
             EXPECT_EQ(TextAt(content + "4/Title"), c.title);

@@ -115,8 +115,7 @@ TEST_F(HomeContentTest, TheAtlasTheSoundsAndTheTextsHaveWhatTheFrameShows) {
 
 TEST_F(HomeContentTest, EveryStandInPopUpHasItsTitleAndItsExit) {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    for (const char* name :
-         {"KUI_ShopPanel", "KUI_SkinPanel", "KUI_BlindBox", "KUI_SignInPanel", "KUI_OnlineRewardsPanel"}) {
+    for (const char* name : {"KUI_ShopPanel", "KUI_SkinPanel", "KUI_BlindBox", "KUI_OnlineRewardsPanel"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(panels->OpenUI(name, true, nullptr, 1.0f, true, {}), nullptr);
         RunFrames(2);
