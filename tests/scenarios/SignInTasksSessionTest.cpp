@@ -65,12 +65,20 @@ protected:
                     const auto& rows = KUI_TaskPanel::Current()->taskList;
                     for (size_t k = 1; k < rows.size(); ++k)
                         EXPECT_GE(rows[k - 1]->mInfo->BtnState, rows[k]->mInfo->BtnState) << k;
+                } else if (shot == "tasks-claim.png") {
+                    EXPECT_TRUE(KUI_TaskPanel::Current()->Claiming()) << "the claimed row shrinks";
+                } else if (shot == "tasks-claimed.png") {
+                    const KUI_TaskPanel* panel = KUI_TaskPanel::Current();
+                    EXPECT_FALSE(panel->Claiming());
+                    EXPECT_EQ(panel->taskList.back()->mInfo->Type, TaskType::eLogin)
+                        << "the login stands last";
+                    EXPECT_EQ(panel->taskList.back()->mInfo->BtnState, 0);
                 } else {
                     ADD_FAILURE() << "unknown picture";
                 }
             });
         EXPECT_EQ(taken, (std::vector<std::string>{"signin.png", "signin-claim.png", "signin-claimed.png",
-                                                   "tasks.png"}));
+                                                   "tasks.png", "tasks-claim.png", "tasks-claimed.png"}));
     }
     void Guide(bool chinese) {
         const std::vector<std::string> taken = Play("guide.txt", chinese, [this](const std::string& shot) {
