@@ -57,6 +57,15 @@ const GameObject* RowTemplate(const char* key, const char* name) {
     return prefab->Template();
 }
 
+// Logs once each path a row template lacks; its rows then go on without those widgets.
+template <class Paths>
+void CheckTemplate(const GameObject* sample, const char* name, const Paths& paths) {
+    for (const char* path : paths) {
+        if (sample->GetTransform()->Find(path) == nullptr)
+            Log::Warning(std::string("KUI_TaskPanel: row template '") + name + "' lacks '" + path + "'");
+    }
+}
+
 void SetOriginVisible(const Ref<GameObject>& origin, bool shown) {
     if (origin) origin->SetActive(shown);
 }
@@ -144,6 +153,7 @@ void KUI_TaskPanel::initUI() {
 void KUI_TaskPanel::InitTypeItem() {
     const GameObject* sample = RowTemplate(kTaskItemKey, "taskitem");
     if (sample == nullptr || !mListContent) return;
+    CheckTemplate(sample, "taskitem", TaskItem::kWidgetPaths);
     Transform* grid = mListContent->GetTransform();
     for (int32_t i = 0; i < kTaskRows; ++i) {
         GameObject* row = Instantiate(sample, grid);
@@ -159,6 +169,7 @@ void KUI_TaskPanel::InitTypeItem() {
 void KUI_TaskPanel::FillMissions() {
     const GameObject* sample = RowTemplate(kMerItemKey, "meritem");
     if (sample == nullptr || !mMerContent) return;
+    CheckTemplate(sample, "meritem", MerItem::kWidgetPaths);
     for (int32_t i = 0; i < kMissionRows; ++i) {
         GameObject* row = Instantiate(sample, mMerContent->GetTransform());
         row->SetName("meritem" + ToText(i));

@@ -1,6 +1,7 @@
 #include "meta/MerItem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "battle/GameModeManager.h"
 #include "data/LevelDate.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ABManagerDepend.h"
@@ -58,12 +60,31 @@ void Show(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+// A row's widgets by child path; a missing one is null (the panel logged it once for the template).
+struct RowWidgets {
+    explicit RowWidgets(GameObject* row) : row_(row) {}
+    GameObject* Child(const std::string& path) const {
+        Transform* found = row_ != nullptr ? row_->GetTransform()->Find(path) : nullptr;
+        return found != nullptr ? found->GetGameObject() : nullptr;
+    }
+    template <class T>
+    T* Get(const std::string& path) const {
+        GameObject* object = Child(path);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+    void OnClick(const std::string& path, std::function<void()> handler,
+                 std::vector<ScopedConnection>& connections) const {
+        if (Button* button = Get<Button>(path))
+            connections.emplace_back(button->onClick.Add(std::move(handler)));
+    }
+    GameObject* row_;
+};
+
 }  // namespace
 
 MerItem::MerItem(GameObject* row) : m_obj(row) {
-    const PanelWidgets widgets("KUI_TaskPanel/meritem", row);
-    for (const char* path : kWidgetPaths)
-        widgets.Child(path);
+    // The panel checks the row template once and logs what it lacks; the rows look up quietly.
+    const RowWidgets widgets(row);
     titleName = Ref<Text>(widgets.Get<Text>("Content/titleName"));
     matterContent = Ref<Text>(widgets.Get<Text>("Content/matter"));
     merTime = Ref<Text>(widgets.Get<Text>("Content/tasktime"));

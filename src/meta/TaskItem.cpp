@@ -1,6 +1,7 @@
 #include "meta/TaskItem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "board/CoinUnit.h"
 #include "data/PlayerDate.h"
@@ -33,12 +34,31 @@ void SetSprite(Image* image, const char* name) {
         image->SetSprite(sprite);
 }
 
+// A row's widgets by child path; a missing one is null (the panel logged it once for the template).
+struct RowWidgets {
+    explicit RowWidgets(GameObject* row) : row_(row) {}
+    GameObject* Child(const std::string& path) const {
+        Transform* found = row_ != nullptr ? row_->GetTransform()->Find(path) : nullptr;
+        return found != nullptr ? found->GetGameObject() : nullptr;
+    }
+    template <class T>
+    T* Get(const std::string& path) const {
+        GameObject* object = Child(path);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+    void OnClick(const std::string& path, std::function<void()> handler,
+                 std::vector<ScopedConnection>& connections) const {
+        if (Button* button = Get<Button>(path))
+            connections.emplace_back(button->onClick.Add(std::move(handler)));
+    }
+    GameObject* row_;
+};
+
 }  // namespace
 
 TaskItem::TaskItem(GameObject* row) : row_(row) {
-    const PanelWidgets widgets("KUI_TaskPanel/taskitem", row);
-    for (const char* path : kWidgetPaths)
-        widgets.Child(path);
+    // The panel checks the row template once and logs what it lacks; the rows look up quietly.
+    const RowWidgets widgets(row);
     Type = Ref<GameObject>(widgets.Child("Type"));
     Name = Ref<Text>(widgets.Get<Text>("Type/Name"));
     Des = Ref<Text>(widgets.Get<Text>("Type/Des"));

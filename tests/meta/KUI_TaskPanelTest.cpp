@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "board/CoinUnit.h"
 #include "data/LevelDateManger.h"
 #include "data/PlayerDate.h"
+#include "engine/content/AssetBundle.h"
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceServices.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ABManagerDepend.h"
 #include "framework/ABUIManagerDepend.h"
 #include "framework/GameMain.h"
 #include "framework/LocalizationManager.h"
@@ -42,6 +45,7 @@ protected:
     // The home's task button, shown from stage 6, opens the panel only with network time.
     void OpenFromHome() {
         StartGame();
+        if (beforeOpen) beforeOpen();
         PlayerDate::mPlayLevel = PlayerDate::mUnLockTaskLevel;
         RunSeconds(0.7);
         FindAny("Canvas/UI/KUI_CompoundPanel/Root_Top/Btn_Task")->SetActive(true);
@@ -104,6 +108,8 @@ protected:
         return found != nullptr ? found->GetComponent<Text>()->GetText() : "<missing " + path + ">";
     }
 
+    // Runs once the game has started, before the panel is first made.
+    std::function<void()> beforeOpen;
     KUI_TaskPanel* panel = nullptr;
     std::vector<std::shared_ptr<TaskInfo>> tasks_;
 };
@@ -317,4 +323,23 @@ TEST_F(KUI_TaskPanelTest, TheAwardPreviewShowsCoinsTicketOrTheArmyByMissionTierA
             EXPECT_EQ(TextAt(content + "4/Title"), c.title);
         }
     }
+}
+
+TEST_F(KUI_TaskPanelTest, ARowTemplateMissingAChildLogsItsPathOnceAndTheRowsGoOn) {
+    beforeOpen = [] {
+        ABManagerDepend* loader = ABManagerDepend::m_Instance();
+        loader->LoadAssetBundleWithKeyPath("single/prefab/taskitem", false);
+        auto prefab = loader->GetResource<PrefabAsset>("single/prefab/taskitem", "taskitem");
+        ASSERT_TRUE(prefab);
+        Transform* coins = prefab->Template()->GetTransform()->Find("CoinCount");
+        ASSERT_NE(coins, nullptr);
+        coins->GetGameObject()->SetName("Coins");
+    };
+    OpenFromHome();
+    int32_t lines = 0;
+    for (const LogRecord& record : Log().Records())
+        lines += record.text.find("'CoinCount'") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(panel->taskList.size(), 8u);
+    EXPECT_FALSE(TextAt(std::string(kGrid) + "/taskitem0/Type/Name").empty());
 }
