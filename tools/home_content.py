@@ -43,13 +43,6 @@ LANGUAGE = {
     "set_language": ("Language", "语言"),
     "set_close": ("Close", "关闭"),
     "lang_title": ("Language", "选择语言"),
-    "standin_exit": ("Exit", "返回"),
-    "standin_body": ("Coming with a later update.", "后续版本开放。"),
-    "standin_shop": ("Shop", "商店"),
-    "standin_skin": ("Heroes", "英雄皮肤"),
-    "standin_blindbox": ("Blind box", "盲盒"),
-    "standin_signin": ("Seven-day sign-in", "七日签到"),
-    "standin_online": ("Online rewards", "在线奖励"),
 }
 
 SHAPES = [
@@ -392,21 +385,6 @@ def build(g):
     _write('multi/kui_compoundpanel/window.json', window_controller())
     _write('multi/kui_compoundpanel/intensify.json', intensify_controller())
 
-    # ---- The pop-ups that stand in for the shop, skins, blind box, sign-in and online rewards.
-    STAND_INS = [("KUI_ShopPanel", "standin_shop"), ("KUI_SkinPanel", "standin_skin"),
-                 ("KUI_BlindBox", "standin_blindbox"), ("KUI_SignInPanel", "standin_signin"),
-                 ("KUI_OnlineRewardsPanel", "standin_online")]
-    for name, key in STAND_INS:
-        bundle = name.lower()
-        # Between the top and the bottom bar, which stay over it.
-        panel = g["panel_root"](name, [
-            obj("Root", [rect((0, 0), (1, 1), (0, 15), (-40, -370)), img("dialog_bg", "#2A3C50", raycast=True)], [
-                label("Txt_title", top(90, 0, 800, 100), key, "", 60, "#F4EBDD"),
-                label("Txt_body", at(0, 60, 800, 120), "standin_body", "", 40, "#D8E2EC"),
-                button("Btn_Exit", "btn_orange", (0, 120), (360, 120), "standin_exit", anchor=(0.5, 0), textSize=46)])])
-        _write('multi/%s/bundle.json' % bundle, {"assets": [{"name": name, "type": "prefab", "file": name + ".json"}]})
-        _write('multi/%s/%s.json' % (bundle, name), panel)
-
     # ---- Music and the logo sound (synthesised placeholders).
     sounds = {"single/bg_sound/bg_start": ("bg_start", "sine", 262.0, 4.0),
               "single/bg_sound/bg_fight": ("bg_fight", "square", 196.0, 4.0),
@@ -421,8 +399,6 @@ def build(g):
     with open(manifest_path) as f:
         manifest = json.load(f)
     deps = ["multi/normalaltas", "multi/ui_common"]
-    for name, _ in STAND_INS:
-        manifest["bundles"]["multi/" + name.lower()] = deps
     for folder in sounds:
         manifest["bundles"][folder] = []
     _write(os.path.join('StreamingAssets', 'manifest.json'), manifest)

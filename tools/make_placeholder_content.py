@@ -529,6 +529,8 @@ write('multi/kui_hintpanel/KUI_HintPanel.json', hint)
 __import__('battle_content_results').build()
 # The reward flies, the advertisement overlay and the push view (tools/rewards_content.py).
 __import__('rewards_content').build(globals())
+# The sign-in pop-up and its tile sprites (tools/signin_tasks_content.py).
+__import__('signin_tasks_content').build(globals())
 print("ok")
 
 # The home's rewards: chests, air drop, offline and online rewards, not-enough-coins (tools/home_rewards_content.py).

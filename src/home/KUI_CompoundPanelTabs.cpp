@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/interface/KUI_HintPanel.h"
+#include "battle/interface/KUI_TutorialPanel.h"
 #include "battle/interface/TutorialManager.h"
 #include "board/UI_Intensify.h"
 #include "data/PlayerDate.h"
@@ -145,7 +146,13 @@ void KUI_CompoundPanel::OnClickHomeBtn() {
     if (Active(kTutorial) && tutorial->mCurtTutorialStep == 10) TutorialPointer(false);
     RunLater(0.5f, [] {
         TutorialManager* t = TutorialManager::m_Instance();
-        if (t->isTutorial && t->mCurtTutorialStep == 11) Log::Info("home: tutorial step 11");
+        if (!t->isTutorial || t->mCurtTutorialStep != 11) return;
+        // Back on the home, step 11 points at the blind box again.
+        if (KUI_TutorialPanel* guide = KUI_TutorialPanel::Current();
+            guide != nullptr && ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TutorialPanel"))
+            guide->Step11();
+        else
+            t->StartTutorial(11);
     });
     // Whether the show comes back is decided at the press.
     const bool show = PlayerDate::mPlayLevel >= 5 || (!Active(kTutorial) && tutorial->mCurtTutorialStep != 8);

@@ -156,8 +156,7 @@ void KUI_MainInterfaceBtn::Init() {
             },
             true);
     }
-    if (GameObject* pointer = Child("Root_Bottom/Buttom/Btn_Home/Tutorial_Fight")) pointer->SetActive(false);
-    Log::Debug("tab bar: tutorial pointers set up");
+    InitTutorialFightGame();
 
     UpdateCoins();
     UpdateDiamond();
@@ -168,6 +167,8 @@ void KUI_MainInterfaceBtn::Init() {
 void KUI_MainInterfaceBtn::OnEnter(const ParamArray& paras) {
     UIBase::OnEnter(paras);
     ShowTutorialFight(false, false);
+    ShowTutorialStartGame(false);
+    ShowTutorialSkin(false);
     UpdatBliandBoxBtn();
 }
 
@@ -391,38 +392,4 @@ void KUI_MainInterfaceBtn::UpdatBliandBoxBtn() {
             Log::Warning("KUI_MainInterfaceBtn: no sprite '" + spriteName + "' in multi/normalaltas");
         reported = true;
     }
-}
-
-void KUI_MainInterfaceBtn::OnClickBox5() {
-    Log::Info("tab bar: blind-box tutorial step 5");
-}
-
-void KUI_MainInterfaceBtn::ShowTutorialFight(bool isShow, bool isSkin) {
-    const PanelWidgets widgets("KUI_MainInterfaceBtn", Resource());
-    GameObject* pointer = Child("Root_Bottom/Buttom/Btn_Home/Tutorial_Fight");
-    if (pointer == nullptr) return;
-    if (!isSkin) {
-        if (Text* text = widgets.Get<Text>("Root_Bottom/Buttom/Btn_Home/Tutorial_Fight/Text")) {
-            const bool chinese = LocalizationManager::m_Instance()->useLanguage == UseLanguage::Chinese;
-            text->SetText(chinese ? "返回" : "Return");
-        }
-    }
-    tutorialFade_.Kill();
-    CanvasGroup* group = pointer->GetComponent<CanvasGroup>();
-    if (isShow) {
-        pointer->SetActive(true);
-        if (group == nullptr) return;
-        group->SetAlpha(0.0f);
-        tutorialFade_ = Tweens::Alpha(group, 1.0f, 0.2f);
-        return;
-    }
-    if (group == nullptr) {
-        pointer->SetActive(false);
-        return;
-    }
-    const Ref<GameObject> ref(pointer);
-    tutorialFade_ = Tweens::Alpha(group, 0.0f, 0.3f);
-    tutorialFade_.OnComplete([ref] {
-        if (ref) ref->SetActive(false);
-    });
 }

@@ -47,8 +47,6 @@ public:
                                              "Root_Bottom/Buttom/Btn_Home",
                                              "Root_Bottom/Buttom/Btn_Home/Img_home_bg",
                                              "Root_Bottom/Buttom/Btn_Home/eff_viticonn",
-                                             "Root_Bottom/Buttom/Btn_Home/Tutorial_Fight",
-                                             "Root_Bottom/Buttom/Btn_Home/Tutorial_Fight/Text",
                                              "Root_Bottom/Buttom/Btn_Hero",
                                              "Root_Bottom/Buttom/Btn_QiangHua",
                                              "Root_Bottom/Buttom/Btn_QiangHua/Img_home/Img_red",
@@ -104,26 +102,67 @@ public:
     void IsShowQiangHuaRed(bool isShow);
     void UpdatBliandBoxBtn();
 
-    // Fades the tutorial pointer at the Home tab in (0.2 s) or out (0.3 s); without isSkin it reads
-    // "return" in the current language.
-    void ShowTutorialFight(bool isShow, bool isSkin);
-    void OnClickBox5();
-
     // The shop red dot's next check, on the frame clock (game seconds since start).
     float NextUpdateTime = 0.0f;
     mutable engine::Vector3 endRecyclePosDiamond;
 
-    // ---- The tutorial's pointers on the bar (KUI_MainInterfaceBtnTutorial.cpp)
-    // The skin pointer (faded in after 0.5 s, or hidden); its tap at step 10 ends that step.
+    // ---- The tutorial's pointers on the bar and the blind-box guide (KUI_MainInterfaceBtnTutorial.cpp)
+    static constexpr std::array kTutorialPaths{"Fight",
+                                               "Fight/Des/Text",
+                                               "Fight/Img_home",
+                                               "Fight/Img_home/Click",
+                                               "StartGame",
+                                               "StartGame/TutorialTipsBtn",
+                                               "StartGame/TutorialTipsBtn/Btn_startGame/Img_home_bg",
+                                               "Skin",
+                                               "Skin/Img_home",
+                                               "Skin/Img_home/Click",
+                                               "Root_Top/Top/Box",
+                                               "Root_Top/Top/Box/Img_home",
+                                               "Box1",
+                                               "Box1/JackpotSubPanel",
+                                               "Box1/JackpotSubPanel/JackpotIconShadow",
+                                               "Box1/JackpotSubPanel/JackpotIcon",
+                                               "Box2",
+                                               "Box2/Item0",
+                                               "Box2/Item0/Box1",
+                                               "Box4",
+                                               "Box4/Item0",
+                                               "Box4/Btn_GouMai",
+                                               "Box4/Btn_GouMai/Txt_Coin",
+                                               "Box5",
+                                               "Box5/Btn_Close"};
+    // Finds the pointers and the guide's boxes, binds their taps and hides them.
+    void InitTutorialFightGame();
+    // The return pointer on the Home tab: fades in (0.2 s) or out (0.3 s); its text says to try the new
+    // skin when isSkin, else to return.
+    void ShowTutorialFight(bool isShow, bool isSkin);
+    // The start pointer on the home's start button; shown only while the home panel is active.
+    void ShowTutorialStartGame(bool isShow);
+    bool CheckTutorialStartGameState() const;
+    // The hero-tab pointer (step 10) and the blind-box pointer (step 11): shown faint, placed and faded
+    // in after 0.5 s.
     void ShowTutorialSkin(bool isShow);
-    // The blind-box pointer (faded in after 0.5 s, or hidden); its tap at step 11 ends the tutorial.
     void ShowTutorialBox(bool isShow);
+    // The blind-box guide: the pointer opens the blind box and Box1 (the jackpot); Box1 leads to Box4
+    // (the buy), whose tap ends step 11. Box5 shows once, after the first card's rewards, and leads to
+    // the hero tab.
+    void OnClickBoxBtn();
+    void ShowBoxPanel(engine::GameObject* panel);
+    void OnClickBox1();
+    void OnClickBox2();
+    void OnClickBox4();
+    void ShowBox5();
+    void OnClickBox5();
+
+    // Taps on the boxes are taken once a box has faded in.
+    bool mIsClickBox1 = false;
+    bool mIsClickBox2 = false;
+    bool mIsClickBox4 = false;
+    bool mIsClickBox5 = false;
+    bool mIsSkin = false;
 
 private:
-    void ShowPointer(const char* path, bool isShow, std::function<void()> onTap);
-    bool tutorialSkinBound_ = false;
-    bool tutorialBoxBound_ = false;
-
     void TabState(const char* path, bool isSelected);
     engine::GameObject* Child(const std::string& path) const;
     // Binds `path` to `handler` behind the bar's lock test.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,52 +17,79 @@ class Image;
 class Text;
 }  // namespace engine
 
-// One mercenary-mission row of the task panel over its row object: the mission's name, description,
-// reward and time left, with a start button while the mission is ready and a claim button once it is
-// finished. The row keeps the mission's id, not the mission: the list is rebuilt from its saved text
-// at every claim, so the mission is looked up again whenever the row acts.
+// One timed-mission row of the task panel's missions list, over an instance of the row template: the
+// mission's title with its tier, description and duration, the award preview, and one of three looks
+// (ready to start; running with a countdown and a fill; reward waiting with a claim and a double claim
+// by video). The row keeps the mission's id, not the mission: the list is rebuilt from its saved text at
+// every claim, so the mission is looked up again whenever the row acts.
 class MerItem {
 public:
     // Child paths of a row; the content test checks each one in the row template.
-    static constexpr std::array kWidgetPaths{"Img_icon",    "Txt_name",       "Txt_miaoshu",
-                                             "Txt_jiangli", "Img_progressBg", "Img_progressBg/Img_progress",
-                                             "Txt_time",    "Btn_start",      "Btn_claim"};
+    static constexpr std::array kWidgetPaths{"Content/titleName",
+                                             "Content/matter",
+                                             "Content/tasktime",
+                                             "Content/award/ImgContent/Image1",
+                                             "Content/award/ImgContent/Image1/Text",
+                                             "Content/award/ImgContent/Image2",
+                                             "Content/award/ImgContent/Image2/Text",
+                                             "Content/award/ImgContent/Image3",
+                                             "Content/award/ImgContent/Image3/Text",
+                                             "Content/StartButton",
+                                             "Content/GetButton",
+                                             "Content/AdverButton",
+                                             "Content/Progress",
+                                             "Content/Progress/bar",
+                                             "Content/Progress/CurCount"};
 
     explicit MerItem(engine::GameObject* row);
     MerItem(const MerItem&) = delete;
     MerItem& operator=(const MerItem&) = delete;
+    ~MerItem();
 
     // Binds the row to `level` (null: the row shows nothing and its buttons do nothing) and shows it.
     void SetMessage(LevelDate* level);
+    // Shows the bound mission.
+    void InitInfo();
     // The bound mission in the current list, or null.
-    LevelDate* merInfo() const;
-    int32_t LevelId() const { return levelId_; }
-    engine::GameObject* Row() const { return row_.Get(); }
+    LevelDate* GetLevelDate() const;
+    LevelDate* merInfo() const { return GetLevelDate(); }
+    engine::GameObject* Row() const { return m_obj.Get(); }
 
-    // Writes the seconds left as days, hours, minutes and seconds and refreshes the progress bar.
+    // The running mission's countdown text, then the row's look.
     void ShowMerTime(int32_t times);
 
-    // Starts the mission when network time is known; otherwise says that the connection failed.
-    void OnClickStart();
-    // Claims the reward of a finished mission; the claim also moves the mission to its next tier.
-    void OnClickClaim();
+    void OnClickStartTask();
+    void OnClickGetAwardTask();
+    void OnClickAdverTask();
+    // Pays the single reward (the award preview's close) and moves to the next tier.
+    void Lingqu();
+    // The reward of the video: twice the reward, then the next tier.
+    void GetMerAwardSucceed();
 
+    // The army sprite of a level reward: mission 3 Miner (playId 1) or Civilian, mission 4 Guner (1) or
+    // Sorcerer; empty for any other mission.
+    static std::string ArmySprite(int32_t levelId, int32_t playId);
     // The time text of the current language: the units of FormatIntToStringDateValueTask, read as
     // d/h/m/s on the English screen.
     static std::string TimeText(int32_t seconds);
 
-private:
-    void ShowState(const LevelDate& level);
+    int32_t LevelId = 0;
+    int32_t PlayId = 0;
+    int32_t merCount = 0;
 
-    engine::Ref<engine::GameObject> row_;
-    int32_t levelId_ = 0;
-    engine::Ref<engine::Image> Img_icon;
-    engine::Ref<engine::Text> Txt_name;
-    engine::Ref<engine::Text> Txt_miaoshu;
-    engine::Ref<engine::Text> Txt_jiangli;
-    engine::Ref<engine::Image> Img_progress;
-    engine::Ref<engine::Text> Txt_time;
-    engine::Ref<engine::GameObject> Btn_start;
-    engine::Ref<engine::GameObject> Btn_claim;
+private:
+    engine::Ref<engine::GameObject> m_obj;
+    engine::Ref<engine::Text> titleName;
+    engine::Ref<engine::Text> matterContent;
+    engine::Ref<engine::Text> merTime;
+    std::array<engine::Ref<engine::Image>, 3> images;
+    std::array<engine::Ref<engine::Text>, 3> imageTexts;
+    engine::Ref<engine::GameObject> StartTaskBtn;
+    engine::Ref<engine::GameObject> GetAwardBtn;
+    engine::Ref<engine::GameObject> AdverBtn;
+    engine::Ref<engine::GameObject> Progress;
+    engine::Ref<engine::Image> progressBar;
+    engine::Ref<engine::Text> countTime;
     std::vector<engine::ScopedConnection> buttons_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -11,10 +11,7 @@ namespace {
 
 TEST(SignInDays, PastDaysNotTakenReadTwoAndTheRestReadTheirTakenFlag) {
     SignInManager* signIn = SignInManager::m_Instance();
-    for (int32_t day = 0; day < 7; ++day) {
-        signIn->mFirstSigninInfo.push_back(
-            std::make_shared<SignInInfo>(day, SignInType::eCoin, 100 * (day + 1)));
-    }
+    ASSERT_EQ(signIn->mFirstSigninInfo.size(), 7u);
     signIn->mSignInCount = 9;  // current day index 2
     PlayerDate::mSignInHaveList = {0, 0, 0, 1, 0, 0, 0};
     const int32_t expected[] = {2, 2, 0, 1, 0, 0, 0};
@@ -25,10 +22,10 @@ TEST(SignInDays, PastDaysNotTakenReadTwoAndTheRestReadTheirTakenFlag) {
     EXPECT_EQ(signIn->mFirstSigninInfo[0]->BtnState(), 1);
 }
 
-TEST(SignInDays, WithoutDayRowsADayReadsItsTakenFlag) {
+TEST(SignInDays, ADayOutsideTheRowReadsItsTakenFlag) {
     PlayerDate::mSignInHaveList = {0, 1, 0, 0, 0, 0, 0};
     SignInManager::m_Instance()->mSignInCount = 5;
-    EXPECT_EQ(SignInInfo(0, SignInType::eProp, 1).BtnState(), 0);
+    EXPECT_EQ(SignInInfo(0, SignInType::eProp, 1).BtnState(), 2);
     EXPECT_EQ(SignInInfo(1, SignInType::eProp, 1).BtnState(), 1);
     EXPECT_EQ(SignInInfo(9, SignInType::eProp, 1).BtnState(), 0);
 }

@@ -198,8 +198,9 @@ TEST_F(HomeFrameTest, TheMenuDotFollowsTheTaskAndSignInDotsFromStageFive) {
         SCOPED_TRACE("stage " + std::to_string(c.stage) + (c.signedInToday ? ", signed in" : ""));
         PlayerDate::mPlayLevel = c.stage;
         SignInManager* signIn = SignInManager::m_Instance();
-        signIn->mSignInCount = c.signedInToday ? 1 : 0;
-        signIn->mSignInLastDateTime = Global::GetCurDateTime();
+        signIn->mSignInCount = 0;
+        PlayerDate::mSignInHaveList[0] = c.signedInToday ? 1 : 0;
+        signIn->UpdateLocaLInfo();
         home->UpdateTask();
         home->UpdateSignIn();
         RunSeconds(0.9);

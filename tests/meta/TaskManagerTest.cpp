@@ -286,6 +286,8 @@ TEST_F(TaskManagerTest, ANewCalendarDateResetsTheRowsDrawsASetAdvancesTheSignInA
         PlayerDate::mTaskState[9] = "0|3";
         PlayerPrefs::SetInt("guanggaoShuangbei", 4);
         SignInManager::m_Instance()->mSignInCount = 2;
+        // The sign-in row started two days before the task day.
+        SignInManager::m_Instance()->mSignInFirstDateTime = LocalTime(2025, 3, 1, 12);
         SkinManager::m_Instance()->List_mTrialYellowSkin = {"1_8"};
         Random::InitState(7);
 

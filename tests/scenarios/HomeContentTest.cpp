@@ -107,23 +107,9 @@ TEST_F(HomeContentTest, TheAtlasTheSoundsAndTheTextsHaveWhatTheFrameShows) {
         for (const char* key : {"tab_shop", "tab_mode", "tab_home", "tab_hero", "tab_upgrade", "home_top_set",
                                 "home_top_signin", "home_top_task", "home_top_box", "home_top_menu",
                                 "set_title", "set_sound_on", "set_sound_off", "set_privacy", "set_language",
-                                "lang_title", "standin_exit", "standin_body"})
+                                "lang_title"})
             EXPECT_FALSE(language->GetValue(key).empty()) << key;
     }
     EXPECT_EQ(Settings::GetString(KUI_CompoundPanel::kPrivacySetting).rfind("https://", 0), 0u);
 }
 
-TEST_F(HomeContentTest, EveryStandInPopUpHasItsTitleAndItsExit) {
-    ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    for (const char* name : {"KUI_SignInPanel"}) {
-        SCOPED_TRACE(name);
-        ASSERT_NE(panels->OpenUI(name, true, nullptr, 1.0f, true, {}), nullptr);
-        RunFrames(2);
-        const std::string root = std::string("Canvas/UI/") + name + "/Root/";
-        EXPECT_FALSE(TextAt(root + "Txt_title").empty());
-        EXPECT_NE(FindAny(root + "Btn_Exit"), nullptr);
-        EXPECT_TRUE(Log().Has(std::string(name) + ": Enter"));
-        panels->CloseUI(name, true, false, nullptr, 1.0f, {});
-        RunSeconds(0.3);
-    }
-}

@@ -210,9 +210,8 @@ TEST_F(HomeAtStageNine, TheTopButtonsOpenTheirPopUpsAndTheirExitsBringTheHomeBac
         const char* panel;
         const char* exit;
     };
-    const Case cases[] = {
-        {"Root_Top/Btn_SignIn", "KUI_SignInPanel", "Canvas/UI/KUI_SignInPanel/Root/Btn_Exit"},
-        {"Root_Top/Btn_BlindBox", "KUI_BlindBox", "Canvas/UI/KUI_BlindBox/Btn_Close"}};
+    const Case cases[] = {{"Root_Top/Btn_SignIn", "KUI_SignInPanel", "Canvas/UI/KUI_SignInPanel/Btn_Close"},
+                          {"Root_Top/Btn_BlindBox", "KUI_BlindBox", "Canvas/UI/KUI_BlindBox/Btn_Close"}};
     // The sign-in wants network time.
     Device().SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     SDKManager::Synchronised_time = 1798398530000;

@@ -153,10 +153,7 @@ TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
     RunSeconds(1.0);
     auto* bar = ABUIManagerDepend::m_Instance()->GetUI<KUI_MainInterfaceBtn>("KUI_MainInterfaceBtn");
     ASSERT_NE(bar, nullptr);
-    bar->ShowTutorialFight(true, false);
-    RunSeconds(0.3);
-    const std::string pointer = "Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Btn_Home/Tutorial_Fight";
-    ASSERT_NE(Find(pointer), nullptr);
+    const std::string pointer = "Canvas/UI/KUI_MainInterfaceBtn/Fight/Img_home";
     // Where in the frame's drawing order the first graphic under `path` comes; -1 when not drawn.
     const auto drawnAt = [this](const std::string& path) {
         const Transform* root = Find(path)->GetTransform();
@@ -173,6 +170,10 @@ TEST_F(HomeScreenTest, ModalPopUpsDrawAboveTheTutorialPointers) {
     Tap("Canvas/UI/KUI_CompoundPanel/Root_Bottom/Buttom/Btn_spawn");
     RunSeconds(0.6);
     ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_NoEnoughCoins"));
+    // The return pointer's overlay takes every touch under it, so it comes up once the offer is open.
+    bar->ShowTutorialFight(true, false);
+    RunSeconds(0.3);
+    ASSERT_NE(Find(pointer), nullptr);
     EXPECT_GT(drawnAt("Canvas/UI/KUI_NoEnoughCoins/Root_scale"), drawnAt(pointer))
         << "the offer covers the pointer";
     Tap("Canvas/UI/KUI_NoEnoughCoins/Root_scale/Btn_back");

@@ -63,8 +63,10 @@ protected:
         } else if (shot == "7-tasks.png") {
             EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
         } else if (shot == "8-mission.png") {
+            // The task panel shows the day's tasks; the missions' list stays hidden, so no mission starts.
             ASSERT_NE(LevelDateManger::m_Instance()->FindLevel(1), nullptr);
-            EXPECT_TRUE(LevelDateManger::m_Instance()->FindLevel(1)->Is_start);
+            EXPECT_FALSE(LevelDateManger::m_Instance()->FindLevel(1)->Is_start);
+            EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
         } else if (shot == "9-upgrade.png") {
             EXPECT_FALSE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_TaskPanel"));
             ASSERT_NE(UIManager::m_Instance()->UI_Intensify, nullptr);

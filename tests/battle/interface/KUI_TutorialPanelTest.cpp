@@ -453,11 +453,23 @@ TEST_F(HomeSteps, TheSkipOnceFlagHidesOneRunOfAStep) {
 TEST_F(HomeSteps, FromLevelNineTheSkinAndBlindBoxPointersEndTheTutorial) {
     Start(10, 9);
     ASSERT_TRUE(Guide().isStartStep10);
-    Tap("Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Tutorial_Skin");
+    RunSeconds(0.6);
+    Tap("Canvas/UI/KUI_MainInterfaceBtn/Skin/Img_home/Click");
     RunFrames(2);
     EXPECT_EQ(Tutorial().mCurtTutorialStep, 11);
-    RunSeconds(1.0);
-    Tap("Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Tutorial_Box");
+    // The pointer opened the hero tab; back home, step 11 shows the blind-box pointer.
+    RunSeconds(0.8);
+    Tap("Canvas/UI/KUI_SkinPanel/Root/Btn_Exit");
+    RunSeconds(0.8);
+    Guide().Step11();
+    RunSeconds(1.5);
+    // The blind-box pointer opens the blind box and the jackpot box; the buy box then ends step 11.
+    Tap("Canvas/UI/KUI_MainInterfaceBtn/Root_Top/Top/Box/Img_home");
+    RunSeconds(0.5);
+    Tap("Canvas/UI/KUI_MainInterfaceBtn/Box1");
+    RunSeconds(0.5);
+    EXPECT_EQ(Tutorial().mCurtTutorialStep, 11);
+    Tap("Canvas/UI/KUI_MainInterfaceBtn/Box4");
     RunFrames(2);
     EXPECT_EQ(Tutorial().mCurtTutorialStep, 12);
     EXPECT_EQ(PlayerPrefs::GetString("TutorialStepDate"), R"({"TutorialStep": 12})");
