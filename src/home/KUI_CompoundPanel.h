@@ -32,6 +32,7 @@ class UI_CountDownTime;
 class UI_AutoTimerDown;
 class UI_GameMode;
 class UI_ItemShow;
+class UI_NoEnoughVits;
 class UI_ShrinkPanel;
 
 // The home panel: it hosts the merge board with its controls (spawn button, bins, board fold, army
@@ -137,6 +138,99 @@ public:
     void OnClickStartBtn();
     // The preparation panel's start: the battle start through the fade, the preparation panel closed.
     void OnClickStartBtnStartGame();
+    // An accepted start: the bars hidden, the preparation panel opened and the home closed; the stamina
+    // is deducted 0.7 s later.
+    void OpenPreparation();
+    // The battle's cost taken from the stamina ("accumulateVit" records it).
+    static void DeductStamina();
+    // Battle starts of this run (not saved) and their analytics; also the pause panel's restart.
+    static void EventValue_StartGame();
+    static inline int32_t mEventValueStartCount = 0;
+    // The start button shown exactly when isShow is 1.
+    void IsShowBtmStart(int32_t isShow);
+    // The next-battle bonuses waiting in the store, one icon each in the row of their number.
+    enum class EndBoxType : int32_t {
+        SuperSoldier = 8,
+        openingTenGongjian = 11,
+        openingTenyongshi = 12,
+        openingFivefashi = 13
+    };
+    void ShowBuff(int32_t isShow);
+    std::vector<EndBoxType> EndBoxList;
+
+    // ---- Stamina on the home (KUI_CompoundPanelStart.cpp)
+    // The top bar's stamina button: the video offer, or a toast once the day's videos are used up.
+    void OnClickShowVitContents();
+    // The day's stamina-video count "watchvideo" starts again on a new day (day and month compared).
+    void IntiCurrentTimeDay();
+    // Counts one stamina video on the count's day.
+    void SaveCurrentTimeDay();
+    void GetBackVitSucceed();
+    void VitVideoSucceed();
+    engine::Vector3 GetFlyVitEndPos();
+    engine::Vector3 flyVitEndPos_;
+    UI_NoEnoughVits* NoEnoughVits() const { return noEnoughVits_.get(); }
+
+    // ---- The level strip, the chapter path and the game modes (KUI_CompoundPanelLevels.cpp)
+    void InfoNomalLevel();
+    void UpdateCurLevelList(int32_t center, bool isUpdateItem);
+    void UpdateLevelInfo();
+    void UpdateLevelItem();
+    void UpdateLevelState();
+    void UpdateLevelModeTypeShow();
+    void OpenItemLevel();
+    void ResetModeType();
+    void UpdateTxtLevelShow(const std::array<std::string, 6>& texts);
+    void ShowNomalLevel();
+    // "Recommended  level：LV." and 0.8 x the battle level (halves to even, at most 150); red while an
+    // army or the arrow tower is below it.
+    void ShowRecommendedLV();
+    static int32_t RecommendedLevel(float battleLevel);
+    // The end of the home panel's entry after a battle.
+    void PanelAnimEnd();
+    void UpdateSuperBtnShow();
+    // The path's chest mark shrinks away and is remembered as opened.
+    void OpenPathChest(engine::Ref<engine::Transform> holder);
+    // The chest shelf shown or hidden; the chapter path is hidden either way.
+    void ShowRootLV(bool IsShow);
+    std::array<int32_t, 6> mCurLevelList{};
+    int32_t ChangeLevel = -1;
+    int32_t BoxLevel = 0;
+    int32_t typeBox = 1;
+    int32_t GameCourse = 0;
+    // The saved game mode "NowGameMode" and the normal level view it restores.
+    void SetGameMode(int32_t index);
+    void ShowStartGameMode();
+    void ModeSelection(bool isShow);
+    // The game-mode buttons only announce further modes.
+    void OnClickBtn_GameMode();
+    // The game-mode button shown exactly when isShow is 1 (true).
+    void ShowHideGameMode(bool isShow);
+    bool JusdGameBtnSelf() const;
+    bool IsFirstStartGame = true;
+
+    // ---- Endless tickets (KUI_CompoundPanelEndless.cpp)
+    static constexpr int32_t MaxTicket = 3;
+    static constexpr int32_t TicketHourly = 3600;
+    void InitialEndlessTicket();
+    void SendTicketHourly();
+    void AddTicketDay();
+    // Tickets of a new day (sendTicketNum), 0 on the stored day; a new day is stored.
+    int32_t GetRewardTicket();
+    // The counter "stock/cap"; a negative stock is repaired to the cap.
+    static void ShowTicket();
+    static void StartEndLessEffShow();
+    static void PauseEndlessTicket(bool isPauseEndless);
+    // Stores num under "EndlessIsEnd" and in the open panel's EndlessIsCount.
+    static void SetEndlessCount(int32_t num);
+    // Starts the endless countdown on the first entry with network time, stops it on one without.
+    void jusdNetTime();
+    // The hourly ticket stamp "timestampTicket" in local seconds: of the game clock, or of the device
+    // clock before network time. A stamp that is no number reads (and is stored) as now.
+    static int64_t GetExpressShowTimer();
+    static void SetExpressShowTimer();
+    int32_t EndlessIsCount = 0;
+    bool IsEndlessTime = true;
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
@@ -177,8 +271,6 @@ public:
     void OnClickSignInBtn();
     void OnClickRankBtn();
     void OnClickBlindBoxBtn();
-    void OnClickBtn_GameMode();
-    void OnClickShowVitContents();
     void UpdateTask();
     void UpdateSignIn();
     void UpdateMenuRedTips();
@@ -241,15 +333,10 @@ public:
     void InitTutorial_Shop();
 
     // Home-screen operations the board and the upgrade panel call.
-    void ShowRootLV(bool IsShow);
     void ShowRootMenuFadeAnim(int32_t count);
     void ShowHideLOGO(bool isShow);
-    void ShowHideGameMode(bool isShow);
-    bool JusdGameBtnSelf() const;
     void FlyCoinsAnim(const DigitAmount& coinsCount, const engine::Vector3& startPos,
                       std::function<void()> callBack);
-    void AddTicketDay();
-    void SendTicketHourly();
     bool BuyVip();
 
     // ---- What the results screen asks of the home panel (KUI_CompoundPanelResults.cpp)
@@ -260,8 +347,6 @@ public:
     // The return-home step after a battle: the top and tab bars back at once, the rest 1 s after a win
     // or 0.3 s after a loss.
     void HomePanel(bool isWin);
-    // The end of the home panel's entry after a battle.
-    void PanelAnimEnd();
     // The Strengthen button: opens the upgrade screen.
     void OnClickBtn_Intensify();
     // The home army picture "army<id>_<num>sp", and the level text a promotion sets ("+n").
@@ -338,15 +423,6 @@ public:
     // may take.
     static inline int32_t OnClickADTimes = 0;
     static constexpr int32_t AllTotalTimes = 2;
-    // The endless run's ticket stand-ins: the ticket effect (the pause flag "isPauseEndless" cleared), the
-    // stamp "timestampTicket" of a ticket taken from a full stock (device UTC seconds) and the ticket
-    // counter's refresh.
-    static void StartEndLessEffShow();
-    static void SetExpressShowTimer();
-    static void ShowTicket();
-    // The battle-start analytics of a run begun again from the pause dialog; they come with the home
-    // screen's battle entry.
-    static void EventValue_StartGame() {}
 
     // The background fight show's state.
     bool isShowAttackAnim = true;
@@ -355,13 +431,6 @@ public:
     std::weak_ptr<AttackAnimBase> mNewAttackAnim;
     int32_t mAttackIndex = 0;
     int32_t mAttackCount = 0;
-
-    // The endless week's countdown (KUI_CompoundPanelEndless.cpp): stores num under "EndlessIsEnd" and in
-    // the open panel's EndlessIsCount (0 running, 1 the week is closed, 2 a new week has begun).
-    static void SetEndlessCount(int32_t num);
-    // Starts the countdown when network time is there (again), stops it while there is none.
-    void RefreshEndlessCount();
-    int32_t EndlessIsCount = 0;
 
     // ---- Currency flies, the push reward and gift-code coins (KUI_CompoundPanelRewards.cpp)
     // A gem burst from the middle of the screen into the top bar's gem icon; credits nothing.
@@ -417,7 +486,6 @@ private:
     std::vector<engine::ScopedConnection> buttons_;
     engine::TweenHandle armyInfoFade_;
     bool isVip_ = false;
-    bool gameModeShown_ = false;
     engine::Ref<engine::GameObject> tutorialUpLevel_;
     // The home screen's sub-views; UIManager holds pointers to them while the panel exists.
     std::unique_ptr<UI_ShrinkPanel> shrinkPanel_;
@@ -427,6 +495,5 @@ private:
     std::unique_ptr<UI_CompositePanel> compositePanel_;
     std::unique_ptr<UI_AutoTimerDown> autoTimerDown_;
     std::unique_ptr<UI_GameMode> gameMode_;
-    // Whether the countdown was last started (true) or stopped (false); empty before the first showing.
-    std::optional<bool> endlessTimeKnown_;
+    std::unique_ptr<UI_NoEnoughVits> noEnoughVits_;
 };
