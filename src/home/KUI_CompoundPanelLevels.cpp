@@ -329,8 +329,10 @@ void KUI_CompoundPanel::UpdateSuperBtnShow() {
 }
 
 void KUI_CompoundPanel::ShowRootLV(bool IsShow) {
-    if (GameObject* path = Child("Root_Lv")) path->SetActive(false);
-    if (GameObject* shelf = Child("Root_BoxProp")) shelf->SetActive(IsShow);
+    // The chapter path gives way to the unfolded board and comes back with the folded one.
+    if (GameObject* path = Child("Root_Lv")) path->SetActive(IsShow);
+    if (Transform* shelf = Resource() != nullptr ? Resource()->GetTransform()->Find("Root_BoxProp") : nullptr)
+        shelf->GetGameObject()->SetActive(IsShow);
     Log::Debug(std::string("home: chest shelf ") + (IsShow ? "shown" : "hidden") + " (" +
                std::to_string(PlayerDate::mBoxProp0Count) + ", " +
                std::to_string(PlayerDate::mBoxProp1Count) + ")");
