@@ -105,7 +105,7 @@ def build(g, home):
     root_level = obj("Root_Level", [top(372, -250, 560, 110), {"type": "Animator",
                                                              "controller": "multi/kui_compoundpanel:level"}],
                      [slot(k) for k in range(6)] + [
-                         label("Tishi", at(520, -170, 520, 44), None, "", 30, "#FFFFFF", "MiddleRight", fit=False)])
+                         label("Tishi", at(545, 25, 480, 40), None, "", 28, "#FFFFFF", "MiddleRight", fit=False)])
     # The recommended level's text sits in the strip; "Root_Tips" marks the region of the hints under it.
     root_tips = obj("Root_Tips", [top(520, -250, 560, 40)])
 
@@ -148,8 +148,9 @@ def build(g, home):
     children = home["children"]
     index = [c["name"] for c in children].index("Root_NoEnoughVits")
     children[index] = vits
-    bottom = [c["name"] for c in children].index("Root_Bottom")
-    children[bottom:bottom] = [root_lv, root_level, root_tips]
+    # Under the board, which covers the path when it unfolds; the strip sits in the band above it.
+    board = [c["name"] for c in children].index("CompositeBG")
+    children[board:board] = [root_lv, root_level, root_tips]
 
     # ---- The bottom row: the bonus rows of one to four icons beside the start button.
     buttom = _child(_child(home, "Root_Bottom"), "Buttom")

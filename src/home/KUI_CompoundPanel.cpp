@@ -406,6 +406,8 @@ void KUI_CompoundPanel::Run(float SecTime) {
             HideArmyInfo();
         }
     }
+    // The endless countdown follows network time while the home runs, not only at its entries.
+    jusdNetTime();
     UpdateAttackShow(SecTime);
     if (!watchedLayer_.empty() && !ABUIManagerDepend::m_Instance()->CheckIsActive(watchedLayer_)) {
         watchedLayer_.clear();

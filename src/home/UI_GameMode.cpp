@@ -181,7 +181,8 @@ void UI_GameMode::ShowGameMode(int32_t ISNomal) {
             root->SetActive(false);
         }
     });
-    if (home != nullptr) home->ShowHideBottomTop(true);
+    // The bars' hook ShowHideBottomTop hides the menu root whatever its argument; called on every home
+    // entry it would leave the menu (and the ranking in it) unreachable, so the level view keeps it.
     TutorialManager::m_Instance()->ShowTutorial(true);
 }
 

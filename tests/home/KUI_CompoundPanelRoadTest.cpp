@@ -47,6 +47,12 @@ protected:
     std::string SlotText(int32_t k) {
         return TextAt(kHome + "Root_Level/Item" + std::to_string(k) + "/txt_level");
     }
+    // The home's own ticket counter, which sits in a hidden row.
+    std::string TicketText() {
+        const GameObject* o = FindAny(kHome + "Root_Top/Top/Root_endless/EndlessText");
+        const Text* t = o != nullptr ? o->GetComponent<Text>() : nullptr;
+        return t != nullptr ? t->GetText() : "<none>";
+    }
     static bool Open(const char* panel) { return ABUIManagerDepend::m_Instance()->CheckIsActive(panel); }
     bool PopUpShown() {
         const UI_NoEnoughVits* popup = home->NoEnoughVits();
@@ -193,9 +199,9 @@ TEST_F(HomeRoadTest, TheBonusDisplayShowsOneRowOfTheirNumber) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, 0, {}},
-        {1, 0, 2, 0, 2, {"chaobuffsp", "army2_0sp"}},
-        {0, 1, 0, 0, 1, {"army1_0sp"}},
-        {1, 1, 1, 1, 4, {"chaobuffsp", "army1_0sp", "army2_0sp", "army3_0sp"}},
+        {1, 0, 2, 0, 2, {"chaobuff", "army2_0"}},
+        {0, 1, 0, 0, 1, {"army1_0"}},
+        {1, 1, 1, 1, 4, {"chaobuff", "army1_0", "army2_0", "army3_0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -324,7 +330,8 @@ TEST_F(HomeRoadTest, TheSavedGameModeRestoresTheNormalViewOnTheFirstEntry) {
         home->ShowStartGameMode();
         EXPECT_EQ(PlayerPrefs::GetInt("NowGameMode"), c.after);
         EXPECT_EQ(Active(KUI_CompoundPanel::kStartButton), c.acts);
-        if (c.first) EXPECT_FALSE(home->IsFirstStartGame);
+        // A value it does not know leaves even the first entry to come.
+        EXPECT_EQ(home->IsFirstStartGame, c.first && !c.acts);
     }
     EXPECT_FALSE(Active("Root_Bottom/Buttom/Btn_NewNomalGame"));
 }
@@ -381,7 +388,7 @@ TEST_F(HomeRoadTest, TicketsRefillHourlyAndDailyOnNetworkTimeOnly) {
     PlayerPrefs::SetInt("ticketTcount", 2);
     home->AddTicketDay();
     EXPECT_EQ(PlayerPrefs::GetInt("ticketTcount"), 3);
-    EXPECT_EQ(TextAt(kHome + "Root_Top/Top/Root_endless/EndlessText"), "3/3");
+    EXPECT_EQ(TicketText(), "3/3");
     // Offline nothing moves and nothing is written.
     SDKManager::Synchronised_time = 0;
     PlayerPrefs::SetInt("ticketTcount", 0);
@@ -393,7 +400,7 @@ TEST_F(HomeRoadTest, TicketsRefillHourlyAndDailyOnNetworkTimeOnly) {
     // A negative stock shows (and becomes) the cap; an unreadable stamp reads as now.
     PlayerPrefs::SetInt("ticketTcount", -2);
     KUI_CompoundPanel::ShowTicket();
-    EXPECT_EQ(TextAt(kHome + "Root_Top/Top/Root_endless/EndlessText"), "3/3");
+    EXPECT_EQ(TicketText(), "3/3");
     PlayerPrefs::SetString("timestampTicket", "soon");
     EXPECT_EQ(KUI_CompoundPanel::GetExpressShowTimer(), vit->GetCurDateTime(DateTime::Now()));
 }
