@@ -142,6 +142,8 @@ public:
     void ResetModeType();
     void UpdateTxtLevelShow(const std::array<std::string, 6>& texts);
     void ShowNomalLevel();
+    // The chapter chest's stage, a whole number from a to b - 1.
+    int32_t ChestRoll(int32_t a, int32_t b);
     // "Recommended  level：LV." and 0.8 x the battle level (halves to even, at most 150); red while an
     // army or the arrow tower is below it.
     void ShowRecommendedLV();

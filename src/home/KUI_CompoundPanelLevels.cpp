@@ -11,7 +11,6 @@
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -189,10 +188,21 @@ void KUI_CompoundPanel::ShowRecommendedLV() {
     tip->SetColor(below ? Color::Red() : Color::White());
 }
 
+int32_t KUI_CompoundPanel::ChestRoll(int32_t a, int32_t b) {
+    // A draw of its own (splitmix64 over the range), so that a chapter's chest does not move the game's
+    // random stream, which the battles and the board draw from.
+    if (b <= a) return a;
+    uint64_t z = static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(typeBox) + 1;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return a + static_cast<int32_t>(z % static_cast<uint64_t>(b - a));
+}
+
 void KUI_CompoundPanel::ShowNomalLevel() {
     const int32_t L = PlayerDate::mPlayLevel;
     const auto rollChest = [this](int32_t a, int32_t b) {
-        BoxLevel = Random::Range(a, b);
+        BoxLevel = ChestRoll(a, b);
         PlayerPrefs::SetInt("BoxLV", BoxLevel);
         typeBox = 1 - typeBox;
         PlayerPrefs::SetInt("TypeBox", typeBox);
