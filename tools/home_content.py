@@ -375,7 +375,8 @@ def build(g):
         settings,
         language,
     ])
-    _write('multi/kui_compoundpanel/bundle.json', {"assets": [
+    road = __import__('home_road_content').build(g, home)  # the level strip, path and stamina pop-up
+    _write('multi/kui_compoundpanel/bundle.json', {"assets": [road,
         {"name": "KUI_CompoundPanel", "type": "prefab", "file": "KUI_CompoundPanel.json"},
         {"name": "menu", "type": "controller", "file": "menu.json"},
         {"name": "window", "type": "controller", "file": "window.json"},

@@ -650,7 +650,7 @@ Routine UI_Intensify::TowerCountdown(LifeGuard<UI_Intensify> self, int32_t run) 
 }
 
 void UI_Intensify::SetFYTTimeQuit() {
-    if (VitManager::m_Instance()->GetNetWorkTime() == 1) {
+    if (VitManager::m_Instance()->GetNetWorkTime()) {
         PlayerPrefs::SetLong("shopFYTcountDown", tempValue);
         NewCompositeManager::m_Instance()->GetShopFYTcountDown();
     } else {
@@ -672,7 +672,7 @@ void UI_Intensify::OnlineIntiFYT() {
         return;
     }
     if (stamp == 0) return;
-    if (VitManager::m_Instance()->GetNetWorkTime() == 1)
+    if (VitManager::m_Instance()->GetNetWorkTime())
         outLineTimees = NewCompositeManager::m_Instance()->shopFYTcountDown;
     else
         outLineTimees = Utils::GetNowTimeStampSeconds() - stamp;

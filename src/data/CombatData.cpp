@@ -180,7 +180,7 @@ void ApplyValues(const nlohmann::json& data, Owner& owner, std::span<const Overr
 }  // namespace
 
 void CombatData::LevelDataInfo() {
-    if (VitManager::m_Instance()->GetNetWorkTime() == 1) {
+    if (VitManager::m_Instance()->GetNetWorkTime()) {
         GetOrvelLevelInfo();
         return;
     }

@@ -156,7 +156,7 @@ void Utils::OnApplicationPause(bool paused) {
     board->intoGameTier = GetNowTimeStampSeconds();
     if (SDKManager* hub = SDKManager::Instance()) {
         hub->SNTIME();
-        hub->ATC = [] { VitManager::m_Instance()->OnlineIntiVit(); };
+        VitManager::m_Instance()->OnResume(hub);
         EnemyAttacked::m_Instance()->StartIntiOnlinetime();
         hub->CustomEvent("Ads_02:Resume", "");
         hub->GAevent("Ads_02_Resume");

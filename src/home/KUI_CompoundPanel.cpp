@@ -53,6 +53,7 @@
 #include "home/UI_OutLineReward.h"
 #include "meta/KUI_TaskPanel.h"
 #include "meta/TaskManager.h"
+#include "meta/UI_NoEnoughVits.h"
 #include "meta/VitManager.h"
 #include "services/AnalyzeManager.h"
 
@@ -89,6 +90,7 @@ KUI_CompoundPanel::~KUI_CompoundPanel() {
     Unpublish(views->UI_GameMode, gameMode_);
     Unpublish(views->UI_Express, express_);
     Unpublish(views->UI_OutLineReward, outLineReward_);
+    Unpublish(views->UI_NoEnoughVits, noEnoughVits_);
     // The cells and bins die with the panel's objects; the model forgets them with the panel.
     NewCompositeManager* board = NewCompositeManager::m_Instance();
     board->itemLists.fill({});
@@ -104,7 +106,8 @@ void KUI_CompoundPanel::Init() {
     for (const char* path : kWidgetPaths)
         widgets.Child(path);
     // From now on every change of stamina refreshes the bar's stamina counter.
-    Log::Debug("home: stamina changes refresh the bar from now on");
+    VitManager::m_Instance()->IsCanUpdate = true;
+    InfoNomalLevel();
     // On a screen narrower than 9:16 the top row moves down and the bottom row up.
     const float rate = VerticalScreenGetScaleRate(1080.0f, 1920.0f);
     if (rate < 1.0f) {
@@ -152,6 +155,8 @@ void KUI_CompoundPanel::Init() {
     views->UI_CountDownTime = countDownTime_.get();
     itemShow_ = MakeView<UI_ItemShow>(widgets, "CompositeBG/Root_itemShow");
     views->UI_ItemShow = itemShow_.get();
+    noEnoughVits_ = MakeView<UI_NoEnoughVits>(widgets, "Root_NoEnoughVits");
+    views->UI_NoEnoughVits = noEnoughVits_.get();
     if (Resource() != nullptr) compositePanel_ = std::make_unique<UI_CompositePanel>(Resource());
     views->UI_CompositePanel = compositePanel_.get();
     autoTimerDown_ = MakeView<UI_AutoTimerDown>(widgets, "CompositeBG/Btn_AutoComposite");
@@ -189,7 +194,8 @@ void KUI_CompoundPanel::Init() {
     initUI();
     // The time in the foreground counts from the first showing of the home screen.
     EnemyAttacked::m_Instance()->StartIntiOnlinetime();
-    Log::Debug("home: endless tickets set up; air-drop timer read");
+    InitialEndlessTicket();
+    GetExpressShowTimer();
     if (!PlayerPrefs::HasKey("SaoDangKey")) PlayerPrefs::SetInt("SaoDangKey", 3);
     // A new player's first battle starts at once: the bars stay hidden until the tutorial's step 5.
     if (!NewPlayerInFirstBattle()) {
@@ -219,6 +225,7 @@ void KUI_CompoundPanel::initUI() {
         if (GameObject* o = widgets.Child(hidden)) o->SetActive(false);
     }
     if (Anim_Trash) Anim_Trash->speed = 0.0f;
+    UpdateCurLevelList(PlayerDate::mPlayLevel, true);
     mCurPlayLevelID = PlayerDate::mPlayLevel;
     if (Text* cost = widgets.Get<Text>("Root_Bottom/Buttom/Btn_startGame/Text"))
         cost->SetText(" " + std::to_string(VitManager::m_Instance()->reduce));
@@ -356,7 +363,7 @@ void KUI_CompoundPanel::virtualEnter(const ParamArray& /*paras*/) {
     ChangeClip(true);
     ReSetInfo();
     EnterCommon();
-    Log::Debug("home: recommended stage shown");
+    ShowRecommendedLV();
 }
 
 void KUI_CompoundPanel::EnterCommon() {
@@ -379,7 +386,6 @@ void KUI_CompoundPanel::EnterCommon() {
 }
 
 void KUI_CompoundPanel::EnterBoard() {
-    RefreshEndlessCount();
     NewCompositeManager* board = NewCompositeManager::m_Instance();
     board->isPauseCompound(false);
     if (board->isCanAutoComposite) board->AutoCompositeEnter();
@@ -408,7 +414,8 @@ void KUI_CompoundPanel::Run(float SecTime) {
             HideArmyInfo();
         }
     }
-    RefreshEndlessCount();
+    // The endless countdown follows network time while the home runs, not only at its entries.
+    jusdNetTime();
     UpdateAttackShow(SecTime);
     UpdateBoxPopupTime(SecTime);
     if (!watchedLayer_.empty() && !ABUIManagerDepend::m_Instance()->CheckIsActive(watchedLayer_)) {
@@ -437,6 +444,7 @@ void KUI_CompoundPanel::ReSetInfo() {
     if (CanvasGroup* group = Resource() != nullptr ? Resource()->GetComponent<CanvasGroup>() : nullptr)
         group->SetAlpha(NewPlayerInFirstBattle() ? 0.0f : 1.0f);
     UpdateSetBtnState();
+    UpdateLevelInfo();
     const int32_t level = PlayerDate::mPlayLevel;
     if (GameObject* signIn = Child("Root_Top/Btn_SignIn"))
         signIn->SetActive(level >= PlayerDate::mUnLockSignInLevel);
@@ -460,11 +468,12 @@ void KUI_CompoundPanel::ReSetInfo() {
 }
 
 void KUI_CompoundPanel::ShowCompoundPanel() {
-    Log::Debug("home: level path refreshed");
+    jusdNetTime();
+    ShowStartGameMode();
+    ShowNomalLevel();
     BoxPropOnEnter();
     OnClickADTimes = 0;
-    Log::Debug(std::string("home: next-battle bonuses ") +
-               (ModeLogicManager::m_Instance()->CurModeType == ModeType::nomalType ? "shown" : "hidden"));
+    ShowBuff(ModeLogicManager::m_Instance()->CurModeType == ModeType::nomalType ? 1 : 0);
 }
 
 void KUI_CompoundPanel::UnlockShop() {
@@ -569,28 +578,6 @@ void KUI_CompoundPanel::ShowHideLOGO(bool isShow) {
     if (logo != nullptr) logo->SetActive(isShow);
 }
 
-void KUI_CompoundPanel::ShowHideGameMode(bool isShow) {
-    gameModeShown_ = isShow;
-    if (!gameMode_) return;
-    if (isShow) {
-        gameMode_->Show();
-    } else {
-        gameMode_->Hide();
-    }
-}
-
-bool KUI_CompoundPanel::JusdGameBtnSelf() const {
-    return gameModeShown_;
-}
-
-void KUI_CompoundPanel::AddTicketDay() {
-    Log::Debug("home: daily tickets checked");
-}
-
-void KUI_CompoundPanel::SendTicketHourly() {
-    Log::Debug("home: hourly tickets checked");
-}
-
 bool KUI_CompoundPanel::BuyVip() {
     isVip_ = true;
     return true;
@@ -600,20 +587,4 @@ void KUI_CompoundPanel::OpenHintPanel() {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
     if (!panels->CheckIsActive("KUI_HintPanel"))
         panels->OpenUI("KUI_HintPanel", true, nullptr, 1.0f, true, {});
-}
-
-void KUI_CompoundPanel::StartEndLessEffShow() {
-    engine::PlayerPrefs::SetInt("isPauseEndless", 0);
-    Log::Debug("home: endless ticket effect");
-}
-
-void KUI_CompoundPanel::SetExpressShowTimer() {
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    engine::PlayerPrefs::SetString("timestampTicket", std::to_string(now));
-}
-
-void KUI_CompoundPanel::ShowTicket() {
-    Log::Debug("home: endless tickets " + std::to_string(engine::PlayerPrefs::GetInt("ticketTcount", 0)));
 }

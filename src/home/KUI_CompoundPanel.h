@@ -33,6 +33,7 @@ class UI_CountDownTime;
 class UI_AutoTimerDown;
 class UI_GameMode;
 class UI_ItemShow;
+class UI_NoEnoughVits;
 class UI_ShrinkPanel;
 class UI_Express;
 class BoxPropItem;
@@ -44,76 +45,36 @@ class UI_OutLineReward;
 class KUI_CompoundPanel : public UIBase {
 public:
     // Child paths the home panel reads; the content test checks each one in the prefab.
-    static constexpr std::array kWidgetPaths{"Logo",
-                                             "Logo/Title",
-                                             "Img_bg",
-                                             "CompositeBG",
-                                             "CompositeBG/CompositeBoard",
-                                             "CompositeBG/RecycleBin",
-                                             "CompositeBG/RecycleBin/RecycleBin",
-                                             "CompositeBG/RecycleBin/RecycleBin1",
-                                             "CompositeBG/Root_itemShow",
-                                             "CompositeBG/Btn_AutoComposite",
-                                             "CompositeBG/Btn_double",
-                                             "Root_Intensify",
-                                             "Root_Top/Top/Root_coins/Txt_coins",
-                                             "Root_Top/Top/Root_coins/BG",
-                                             "Root_Top/Top/Root_Vit/VitText",
-                                             "Root_Top/Top/Root_endless/viticonn",
-                                             "Root_Top/Btn_Task",
-                                             "Root_Top/Btn_Task/Img_red",
-                                             "Root_Top/Btn_SignIn",
-                                             "Root_Top/Btn_SignIn/Img_red",
-                                             "Root_Top/Btn_Set",
-                                             "Root_Top/Btn_BlindBox",
-                                             "Root_Top/Btn_BlindBox/saizi",
-                                             "Root_Top/Btn_OnlineRewards",
-                                             "Root_Top/Btn_OnlineRewards/OnlineRewardsCoin_Txt",
-                                             "Root_Top/Btn_OnlineReward",
-                                             "Root_Top/Btn_ShouChong",
-                                             "Root_Top/Btn_OnSale",
-                                             "Root_Bottom",
-                                             "Root_Bottom/Buttom/Btn_spawn",
-                                             "Root_Bottom/Buttom/Btn_spawn/Txt_LV",
-                                             "Root_Bottom/Buttom/Btn_spawn/Txt_coins",
-                                             "Root_Bottom/Buttom/Btn_spawn/Compound_ZhiShi",
-                                             "Root_Bottom/Buttom/BG_Compound/Btn_Compound",
-                                             "Root_Bottom/Buttom/Btn_QiangHua",
-                                             "Root_Bottom/Buttom/Btn_QiangHua/Img_shopTip",
-                                             "Root_Bottom/Buttom/Btn_shop",
-                                             "Root_Bottom/Buttom/Btn_shop/Tutorial_Shop",
-                                             "Root_Bottom/Buttom/Btn_startGame",
-                                             "Root_Bottom/Buttom/Btn_startGame/Text",
-                                             "Root_Bottom/Buttom/Btn_NewNomalGame",
-                                             "Root_Bottom/Buttom/Btn_Hero",
-                                             "Root_Bottom/Buttom/Btn_GameMode",
-                                             "Root_Bottom/Buttom/Tutorial_StartGame",
-                                             "Root_ArmyInfo",
-                                             "Root_ArmyInfo/Img_ArmyIcon",
-                                             "Root_ArmyInfo/Img_ArmyLevelBg",
-                                             "Root_ArmyInfo/Img_ArmyLevelBg/Txt_ArmyLevel",
-                                             "Root_ArmyInfo/Txt_ArmyInfo0",
-                                             "Root_ArmyInfo/Txt_ArmyInfo1",
-                                             "Root_ArmyInfo/Txt_ArmyInfo2",
-                                             "Root_Menu",
-                                             "Root_Menu/Btn_Menu",
-                                             "Root_Menu/Btn_Menu/Img_red",
-                                             "Root_Menu/Btn_Bg",
-                                             "Root_Menu/Menu_BG/buttom/Btn_Rank",
-                                             "Root_Set1",
-                                             "Root_Set1/SetBg/Btn_Sound_on",
-                                             "Root_Set1/SetBg/Btn_Sound_off",
-                                             "Root_Set1/SetBg/Btn_Yinsi",
-                                             "Root_Set1/SetBg/Btn_language",
-                                             "Root_Set1/SetBg/Btn_Close",
-                                             "Root_Language",
-                                             "Root_Language/SetBg/Btn_Chinese_on",
-                                             "Root_Language/SetBg/Btn_Chinese_off",
-                                             "Root_Language/SetBg/Btn_English_on",
-                                             "Root_Language/SetBg/Btn_English_off",
-                                             "Root_Language/SetBg/Btn_Close",
-                                             "Root_OutLine",
-                                             "Root_NoEnoughVits"};
+    static constexpr std::array kWidgetPaths{
+        "Logo", "Logo/Title", "Img_bg", "CompositeBG", "CompositeBG/CompositeBoard", "CompositeBG/RecycleBin",
+        "CompositeBG/RecycleBin/RecycleBin", "CompositeBG/RecycleBin/RecycleBin1",
+        "CompositeBG/Root_itemShow", "CompositeBG/Btn_AutoComposite", "CompositeBG/Btn_double",
+        "Root_Intensify", "Root_Top/Top/Root_coins/Txt_coins", "Root_Top/Top/Root_coins/BG",
+        "Root_Top/Top/Root_Vit/VitText", "Root_Top/Top/Root_endless/viticonn", "Root_Top/Btn_Task",
+        "Root_Top/Btn_Task/Img_red", "Root_Top/Btn_SignIn", "Root_Top/Btn_SignIn/Img_red", "Root_Top/Btn_Set",
+        "Root_Top/Btn_BlindBox", "Root_Top/Btn_BlindBox/saizi", "Root_Top/Btn_OnlineRewards",
+        "Root_Top/Btn_OnlineRewards/OnlineRewardsCoin_Txt", "Root_Top/Btn_OnlineReward",
+        "Root_Top/Btn_ShouChong", "Root_Top/Btn_OnSale", "Root_Bottom", "Root_Bottom/Buttom/Btn_spawn",
+        "Root_Bottom/Buttom/Btn_spawn/Txt_LV", "Root_Bottom/Buttom/Btn_spawn/Txt_coins",
+        "Root_Bottom/Buttom/Btn_spawn/Compound_ZhiShi", "Root_Bottom/Buttom/BG_Compound/Btn_Compound",
+        "Root_Bottom/Buttom/Btn_QiangHua", "Root_Bottom/Buttom/Btn_QiangHua/Img_shopTip",
+        "Root_Bottom/Buttom/Btn_shop", "Root_Bottom/Buttom/Btn_shop/Tutorial_Shop",
+        "Root_Bottom/Buttom/Btn_startGame", "Root_Bottom/Buttom/Btn_startGame/Text",
+        "Root_Bottom/Buttom/Btn_NewNomalGame", "Root_Bottom/Buttom/Btn_Hero",
+        "Root_Bottom/Buttom/Btn_GameMode", "Root_Bottom/Buttom/Tutorial_StartGame", "Root_ArmyInfo",
+        "Root_ArmyInfo/Img_ArmyIcon", "Root_ArmyInfo/Img_ArmyLevelBg",
+        "Root_ArmyInfo/Img_ArmyLevelBg/Txt_ArmyLevel", "Root_ArmyInfo/Txt_ArmyInfo0",
+        "Root_ArmyInfo/Txt_ArmyInfo1", "Root_ArmyInfo/Txt_ArmyInfo2", "Root_Menu", "Root_Menu/Btn_Menu",
+        "Root_Menu/Btn_Menu/Img_red", "Root_Menu/Btn_Bg", "Root_Menu/Menu_BG/buttom/Btn_Rank", "Root_Set1",
+        "Root_Set1/SetBg/Btn_Sound_on", "Root_Set1/SetBg/Btn_Sound_off", "Root_Set1/SetBg/Btn_Yinsi",
+        "Root_Set1/SetBg/Btn_language", "Root_Set1/SetBg/Btn_Close", "Root_Language",
+        "Root_Language/SetBg/Btn_Chinese_on", "Root_Language/SetBg/Btn_Chinese_off",
+        "Root_Language/SetBg/Btn_English_on", "Root_Language/SetBg/Btn_English_off",
+        "Root_Language/SetBg/Btn_Close", "Root_OutLine", "Root_NoEnoughVits",
+        // The road into a battle.
+        "Root_Level", "Root_Level/Tishi", "Root_Lv", "Root_Lv/Content", "Root_Tips",
+        "Root_Bottom/Buttom/Btn_EndBuff", "Root_Top/Top/Root_endless/EndlessText",
+        "Root_Top/Top/Root_Vit/viticonn"};
     // The start button; the tutorial points at it.
     static constexpr const char* kStartButton = "Root_Bottom/Buttom/Btn_startGame";
 
@@ -141,6 +102,101 @@ public:
     void OnClickStartBtn();
     // The preparation panel's start: the battle start through the fade, the preparation panel closed.
     void OnClickStartBtnStartGame();
+    // An accepted start: the bars hidden, the preparation panel opened and the home closed; the stamina
+    // is deducted 0.7 s later.
+    void OpenPreparation();
+    // The battle's cost taken from the stamina ("accumulateVit" records it).
+    static void DeductStamina();
+    // Battle starts of this run (not saved) and their analytics; also the pause panel's restart.
+    static void EventValue_StartGame();
+    static inline int32_t mEventValueStartCount = 0;
+    // The start button shown exactly when isShow is 1.
+    void IsShowBtmStart(int32_t isShow);
+    // The next-battle bonuses waiting in the store, one icon each in the row of their number.
+    enum class EndBoxType : int32_t {
+        SuperSoldier = 8,
+        openingTenGongjian = 11,
+        openingTenyongshi = 12,
+        openingFivefashi = 13
+    };
+    void ShowBuff(int32_t isShow);
+    std::vector<EndBoxType> EndBoxList;
+
+    // ---- Stamina on the home (KUI_CompoundPanelStart.cpp)
+    // The top bar's stamina button: the video offer, or a toast once the day's videos are used up.
+    void OnClickShowVitContents();
+    // The day's stamina-video count "watchvideo" starts again on a new day (day and month compared).
+    void IntiCurrentTimeDay();
+    // Counts one stamina video on the count's day.
+    void SaveCurrentTimeDay();
+    void GetBackVitSucceed();
+    void VitVideoSucceed();
+    engine::Vector3 GetFlyVitEndPos();
+    engine::Vector3 flyVitEndPos_;
+    UI_NoEnoughVits* NoEnoughVits() const { return noEnoughVits_.get(); }
+
+    // ---- The level strip, the chapter path and the game modes (KUI_CompoundPanelLevels.cpp)
+    void InfoNomalLevel();
+    void UpdateCurLevelList(int32_t center, bool isUpdateItem);
+    void UpdateLevelInfo();
+    void UpdateLevelItem();
+    void UpdateLevelState();
+    void UpdateLevelModeTypeShow();
+    void OpenItemLevel();
+    void ResetModeType();
+    void UpdateTxtLevelShow(const std::array<std::string, 6>& texts);
+    void ShowNomalLevel();
+    // The chapter chest's stage, a whole number from a to b - 1.
+    int32_t ChestRoll(int32_t a, int32_t b);
+    // "Recommended  level：LV." and 0.8 x the battle level (halves to even, at most 150); red while an
+    // army or the arrow tower is below it.
+    void ShowRecommendedLV();
+    static int32_t RecommendedLevel(float battleLevel);
+    // The end of the home panel's entry after a battle.
+    void PanelAnimEnd();
+    void UpdateSuperBtnShow();
+    // The path's chest mark shrinks away and is remembered as opened.
+    void OpenPathChest(engine::Ref<engine::Transform> holder);
+    // The chest shelf shown or hidden; the chapter path is hidden either way.
+    void ShowRootLV(bool IsShow);
+    std::array<int32_t, 6> mCurLevelList{};
+    int32_t ChangeLevel = -1;
+    int32_t BoxLevel = 0;
+    int32_t typeBox = 1;
+    int32_t GameCourse = 0;
+    // The saved game mode "NowGameMode" and the normal level view it restores.
+    void SetGameMode(int32_t index);
+    void ShowStartGameMode();
+    void ModeSelection(bool isShow);
+    // The game-mode buttons only announce further modes.
+    void OnClickBtn_GameMode();
+    // The game-mode button shown exactly when isShow is 1 (true).
+    void ShowHideGameMode(bool isShow);
+    bool JusdGameBtnSelf() const;
+    bool IsFirstStartGame = true;
+
+    // ---- Endless tickets (KUI_CompoundPanelEndless.cpp)
+    static constexpr int32_t MaxTicket = 3;
+    static constexpr int32_t TicketHourly = 3600;
+    void InitialEndlessTicket();
+    void SendTicketHourly();
+    void AddTicketDay();
+    // Tickets of a new day (sendTicketNum), 0 on the stored day; a new day is stored.
+    int32_t GetRewardTicket();
+    // The counter "stock/cap"; a negative stock is repaired to the cap.
+    static void ShowTicket();
+    static void StartEndLessEffShow();
+    static void PauseEndlessTicket(bool isPauseEndless);
+    // Stores num under "EndlessIsEnd" and in the open panel's EndlessIsCount.
+    static void SetEndlessCount(int32_t num);
+    // Starts the endless countdown on the first entry with network time, stops it on one without.
+    void jusdNetTime();
+    // The hourly ticket stamp "timestampTicket" in local seconds: of the game clock, or of the device
+    // clock before network time. A stamp that is no number reads (and is stored) as now.
+    static int64_t GetExpressShowTimer();
+    static void SetExpressShowTimer();
+    int32_t EndlessIsCount = 0;
+    bool IsEndlessTime = true;
 
     // Disables the panel's animation component and prepares the tutorial's battle start; the start-up
     // sequence passes it as the home panel's open callback.
@@ -181,8 +237,6 @@ public:
     void OnClickSignInBtn();
     void OnClickRankBtn();
     void OnClickBlindBoxBtn();
-    void OnClickBtn_GameMode();
-    void OnClickShowVitContents();
     void UpdateTask();
     void UpdateSignIn();
     void UpdateMenuRedTips();
@@ -245,15 +299,10 @@ public:
     void InitTutorial_Shop();
 
     // Home-screen operations the board and the upgrade panel call.
-    void ShowRootLV(bool IsShow);
     void ShowRootMenuFadeAnim(int32_t count);
     void ShowHideLOGO(bool isShow);
-    void ShowHideGameMode(bool isShow);
-    bool JusdGameBtnSelf() const;
     void FlyCoinsAnim(const DigitAmount& coinsCount, const engine::Vector3& startPos,
                       std::function<void()> callBack);
-    void AddTicketDay();
-    void SendTicketHourly();
     bool BuyVip();
 
     // ---- What the results screen asks of the home panel (KUI_CompoundPanelResults.cpp)
@@ -264,8 +313,6 @@ public:
     // The return-home step after a battle: the top and tab bars back at once, the rest 1 s after a win
     // or 0.3 s after a loss.
     void HomePanel(bool isWin);
-    // The end of the home panel's entry after a battle.
-    void PanelAnimEnd();
     // The Strengthen button: opens the upgrade screen.
     void OnClickBtn_Intensify();
     // The home army picture "army<id>_<num>sp", and the level text a promotion sets ("+n").
@@ -342,15 +389,6 @@ public:
     // may take.
     static inline int32_t OnClickADTimes = 0;
     static constexpr int32_t AllTotalTimes = 2;
-    // The endless run's ticket stand-ins: the ticket effect (the pause flag "isPauseEndless" cleared), the
-    // stamp "timestampTicket" of a ticket taken from a full stock (device UTC seconds) and the ticket
-    // counter's refresh.
-    static void StartEndLessEffShow();
-    static void SetExpressShowTimer();
-    static void ShowTicket();
-    // The battle-start analytics of a run begun again from the pause dialog; they come with the home
-    // screen's battle entry.
-    static void EventValue_StartGame() {}
 
     // The background fight show's state.
     bool isShowAttackAnim = true;
@@ -359,13 +397,6 @@ public:
     std::weak_ptr<AttackAnimBase> mNewAttackAnim;
     int32_t mAttackIndex = 0;
     int32_t mAttackCount = 0;
-
-    // The endless week's countdown (KUI_CompoundPanelEndless.cpp): stores num under "EndlessIsEnd" and in
-    // the open panel's EndlessIsCount (0 running, 1 the week is closed, 2 a new week has begun).
-    static void SetEndlessCount(int32_t num);
-    // Starts the countdown when network time is there (again), stops it while there is none.
-    void RefreshEndlessCount();
-    int32_t EndlessIsCount = 0;
 
     // ---- Currency flies, the push reward and gift-code coins (KUI_CompoundPanelRewards.cpp)
     // A gem burst from the middle of the screen into the top bar's gem icon; credits nothing.
@@ -480,7 +511,6 @@ private:
     std::vector<engine::ScopedConnection> buttons_;
     engine::TweenHandle armyInfoFade_;
     bool isVip_ = false;
-    bool gameModeShown_ = false;
     engine::Ref<engine::GameObject> tutorialUpLevel_;
     // The home screen's sub-views; UIManager holds pointers to them while the panel exists.
     std::unique_ptr<UI_ShrinkPanel> shrinkPanel_;
@@ -493,6 +523,5 @@ private:
     // The air drop and the offline reward (KUI_CompoundPanelChests.cpp builds them).
     std::unique_ptr<UI_Express> express_;
     std::unique_ptr<UI_OutLineReward> outLineReward_;
-    // Whether the countdown was last started (true) or stopped (false); empty before the first showing.
-    std::optional<bool> endlessTimeKnown_;
+    std::unique_ptr<UI_NoEnoughVits> noEnoughVits_;
 };

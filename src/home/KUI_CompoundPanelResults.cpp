@@ -23,10 +23,6 @@ void KUI_CompoundPanel::HomePanel(bool isWin) {
     });
 }
 
-void KUI_CompoundPanel::PanelAnimEnd() {
-    Log::Debug("home: entry after the battle ended");
-}
-
 void KUI_CompoundPanel::mImageSprite(int32_t id, int32_t num) {
     const std::string spriteName = "army" + std::to_string(id) + "_" + std::to_string(num) + "sp";
     Image* image = PanelWidgets("KUI_CompoundPanel", Resource()).Get<Image>("Root_ArmyInfo/Img_ArmyIcon");

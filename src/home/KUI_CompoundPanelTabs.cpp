@@ -328,20 +328,6 @@ void KUI_CompoundPanel::OnClickBlindBoxBtn() {
     IsShowHomePanelBtn(false);
 }
 
-void KUI_CompoundPanel::OnClickBtn_GameMode() {
-    if (PlayerDate::isSwitchBtnTime || !IsStartGame) return;
-    IsSwitchBtnTime();
-    PlayBtnSound();
-    Log::Info("home: game modes (the game-mode chooser over the folded board)");
-}
-
-void KUI_CompoundPanel::OnClickShowVitContents() {
-    if (PlayerDate::isSwitchBtnTime) return;
-    IsSwitchBtnTime();
-    PlayBtnSound();
-    Log::Info("home: stamina offer");
-}
-
 void KUI_CompoundPanel::UpdateTask() {
     if (GameObject* dot = Child("Root_Top/Btn_Task/Img_red"))
         dot->SetActive(TaskManager::m_Instance()->CheckTaskFinish());

@@ -209,9 +209,11 @@ void KUI_MainInterfaceBtn::SwitchPanel(int32_t id) {
     if (id == 3) {
         if (home != nullptr) {
             if (GameObject* show = home->GetAttackShow()) show->SetActive(true);
-            Log::Debug("home: chest ads exposed; next-battle bonuses shown");
+            Log::Debug("home: chest ads exposed");
+            home->ShowBuff(1);
             home->IsShowHomePanelBtn(true);
-            Log::Debug("home: level path and start button restored; chest strip shown");
+            home->ModeSelection(true);
+            home->ShowRootLV(true);
         }
         RunLater(kExpressBackDelay, [expressActive] {
             if (expressActive()) {
@@ -224,7 +226,8 @@ void KUI_MainInterfaceBtn::SwitchPanel(int32_t id) {
     }
     if (home != nullptr) {
         home->IsShowHomePanelBtn(false);
-        Log::Debug("home: start button and next-battle bonuses hidden");
+        home->IsShowBtmStart(0);
+        home->ShowBuff(0);
     }
     if (board != nullptr && expressActive()) board->IsShowExpress(false);
     RaiseBars();

@@ -1,7 +1,9 @@
 #include "home/UI_GameMode.h"
 
 #include "battle/GameModeManager.h"
+#include "battle/interface/TutorialManager.h"
 #include "data/PlayerDate.h"
+#include "engine/anim/Animator.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -166,6 +168,24 @@ UI_GameMode::~UI_GameMode() {
     EnhanceScrollView::lastModeType = nullptr;
 }
 
+void UI_GameMode::ShowGameMode(int32_t ISNomal) {
+    if (ISNomal != 1) return;
+    KUI_CompoundPanel* home = KUI_CompoundPanel::Current();
+    if (ModeLogicManager::m_Instance()->CurModeType == ModeType::nomalType && home != nullptr)
+        home->SetGameMode(1);
+    if (home != nullptr) home->ModeSelection(true);
+    Later(*this, 0.5f, [](UI_GameMode& view) {
+        if (GameObject* root = view.ui_compoment.Get()) {
+            if (auto* animator = root->GetComponentInChildren<Animator>(true))
+                animator->GetGameObject()->SetActive(false);
+            root->SetActive(false);
+        }
+    });
+    // The bars' hook ShowHideBottomTop hides the menu root whatever its argument; called on every home
+    // entry it would leave the menu (and the ranking in it) unreachable, so the level view keeps it.
+    TutorialManager::m_Instance()->ShowTutorial(true);
+}
+
 void UI_GameMode::OnShow() {
     RefreshLocks();
     if (EnhanceScrollView* view = carousel_.Get()) view->OpenEndless();
@@ -184,7 +204,6 @@ void UI_GameMode::OnClickMode(MyKUIEnhanceItem* item) {
     if (item == nullptr || view == nullptr || view->xj_needTween || !view->canChangeItem) return;
     if (view->curCenterItem.Get() != item) return;
     PlayBtnSound();
-    const std::string& name = item->GetGameObject()->Name();
-    const bool battle = name == "Btn_Normal" || name == "Btn_Endless";
-    ShowToast(LocalizationManager::m_Instance()->GetValue(battle ? "hint_battle_soon" : "mode_soon"));
+    ShowToast(LocalizationManager::m_Instance()->useLanguage == UseLanguage::Chinese ? "敬请期待!"
+                                                                                     : "Coming Soon!");
 }

@@ -105,6 +105,9 @@ public:
     void OnShow() override;
 
     EnhanceScrollView* Carousel() const { return carousel_.Get(); }
+    // The level view of the saved mode: only 1 (normal) acts. The chooser itself hides 0.5 s later and
+    // stays hidden; the mode buttons only announce further modes.
+    void ShowGameMode(int32_t ISNomal);
     // Shows the endless slot's lock while the player's stage is at or below the endless limit.
     void RefreshLocks();
 

@@ -34,8 +34,9 @@ void HeadlessWorld::StartBattleFromHome() {
 
 void HeadlessWorld::StartFromPreparation() {
     ABUIManagerDepend* panels = ABUIManagerDepend::m_Instance();
-    // The preparation comes in with its entry animation, which locks it meanwhile.
-    for (int frame = 0; frame < 120; ++frame) {
+    // The preparation comes in with its entry animation, which locks it meanwhile; from stage 4 on it
+    // opens 1 s after the home's start.
+    for (int frame = 0; frame < 240; ++frame) {
         const UIBase* prepare = panels->GetUI("KUI_PreparePanel");
         if (prepare != nullptr && panels->CheckIsActive("KUI_PreparePanel") && !prepare->CheckIsLock()) break;
         RunFrames(1);

@@ -125,10 +125,11 @@ protected:
         RunSeconds(0.5);
     }
 
-    // The home's start button; runs until the preparation has come in and counted its crystals up.
+    // The home's start button; runs until the preparation has come in (1 s after the press from stage 4
+    // on) and counted its crystals up.
     void OpenPreparation() {
         Tap(kHomeStart);
-        RunSeconds(0.7);
+        RunSeconds(1.7);
         panel_ = KUI_PreparePanel::Current();
         ASSERT_NE(panel_, nullptr);
         ASSERT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive(KUI_PreparePanel::kName));

@@ -114,7 +114,12 @@ protected:
         PlayerDate::mPlayLevel = level;
         PlayerDate::mEventValueMaxLevel = highest;
         RunSeconds(0.5);
-        StartBattleFromHome();
+        // Pressed as on stage 3, whose preparation opens at once (from stage 4 on it opens a second
+        // later and the home's fight show draws on meanwhile): the battles these cases were measured in.
+        PlayerDate::mPlayLevel = 3;
+        Tap(kHomeStart);
+        PlayerDate::mPlayLevel = level;
+        StartFromPreparation();
         for (int32_t frame = 0; frame < 600 && !(battle_->isGaming && battle_->IsEnd); ++frame)
             RunFrames(1);
         ASSERT_TRUE(battle_->isGaming && battle_->IsEnd);
