@@ -198,15 +198,6 @@ void KUI_CompoundPanel::ChangeBoxPropUpdateOpenState() {
     BoxPropUpdateShow();
 }
 
-void KUI_CompoundPanel::ShowRootLV(bool IsShow) {
-    // The level strip belongs to the level path; an older layout without it is no error here.
-    Transform* strip = Resource() != nullptr ? Resource()->GetTransform()->Find("Root_Lv") : nullptr;
-    if (strip != nullptr) strip->GetGameObject()->SetActive(false);
-    if (GameObject* shelf = Child("Root_BoxProp")) shelf->SetActive(IsShow);
-    if (mBoxProp0) mBoxProp0->SetActive(PlayerDate::mBoxProp0Count > 0);
-    if (mBoxProp1) mBoxProp1->SetActive(PlayerDate::mBoxProp1Count > 0);
-}
-
 // Fills the reward view of a waiting chest: the coin or the gem award with its amount.
 static void FillFreeView(const PanelWidgets& widgets, int32_t id) {
     const bool coins = PaysCoins(id);

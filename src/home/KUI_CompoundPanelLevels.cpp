@@ -339,13 +339,12 @@ void KUI_CompoundPanel::UpdateSuperBtnShow() {
 }
 
 void KUI_CompoundPanel::ShowRootLV(bool IsShow) {
-    // The chapter path gives way to the unfolded board and comes back with the folded one.
+    // The chapter path and the chest shelf give way to the unfolded board and come back with the folded
+    // one; each chest button shows while it holds a chest.
     if (GameObject* path = Child("Root_Lv")) path->SetActive(IsShow);
-    if (Transform* shelf = Resource() != nullptr ? Resource()->GetTransform()->Find("Root_BoxProp") : nullptr)
-        shelf->GetGameObject()->SetActive(IsShow);
-    Log::Debug(std::string("home: chest shelf ") + (IsShow ? "shown" : "hidden") + " (" +
-               std::to_string(PlayerDate::mBoxProp0Count) + ", " +
-               std::to_string(PlayerDate::mBoxProp1Count) + ")");
+    if (GameObject* shelf = Child("Root_BoxProp")) shelf->SetActive(IsShow);
+    if (mBoxProp0) mBoxProp0->SetActive(PlayerDate::mBoxProp0Count > 0);
+    if (mBoxProp1) mBoxProp1->SetActive(PlayerDate::mBoxProp1Count > 0);
 }
 
 // ---- Game modes
