@@ -104,12 +104,11 @@ TEST_F(HomeContentTest, TheAtlasTheSoundsAndTheTextsHaveWhatTheFrameShows) {
     LocalizationManager* language = LocalizationManager::m_Instance();
     for (const UseLanguage use : {UseLanguage::English, UseLanguage::Chinese}) {
         language->OnclickChinaEnglish(use);
-        for (const char* key : {"tab_shop", "tab_mode", "tab_home", "tab_hero", "tab_upgrade", "home_top_set",
-                                "home_top_signin", "home_top_task", "home_top_box", "home_top_menu",
-                                "set_title", "set_sound_on", "set_sound_off", "set_privacy", "set_language",
-                                "lang_title"})
+        for (const char* key :
+             {"tab_shop", "tab_mode", "tab_home", "tab_hero", "tab_upgrade", "home_top_set",
+              "home_top_signin", "home_top_task", "home_top_box", "home_top_menu", "set_title",
+              "set_sound_on", "set_sound_off", "set_privacy", "set_language", "lang_title"})
             EXPECT_FALSE(language->GetValue(key).empty()) << key;
     }
     EXPECT_EQ(Settings::GetString(KUI_CompoundPanel::kPrivacySetting).rfind("https://", 0), 0u);
 }
-
