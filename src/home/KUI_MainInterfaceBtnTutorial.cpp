@@ -14,9 +14,9 @@
 #include "framework/InputArea.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PanelWidgets.h"
-#include "home/BlindBoxGuideStandIn.h"
 #include "home/KUI_CompoundPanel.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_BlindBox.h"
 #include "meta/SkinModeShowManager.h"
 
 using namespace engine;
@@ -80,13 +80,13 @@ void KUI_MainInterfaceBtn::InitTutorialFightGame() {
     bind("Root_Top/Top/Box/Img_home", [this] { OnClickBoxBtn(); });
     bind("Box1", [this] { OnClickBox1(); });
     bind("Box2/Item0/Box1", [this] {
-        BlindBoxGuideStandIn::OpenCentreCard();
+        if (KUI_BlindBox* box = KUI_BlindBox::Current()) box->OnClickBtnBox(2);
         OnClickBox2();
     });
     bind("Box2", [this] { OnClickBox2(); });
     bind("Box4", [this] { OnClickBox4(); });
     bind("Box4/Btn_GouMai", [this] {
-        BlindBoxGuideStandIn::OnBuy();
+        if (KUI_BlindBox* box = KUI_BlindBox::Current()) box->OnBuy();
         OnClickBox4();
     });
     for (const char* hidden :
@@ -201,7 +201,8 @@ void KUI_MainInterfaceBtn::OnClickBoxBtn() {
     ShowTutorialBox(false);
     mIsClickBox1 = false;
     ShowBoxPanel(Child("Box1"));
-    if (auto shadow = BlindBoxGuideStandIn::JackpotIconShadow()) {
+    const KUI_BlindBox* blindBox = KUI_BlindBox::Current();
+    if (auto shadow = blindBox != nullptr ? blindBox->JackpotSprite() : nullptr) {
         for (const char* icon :
              {"Box1/JackpotSubPanel/JackpotIconShadow", "Box1/JackpotSubPanel/JackpotIcon"}) {
             if (GameObject* object = Child(icon)) {
@@ -209,7 +210,7 @@ void KUI_MainInterfaceBtn::OnClickBoxBtn() {
             }
         }
     }
-    MoveOntoObject(Child("Box1/JackpotSubPanel"), BlindBoxGuideStandIn::Child("JackpotSubPanel"));
+    if (blindBox != nullptr) MoveOntoObject(Child("Box1/JackpotSubPanel"), blindBox->JackpotPanel());
 }
 
 void KUI_MainInterfaceBtn::OnClickBox1() {
@@ -224,13 +225,14 @@ void KUI_MainInterfaceBtn::OnClickBox2() {
     if (GameObject* box = Child("Box2")) box->SetActive(false);
     mIsClickBox4 = false;
     ShowBoxPanel(Child("Box4"));
-    const std::string price = BlindBoxGuideStandIn::PriceText();
+    const KUI_BlindBox* blindBox = KUI_BlindBox::Current();
+    const std::string price = blindBox != nullptr ? blindBox->PriceText() : std::string{};
     if (!price.empty()) {
         if (GameObject* text = Child("Box4/Btn_GouMai/Txt_Coin")) {
             if (Text* label = text->GetComponent<Text>()) label->SetText(price);
         }
     }
-    MoveOntoObject(Child("Box4/Btn_GouMai"), BlindBoxGuideStandIn::Child("Select/Btn_GouMai"));
+    if (blindBox != nullptr) MoveOntoObject(Child("Box4/Btn_GouMai"), blindBox->BuyButton());
 }
 
 void KUI_MainInterfaceBtn::OnClickBox4() {
@@ -247,7 +249,7 @@ void KUI_MainInterfaceBtn::ShowBox5() {
 }
 
 void KUI_MainInterfaceBtn::OnClickBox5() {
-    BlindBoxGuideStandIn::Close();
+    ABUIManagerDepend::m_Instance()->CloseUI(KUI_BlindBox::kPanelName, false, true, nullptr, 1.0f, {});
     if (GameObject* box = Child("Box5")) box->SetActive(false);
     if (KUI_CompoundPanel* home = KUI_CompoundPanel::Current()) home->OnClickHeroBtn();
 }

@@ -111,6 +111,16 @@ std::string KUI_BlindBox::RefreshText(int64_t secondsLeft, bool chinese) {
     return hours + minutes + seconds + (chinese ? "后刷新" : "to refresh");
 }
 
+std::shared_ptr<Sprite> KUI_BlindBox::JackpotSprite() const {
+    const Image* icon = JackpotIcon.Get();
+    return icon != nullptr ? icon->GetSprite() : nullptr;
+}
+
+std::string KUI_BlindBox::PriceText() const {
+    const Text* coin = Txt_Coin.Get();
+    return coin != nullptr ? coin->GetText() : std::string{};
+}
+
 MyKUIBlindBoxItem* KUI_BlindBox::CardView(int32_t index) const {
     if (index < 1 || index > 3) return nullptr;
     return cards[static_cast<size_t>(index - 1)].Get();

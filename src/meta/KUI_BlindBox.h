@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 class MyKUIBlindBoxItem;
@@ -59,6 +61,12 @@ public:
     const std::vector<BoxItem>& Items() const { return boxItems; }
     int32_t CurrentIndex() const { return currentBoxItem; }
     MyKUIBlindBoxItem* CardView(int32_t index) const;
+    // What the blind-box guide lays its boxes over: the jackpot frame, its icon, the buy button and
+    // the price shown on it.
+    engine::GameObject* JackpotPanel() const { return JackpotSubPanel.Get(); }
+    std::shared_ptr<engine::Sprite> JackpotSprite() const;
+    engine::GameObject* BuyButton() const { return Btn_GouMai.Get(); }
+    std::string PriceText() const;
 
 private:
     void BindWidgets();

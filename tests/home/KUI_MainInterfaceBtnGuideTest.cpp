@@ -14,6 +14,7 @@
 #include "framework/ABUIManagerDepend.h"
 #include "framework/LocalizationManager.h"
 #include "home/KUI_MainInterfaceBtn.h"
+#include "meta/KUI_BlindBox.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -153,7 +154,10 @@ TEST_F(BarGuideTest, TheBoxesTakeTapsOnlyAfterTheirFadeAndEndStepEleven) {
     RunSeconds(0.35);
     Tap(kBar + "Box4/Btn_GouMai");
     RunFrames(2);
-    EXPECT_TRUE(Log().Has("blind box: buy")) << "the buy runs before the step ends";
+    const KUI_BlindBox* blindBox = KUI_BlindBox::Current();
+    ASSERT_NE(blindBox, nullptr);
+    EXPECT_TRUE(blindBox->Items().at(static_cast<size_t>(blindBox->CurrentIndex() - 1)).Invalid)
+        << "the buy opens the selected card before the step ends";
     EXPECT_FALSE(Shown("Box4"));
     EXPECT_EQ(tutorial->mCurtTutorialStep, 12);
     EXPECT_EQ(PlayerPrefs::GetString("TutorialStepDate"), R"({"TutorialStep": 12})");

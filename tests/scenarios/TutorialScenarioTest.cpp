@@ -132,7 +132,7 @@ TEST_F(TutorialScenarioTest, ANewPlayerReachesStepTwelveAndEachRestartResumesThe
     // The hero-tab pointer opens the hero tab; back home the blind-box pointer opens the blind box under
     // the jackpot box, whose tap brings the buy box that ends the tutorial.
     const std::string five = Play(
-        "wait 200\ntap 425 50\nwait 60\ntap 303 181\nwait 90\ntap 497 956\nwait 40\ntap 303 700\nwait 40\n"
+        "wait 200\ntap 425 50\nwait 60\ntap 303 50\nwait 90\ntap 497 956\nwait 40\ntap 303 700\nwait 40\n"
         "tap 303 700\nwait 40\n");
     EXPECT_NE(five.find("tutorial: the skin pointer"), std::string::npos) << five;
     EXPECT_NE(five.find("tutorial: the blind-box pointer"), std::string::npos) << five;

@@ -457,9 +457,10 @@ TEST_F(HomeSteps, FromLevelNineTheSkinAndBlindBoxPointersEndTheTutorial) {
     Tap("Canvas/UI/KUI_MainInterfaceBtn/Skin/Img_home/Click");
     RunFrames(2);
     EXPECT_EQ(Tutorial().mCurtTutorialStep, 11);
-    // The pointer opened the hero tab; back home, step 11 shows the blind-box pointer.
+    // The pointer opened the hero tab; the Home tab goes back home, where step 11 shows the blind-box
+    // pointer.
     RunSeconds(0.8);
-    Tap("Canvas/UI/KUI_SkinPanel/Root/Btn_Exit");
+    Tap("Canvas/UI/KUI_MainInterfaceBtn/Root_Bottom/Buttom/Btn_Home");
     RunSeconds(0.8);
     Guide().Step11();
     RunSeconds(1.5);
