@@ -283,7 +283,11 @@ TEST_F(ResultsScenario, ChestsDoubledByVideoAndTheKeyVideoRefillsTwiceAtMost) {
     Tap(std::string(kEnd) + "DoubleAward/Btn_Close");
     ASSERT_TRUE(BackHome());
     panel_->VideoSucceed(session);
-    EXPECT_EQ(PlayerDate::mCoinCount, Plus(coins, std::to_string(2 * gold)));
+    // Back home, the passive income (every 12 s) may have paid once meanwhile, on top of the chests.
+    const std::string doubled = Plus(coins, std::to_string(2 * gold));
+    const std::string tick = UIStringCounter::m_Instance()->OnlineRewards(12.0f, false);
+    EXPECT_TRUE(PlayerDate::mCoinCount == doubled || PlayerDate::mCoinCount == Plus(doubled, tick))
+        << PlayerDate::mCoinCount << " vs " << doubled << " (+" << tick << " income)";
     const int32_t gemChests = held.count(EndBoxType::Diamond) ? held[EndBoxType::Diamond] : 0;
     EXPECT_EQ(PlayerDate::mDiamondCount, Plus(gems, std::to_string(2 * diamonds * gemChests)));
     for (const auto& [type, key] :

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/CoinUnit.h"
+#include "board/UIStringCounter.h"
 #include "data/PlayerDate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DateTime.h"
@@ -137,7 +138,12 @@ TEST_F(SignInScenario, ThreeDaysAwayGiveTwoMakeUpsAndAVideoMakesOneUp) {
     RunSeconds(8.0);
     EXPECT_EQ(signIn->Row(1)->BtnState(), 1);
     EXPECT_EQ(signIn->Row(2)->BtnState(), 2);
-    EXPECT_EQ(Coins(), CoinUnit::GetStringAdd(before, "5000"));
+    // The home's passive income keeps paying every 12 s behind the panel: at most one payout lands in
+    // these 8 s, on top of the make-up's coins.
+    const std::string paid = CoinUnit::GetStringAdd(before, "5000");
+    const std::string tick = UIStringCounter::m_Instance()->OnlineRewards(12.0f, false);
+    EXPECT_TRUE(Coins() == paid || Coins() == CoinUnit::GetStringAdd(paid, tick))
+        << Coins() << " vs " << paid << " (+" << tick << " income)";
     EXPECT_TRUE(ABUIManagerDepend::m_Instance()->CheckIsActive("KUI_SignInPanel"))
         << "a make-up keeps it open";
     EXPECT_TRUE(signIn->CheckCurtSignInState()) << "today's tile is still open";

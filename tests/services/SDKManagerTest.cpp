@@ -219,8 +219,10 @@ TEST_F(SDKManagerTest, OnTheDesktopAConfiguredAddressIsUsedWhileItAnswersAndTheD
 }
 
 TEST_F(SDKManagerTest, AsksEveryThirtySecondsOfScaledTimeAndNeverAtScaleZero) {
+    // The offline-reward check asks for the time 0.2 s after start; the count starts after it.
+    RunSeconds(0.3);
     const int before = http_->RequestCount();
-    RunSeconds(29.9);
+    RunSeconds(29.6);
     EXPECT_EQ(http_->RequestCount(), before);
     RunSeconds(0.2);
     EXPECT_EQ(http_->RequestCount(), before + 1);

@@ -250,28 +250,31 @@ bool SdlRenderer::OpenPage() {
 }
 
 bool SdlRenderer::Place(int32_t width, int32_t height, int32_t& pageIndex, int32_t& x, int32_t& y) {
-    for (size_t p = 0; p < pages_.size(); ++p) {
-        Page& page = pages_[p];
-        // The flattest shelf that takes the image without wasting much of the shelf's height.
-        Page::Shelf* best = nullptr;
-        for (Page::Shelf& shelf : page.shelves) {
-            if (shelf.height < height || shelf.height > height + height / 2 + 4 ||
-                shelf.x + width > page.width)
-                continue;
-            if (best == nullptr || shelf.height < best->height) best = &shelf;
+    // First the flattest shelf that takes the image without wasting much of the shelf's height, or a
+    // new shelf; failing that on every page, any taller shelf with room: a few rows of a tall shelf
+    // waste far less than a whole new page.
+    for (const bool loose : {false, true}) {
+        for (size_t p = 0; p < pages_.size(); ++p) {
+            Page& page = pages_[p];
+            Page::Shelf* best = nullptr;
+            for (Page::Shelf& shelf : page.shelves) {
+                if (shelf.height < height || shelf.x + width > page.width) continue;
+                if (!loose && shelf.height > height + height / 2 + 4) continue;
+                if (best == nullptr || shelf.height < best->height) best = &shelf;
+            }
+            if (best == nullptr && !loose && page.nextY + height <= page.height && width <= page.width) {
+                page.shelves.push_back({page.nextY, height, 0});
+                page.nextY += height;
+                best = &page.shelves.back();
+            }
+            if (best == nullptr) continue;
+            pageIndex = static_cast<int32_t>(p);
+            x = best->x;
+            y = best->y;
+            best->x += width;
+            ++page.live;
+            return true;
         }
-        if (best == nullptr && page.nextY + height <= page.height && width <= page.width) {
-            page.shelves.push_back({page.nextY, height, 0});
-            page.nextY += height;
-            best = &page.shelves.back();
-        }
-        if (best == nullptr) continue;
-        pageIndex = static_cast<int32_t>(p);
-        x = best->x;
-        y = best->y;
-        best->x += width;
-        ++page.live;
-        return true;
     }
     if (!OpenPage()) return false;
     const Page& opened = pages_.back();

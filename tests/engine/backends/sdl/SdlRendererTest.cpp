@@ -268,3 +268,18 @@ TEST_F(SdlRendererTest, ADissolvingSpriteShowsTheSameHolesBothWays) {
         EXPECT_EQ(gpu_->LastStats().uploads, 0u) << "the step's picture is kept";
     }
 }
+
+TEST_F(SdlRendererTest, AnImageTooShortForEveryShelfUsesATallShelfBeforeANewPage) {
+    // A 512 shelf, then a 300 shelf filled across, leaves too little height for a 210 shelf; the tall
+    // shelf still has room beside its image.
+    std::vector<std::shared_ptr<Texture2D>> textures{Checker(512, 512, {255, 0, 0, 255}, {0, 0, 0, 255}),
+                                                     Checker(500, 300, {0, 255, 0, 255}, {0, 0, 0, 255}),
+                                                     Checker(500, 300, {0, 0, 255, 255}, {0, 0, 0, 255}),
+                                                     Checker(210, 210, {255, 255, 0, 255}, {0, 0, 0, 255})};
+    DrawList list;
+    for (const auto& texture : textures)
+        list.Add(Box(0, 0, 16, 16, texture));
+    Draw(list);
+    EXPECT_EQ(gpu_->CachedTextures(), 4u);
+    EXPECT_EQ(gpu_->AtlasPages(), 1u);
+}
