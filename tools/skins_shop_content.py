@@ -20,6 +20,11 @@ LANGUAGE = {
     "skin_exchange": ("Exchange", "兑换"),
     "skin_bonus": ("Skin bonuses", "皮肤加成"),
     "skin_drag": ("Drag to turn", "拖动旋转"),
+    "skin_guide_wear": ("Tap to wear", "点击穿戴"),
+    "skin_guide_choose": ("A new skin! Wear it", "获得新皮肤！穿上试试"),
+    "skin_guide_info": ("Skins add to your army's strength", "皮肤会提升部队的属性"),
+    "skin_guide_fragments": ("Exchange fragments from the blind box for a skin", "用盲盒中的碎片兑换皮肤"),
+    "skin_guide_lock": ("Buy the next skin or try it for free", "购买下一个皮肤或免费试用"),
     "box_title": ("Blind Box", "盲盒"),
     "box_buy": ("Open", "开启"),
     "box_again": ("Again", "再来一次"),
@@ -267,23 +272,43 @@ def skin_panel():
         obj("Root_Btn", [top(1190, 0, 1060, 96), {"type": "ToggleGroup"}], [skin_tab(p) for p in range(4)]),
         root_item,
     ])
-    # The guide's overlays (hidden; the guide comes later).
+    # The first-visit guide's overlays (hidden until the guide shows one): a dim backdrop that takes the
+    # taps, with highlighted copies of the controls the step is about, moved onto them by the panel.
+    dim = img(None, "#000000A0", raycast=True)
     guide = [
-        obj("Choose", [stretch()], [obj("Item0", [at(0, 0, TILE_W, TILE_H)], [
-            obj("Icon", [stretch()], [obj("LevelBg", [stretch()], [label("Level", stretch(), None, "", 24)])])]),
-            button("Btn_Choose", at(0, 0, 330, 100), "Skin_Coin")], active=False),
-        obj("Info", [stretch(), {"type": "CanvasGroup"}, img(None, "#00000080", raycast=True)], [
-            obj("ItemInfo", [at(0, 0, 530, 440)], [obj("Bg", [stretch()], [
-                label("Info0", stretch(), None, "", 26), label("Info2", stretch(), None, "", 26)])])], active=False),
-        obj("Guide", [stretch()], [
-            obj("Root_Btn", [stretch()], [button("Btn_SkinArmy1", at(0, 0, 250, 90), "tab")]),
-            label("Des", at(0, 0, 600, 100), None, "", 30),
-            obj("SkinInfo", [at(0, 0, 480, 110)], [obj("DebrisBg", [stretch()], [button("Bg", at(140, 0, 180, 80), "btn_blue")])])],
+        obj("Choose", [stretch(), dim], [
+            picture("Item0", at(0, 0, TILE_W, TILE_H), "Skin_Item4", sliced=True, children=[
+                picture("Icon", at(0, 8, 112, 112), "army1_1", children=[
+                    picture("LevelBg", at(0, -62, 96, 34), "skin_time", children=[
+                        label("Level", stretch(), None, "", 24)])])]),
+            button("Btn_Choose", at(0, 0, 330, 100), "Skin_Coin", [
+                label("Tips", stretch(), "skin_guide_wear", "", 36)]),
+            label("Des", at(0, 260, 800, 100), "skin_guide_choose", "", 34, "#FFE082")], active=False),
+        obj("Info", [stretch(), {"type": "CanvasGroup"}, dim], [
+            obj("ItemInfo", [at(0, 0, 530, 440)], [
+                picture("Bg", top(250, 0, 520, 340), "skin_stage_bg", sliced=True, children=[
+                    label("Title", top(30, 0, 480, 44), "skin_bonus", "", 30, "#FFE082"),
+                    label("Info2", rect((0, 1), None, (20, -60), (300, 200), (0, 1)), None, "", 26, "#D8E2EC",
+                          "UpperLeft"),
+                    label("Info0", rect((1, 1), None, (-20, -60), (180, 200), (1, 1)), None, "", 26, "#FFFFFF",
+                          "UpperRight")]),
+                label("Des", top(520, 0, 700, 80), "skin_guide_info", "", 32, "#FFE082")])], active=False),
+        obj("Guide", [stretch(), dim], [
+            obj("Root_Btn", [stretch()], [button("Btn_SkinArmy1", at(0, 0, 250, 90), "tab", [
+                label("Text", stretch(), "skin_tab1", "", 34)])]),
+            label("Des", at(0, 300, 800, 120), "skin_guide_fragments", "", 32, "#FFE082"),
+            obj("SkinInfo", [at(0, 0, 480, 110)], [obj("DebrisBg", [stretch()], [
+                button("Bg", at(140, 0, 180, 80), "btn_blue", [label("Text", stretch(), "skin_exchange", "", 32)])])])],
             active=False),
-        obj("Lock", [stretch(), img(None, "#00000080", raycast=True)], [
-            button("Btn_Coin", at(0, 0, 330, 100), "Skin_Coin", [obj("Coin", [stretch()], [
-                label("CoinCount", stretch(), None, "", 36)])]),
-            button("Btn_Video", at(0, 0, 330, 100), "Skin_Trial")], active=False),
+        obj("Lock", [stretch(), dim], [
+            button("Btn_Coin", at(0, 0, 330, 100), "Skin_Coin", [
+                picture("Coin", at(-90, 0, 38.6, 41.4), "jingbi", children=[
+                    label("CoinCount", rect((0, 0.5), None, (40, 0), (200, 70), (0, 0.5)), None, "", 40, "#FFFFFF",
+                          "MiddleLeft")])]),
+            button("Btn_Video", at(0, 0, 330, 100), "Skin_Trial", [
+                picture("Icon", at(-110, 0, 72, 54), "video_icon"),
+                label("Text", at(40, 0, 220, 80), "skin_trial", "", 34)]),
+            label("Des", at(0, -400, 800, 100), "skin_guide_lock", "", 32, "#FFE082")], active=False),
     ]
     # The preview area stays clear: the stage's camera draws the model there, under the interface.
     backs = [picture("Bg_Top", top(360, 0, 1080, 722), "skin_panel_bg", raycast=True),

@@ -196,9 +196,10 @@ void KUI_BlindBox::BindWidgets() {
             NextNotOpenBox();
         }
         UpdateSuiPianCount();
-        // The blind-box tutorial's last box (stand-in until that tutorial is built).
-        if (tutorialBox && PlayerPrefs::GetInt("ShowBox5", 0) != 1)
-            Log::Debug("KUI_MainInterfaceBtn: ShowBox5 (stand-in)");
+        // The blind-box tutorial's last box, once per installation.
+        if (tutorialBox && PlayerPrefs::GetInt("ShowBox5", 0) != 1) {
+            if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->ShowBox5();
+        }
     };
     click("OnceAgainBtn", [again] { again(false); });
     click("OnceAgainBtn1", [again] { again(true); });

@@ -215,6 +215,7 @@ void KUI_SkinPanel::InitUI() {
     SetActive(StatusBarFff.Get(), false);
     mCurChooseSkinArmyItemId = 0;
     SelectPageChoice(false);
+    InitGuide();
     ShowHideBlindBoxBtn();
 }
 
@@ -337,6 +338,7 @@ void KUI_SkinPanel::RefreshBuffTexts() {
     SkinBuffManager* buffs = SkinBuffManager::m_Instance();
     SetText(Txt_SkinBuffInfo0.Get(), buffs->GetTotalSkinArmyBuff(mCurChooseSkinArmyItemId));
     SetText(Txt_SkinBuffInfo2.Get(), buffs->GetTotalSkinArmyBuffName(mCurChooseSkinArmyItemId));
+    SetText(Tutorial_Txt_SkinBuffInfo2.Get(), buffs->GetTotalSkinArmyBuffName(mCurChooseSkinArmyItemId));
 }
 
 void KUI_SkinPanel::UpdateSkinItemInfoBtnState() {
@@ -525,7 +527,7 @@ void KUI_SkinPanel::OnClickChooseBtn() {
 
 void KUI_SkinPanel::OnDebrisConvertSkin() {
     if (PlayerPrefs::GetInt("SkinGuide", 0) != 1) {
-        SetActive(PanelWidgets(kPanelName, Resource()).Child("Guide"), false);
+        SetActive(mTutorialGuide.Get(), false);
         PlayerPrefs::SetInt("SkinGuide", 1);
         if (KUI_MainInterfaceBtn* bar = KUI_MainInterfaceBtn::Current()) bar->ShowTutorialFight(true, true);
     }

@@ -74,8 +74,18 @@ public:
     void ShowHideBlindBoxBtn();
     void UpdateDefenseTower();
 
-    // The first-visit guide over this screen (KUI_SkinPanelGuide.cpp).
+    // The first-visit guide over this screen (KUI_SkinPanelGuide.cpp): wear the first skin, look at the
+    // bonus totals, exchange fragments, buy or try a skin; each step once, remembered in the preferences.
     void StartGuide();
+    void OnClickTutorialSkinChoose();
+    void CheckInfoShow();
+    void OnClickInfoShow();
+    void OnClickGuide_Btn_SkinArmy1();
+    void OnClickLockBtn();
+    void OnClickTutorialCoin();
+    void OnClickTutorialTrial();
+    // Whether the bonus overlay takes its tap (not during its first 0.3 s).
+    bool InfoTapOpen() const { return mIsClickInfoBg; }
 
     SkinArmyItem* Selected() const;
     SkinArmyItem* Tile(int32_t page, int32_t skin) const;
@@ -84,6 +94,11 @@ public:
 
 private:
     void InitUI();
+    void InitGuide();
+    void CheckGuide();
+    void CheckLockSkin();
+    // Shows a page with its tab on and selects its tile `skin` (with the info bubble's rules).
+    void GuideSelect(int32_t page, int32_t skin);
     void RefreshPageTiles();
     void SelectPageChoice(bool showInfo);
     void PlayPurchaseEff();
@@ -107,5 +122,14 @@ private:
     std::array<engine::Ref<engine::Toggle>, 4> Btn_SkinArmy{};
     std::array<engine::Ref<engine::Text>, 4> Txt_SkinArmy{};
     std::array<engine::Ref<engine::GameObject>, 4> Page_SkinArmy{};
+    engine::Ref<engine::GameObject> mTutorialChoose, mTutorialItem0, mTutorialChooseBtn;
+    engine::Ref<engine::Text> Item0Level;
+    engine::Ref<engine::GameObject> mTutorialInfo, mTutorialInfoBg;
+    engine::Ref<engine::Text> mTutorialInfoShow, Tutorial_Txt_SkinBuffInfo2;
+    engine::Ref<engine::GameObject> mTutorialGuide, Guide_Root_Btn, Guide_Btn_SkinArmy1, Guide_Des,
+        Guide_SkinInfo;
+    engine::Ref<engine::GameObject> mTutorialLock, mTutorialCoin, mTutorialTrial;
+    engine::Ref<engine::Text> mTutorialCoinTxt;
+    bool mIsClickInfoBg = false;
     std::vector<engine::ScopedConnection> connections_;
 };

@@ -14,6 +14,11 @@ void HeadlessWorld::Install() {
 void HeadlessWorld::StartGame() {
     if (!newPlayer_ && !PlayerPrefs::HasKey("TutorialStepDate"))
         PlayerPrefs::SetString("TutorialStepDate", R"({"TutorialStep": 12})");
+    if (skinGuideSeen_) {
+        for (const char* key :
+             {"firstChangeSkin", "firstChangeinfo", "SkinGuide", "firstChangelock", "firstTrial"})
+            if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 1);
+    }
     World& world = World::Current();
     world.Scenes().LoadScene(0);
     for (int frame = 0; frame < 600; ++frame) {

@@ -24,6 +24,9 @@ protected:
     // A new player: the store keeps no tutorial record, so the game starts in the tutorial's first
     // battle. Otherwise StartGame stores the finished tutorial (step 12) unless the test stored a step.
     bool newPlayer_ = false;
+    // The skin screen's first-visit guide counts as seen (its flags stored as done) unless a test
+    // clears this before StartGame, so the flows through the skin screen meet no guide overlay.
+    bool skinGuideSeen_ = true;
 
 private:
     void Install() override;
