@@ -144,6 +144,12 @@ void KUI_CompoundPanel::isShowBtn_OnlineReward(bool isShow) {
     button->SetActive(isShow);
     const int32_t showing = ++onlineShowRun_;
     if (!isShow) return;
+    // While the home is hidden (a battle, a covering screen) nobody sees the pop-up and its animator
+    // has not taken its controller yet: this run is skipped, the next one comes at its interval.
+    if (!button->ActiveInHierarchy()) {
+        button->SetActive(false);
+        return;
+    }
     float length = 0.0f;
     if (Animator* popAnim = button->GetComponent<Animator>();
         popAnim != nullptr && popAnim->HasState(0, kPopupState)) {

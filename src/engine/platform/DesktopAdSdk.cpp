@@ -210,15 +210,16 @@ public:
 
 private:
     static GameObject* MakeOverlay() {
-        const std::string spec = Settings::GetString("ads.desktop.overlay", kDefaultOverlay);
-        const size_t colon = spec.find(':');
-        const std::string key = colon == std::string::npos ? spec : spec.substr(0, colon);
-        const std::string asset = colon == std::string::npos ? "AdOverlay" : spec.substr(colon + 1);
+        const std::string overlayName = Settings::GetString("ads.desktop.overlay", kDefaultOverlay);
+        const size_t colon = overlayName.find(':');
+        const std::string key = colon == std::string::npos ? overlayName : overlayName.substr(0, colon);
+        const std::string asset = colon == std::string::npos ? "AdOverlay" : overlayName.substr(colon + 1);
         static std::shared_ptr<AssetBundle> bundle;
         if (!bundle || bundle->KeyPath() != key) bundle = AssetBundle::LoadFromFile(key);
         std::shared_ptr<PrefabAsset> prefab = bundle ? bundle->Find<PrefabAsset>(asset) : nullptr;
         if (!prefab || prefab->Template() == nullptr) {
-            Log::Warning("ads: the local advertisement overlay '" + spec + "' is missing; nothing is shown");
+            Log::Warning("ads: the local advertisement overlay '" + overlayName +
+                         "' is missing; nothing is shown");
             return nullptr;
         }
         GameObject* overlay = Instantiate(prefab->Template(), nullptr, false);
